@@ -1,0 +1,7 @@
+#pragma once
+// The local player's controls.
+#include "platform/engine.h"
+
+class ControllManager : public engine::Component {
+ public:
+};

@@ -1,0 +1,7 @@
+#pragma once
+// The connection and the rooms.
+#include "platform/engine.h"
+
+class ServerManager : public engine::Component {
+ public:
+};

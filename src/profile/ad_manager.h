@@ -1,0 +1,7 @@
+#pragma once
+// The rewarded-video flow.
+#include "platform/engine.h"
+
+class ADManager : public engine::Component {
+ public:
+};

@@ -1,0 +1,7 @@
+#pragma once
+// The player profile.
+#include "platform/engine.h"
+
+class InfoManager : public engine::Component {
+ public:
+};
