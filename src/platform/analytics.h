@@ -1,5 +1,6 @@
 #pragma once
-// The analytics sink: each event is appended as one JSON line {"time": ..., "event": ...}
+// The analytics sink: each event is appended as one JSON line
+// {"timestamp": "<UTC>", "game_time": <simulated s>, "event": "<name>"}
 // to a file in the data directory.
 #include <string>
 #include <vector>

@@ -1,0 +1,107 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/prefs.h"
+#include "platform/prefs/format.h"
+
+namespace prefs {
+
+Store::Store(std::string path) : path_(std::move(path)) { Load(); }
+
+int Store::GetInt(const std::string& key, int fallback) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return fallback;
+  auto p = std::get_if<int>(&it->second);
+  return p ? *p : fallback;
+}
+
+float Store::GetFloat(const std::string& key, float fallback) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return fallback;
+  auto p = std::get_if<float>(&it->second);
+  return p ? *p : fallback;
+}
+
+std::string Store::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return fallback;
+  auto p = std::get_if<std::string>(&it->second);
+  return p ? *p : fallback;
+}
+
+void Store::SetInt(const std::string& key, int value) { entries_[key] = value; }
+void Store::SetFloat(const std::string& key, float value) { entries_[key] = value; }
+void Store::SetString(const std::string& key, const std::string& value) { entries_[key] = value; }
+bool Store::HasKey(const std::string& key) const { return entries_.count(key) != 0; }
+void Store::DeleteKey(const std::string& key) { entries_.erase(key); }
+void Store::DeleteAll() { entries_.clear(); }
+
+void Store::Load() {
+  if (path_.empty()) return;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return;  // no file yet: a new player
+  std::ostringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::map<std::string, Entry> parsed;
+  std::string error;
+  if (format::Parse(text.str(), parsed, error)) {
+    entries_ = std::move(parsed);
+    return;
+  }
+  // Keep the unreadable file for a person to look at; the next save starts afresh.
+  for (int n = 1;; ++n) {
+    std::string aside = path_ + ".unreadable-" + std::to_string(n);
+    if (std::filesystem::exists(aside)) continue;
+    std::error_code ec;
+    std::filesystem::rename(path_, aside, ec);
+    if (!ec) movedAside_ = aside;
+    engine::LogWarning("settings file ", path_, " is unreadable (", error, "); moved to ", aside);
+    break;
+  }
+}
+
+bool Store::Save() {
+  if (path_.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+  std::string tmp = path_ + ".tmp";
+  std::string data = format::Write(entries_);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < data.size();) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(tmp.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    engine::LogError("could not save ", path_, ": ", std::strerror(errno));
+    std::remove(tmp.c_str());
+  }
+  return ok;
+}
+
+Store& Current() {
+  Store* s = engine::World::Current().GetService<Store>();
+  if (!s) throw std::logic_error("the world has no key-value store");
+  return *s;
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/horde";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/horde";
+  return ".horde";
+}
+
+}  // namespace prefs
