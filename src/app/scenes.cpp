@@ -1,5 +1,83 @@
-#include "app/resources.h"
+#include "app/game_world.h"
+#include "app/interface_layout.h"
+#include "core/logo.h"
+#include "core/main_manager.h"
+#include "platform/audio.h"
+#include "platform/widgets.h"
+// The managers of scene 1.
+#include "controls/camera_controll.h"
+#include "controls/controll_manager.h"
+#include "lobby/server_manager.h"
+#include "match/game_manager.h"
+#include "profile/ad_manager.h"
+#include "profile/character_manager.h"
+#include "profile/info_manager.h"
+#include "text/lang_manager.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_manager.h"
+#include "world/item_manager.h"
+#include "world/map_manager.h"
 
 namespace app {
-void RegisterScenes(engine::World& world) { (void)world; }
+namespace {
+
+void BuildStartScene(engine::World& world) {
+  auto& root = world.CreateObject("Logo");
+  auto& picture = world.CreateObject("LogoTexture", &root);
+  auto& texture = picture.AddComponent<widgets::Texture>();
+  texture.SetSize(1280, 720);
+  auto& logo = root.AddComponent<Logo>();
+  logo.logo1 = "Logo/logo_ko";
+  logo.logo2 = "Logo/logo_en";
+  logo.tLogo = &texture;
 }
+
+template <class T>
+engine::Ref<T> AddManager(engine::World& world, const char* name) {
+  return &world.CreateObject(name).AddComponent<T>();
+}
+
+engine::Ref<engine::GameObject> Container(engine::World& world, const char* name) {
+  return &world.CreateObject(name);
+}
+
+void BuildMainScene(engine::World& world, const WorldSetup& setup) {
+  // The hub comes first so that it is published before any other object wakes.
+  auto& mm = world.CreateObject("MainManager").AddComponent<MainManager>();
+  mm.Lang = AddManager<LangManager>(world, "LangManager");
+  mm.Info = AddManager<InfoManager>(world, "InfoManager");
+  mm.Sound = AddManager<SoundManager>(world, "SoundManager");
+  mm.Sound->LoadClips();
+  auto& music = world.CreateObject("Music").AddComponent<audio::Source>();
+  music.playOnStart = false;
+  music.loop = true;
+  mm.Music = &music;
+  mm.UI = AddManager<UIManager>(world, "UIManager");
+  mm.Server = AddManager<ServerManager>(world, "ServerManager");
+  mm.Game = AddManager<GameManager>(world, "GameManager");
+  mm.AD = AddManager<ADManager>(world, "ADManager");
+  mm.Camera = AddManager<CameraControll>(world, "CameraControll");
+  mm.Controll = AddManager<ControllManager>(world, "ControllManager");
+  mm.Char = AddManager<CharacterManager>(world, "CharacterManager");
+  mm.Map = AddManager<MapManager>(world, "MapManager");
+  mm.Item = AddManager<ItemManager>(world, "ItemManager");
+
+  for (auto [field, name] : {std::pair{&MainManager::L_JoinPlayer, "L_JoinPlayer"}, {&MainManager::L_Human, "L_Human"},
+                             {&MainManager::L_Zombie, "L_Zombie"}, {&MainManager::L_PlayerGC, "L_PlayerGC"},
+                             {&MainManager::L_Effect, "L_Effect"}, {&MainManager::L_Item, "L_Item"},
+                             {&MainManager::L_ZombieItem, "L_ZombieItem"}, {&MainManager::L_ActiveItem, "L_ActiveItem"},
+                             {&MainManager::GC_Item, "GC_Item"}, {&MainManager::GC_HitEff, "GC_HitEff"},
+                             {&MainManager::GC_UIReward, "GC_UIReward"}, {&MainManager::GC_Emo, "GC_Emo"}})
+    mm.*field = Container(world, name);
+
+  BuildInterface(world, mm, {.logScreen = setup.logScreen});
+}
+
+}  // namespace
+
+void RegisterScenes(engine::World& world, const WorldSetup& setup) {
+  world.RegisterScene(0, BuildStartScene);
+  world.RegisterScene(1, [setup](engine::World& w) { BuildMainScene(w, setup); });
+}
+
+}  // namespace app

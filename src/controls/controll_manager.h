@@ -4,4 +4,9 @@
 
 class ControllManager : public engine::Component {
  public:
+  // The local player's own avatar (its Player_Controller object); none in the lobby and while
+  // spectating.
+  engine::Ref<engine::GameObject> PC;
+  // The spectator camera follows players by itself.
+  bool inGameSpecter = true;
 };

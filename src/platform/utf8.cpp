@@ -58,6 +58,27 @@ std::string Encode(const std::u32string& text) {
 
 size_t Length(std::string_view text) { return Decode(text).size(); }
 
+namespace {
+// Decode's mark of a malformed byte: a one-byte U+FFFD (a real U+FFFD takes three bytes).
+bool Malformed(const CodePoint& cp) { return cp.value == 0xFFFD && cp.length == 1; }
+}  // namespace
+
+std::optional<size_t> Utf16Length(std::string_view text) {
+  size_t units = 0;
+  for (const auto& cp : Decode(text)) {
+    if (Malformed(cp)) return std::nullopt;
+    units += cp.value >= 0x10000 ? 2 : 1;
+  }
+  return units;
+}
+
+std::string ReplaceInvalid(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const auto& cp : Decode(text)) out += Encode(cp.value);
+  return out;
+}
+
 char32_t Fold(char32_t c) {
   if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;  // fullwidth ASCII
   if (c >= 'A' && c <= 'Z') return c + 32;

@@ -73,11 +73,18 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter NextPhysicsStep() { return {{RoutineWait::Kind::PhysicsStep}}; }
-inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::Frame}}; }
-inline detail::WaitAwaiter WaitSeconds(double s) { return {{RoutineWait::Kind::Seconds, s}}; }
+inline detail::WaitAwaiter Wait(RoutineWait::Kind kind, double seconds = 0, std::function<bool()> until = {}) {
+  RoutineWait w;
+  w.kind = kind;
+  w.seconds = seconds;
+  w.until = std::move(until);
+  return {std::move(w)};
+}
+inline detail::WaitAwaiter NextPhysicsStep() { return Wait(RoutineWait::Kind::PhysicsStep); }
+inline detail::WaitAwaiter NextFrame() { return Wait(RoutineWait::Kind::Frame); }
+inline detail::WaitAwaiter WaitSeconds(double s) { return Wait(RoutineWait::Kind::Seconds, s); }
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> done) {
-  return {{RoutineWait::Kind::Until, 0, 0, std::move(done)}};
+  return Wait(RoutineWait::Kind::Until, 0, std::move(done));
 }
 
 // Names one running routine, for stopping it. Zero is no routine.

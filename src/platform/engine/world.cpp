@@ -480,7 +480,7 @@ void World::AddTimer(Component& c, const std::string& method, double delay, doub
     return;
   }
   timers_.push_back(std::make_unique<Timer>(
-      Timer{nextId_++, &c, c.Token(), method, frameTime_ + std::max(0.0, delay), rate > 0 ? rate : -1}));
+      Timer{nextId_++, &c, c.Token(), method, Time() + std::max(0.0, delay), rate > 0 ? rate : -1}));
 }
 
 void World::CancelTimers(const Component& c, const std::string* method) {
@@ -549,7 +549,7 @@ void World::Resume(RoutineSlot& slot) {
   }
   if (slot.handle.done()) slot.finished = true;
   if (!slot.finished && promise.wait.kind == RoutineWait::Kind::Seconds)
-    promise.wait.deadline = frameTime_ + promise.wait.seconds;
+    promise.wait.deadline = Time() + promise.wait.seconds;
 }
 
 void World::StopRoutines(const Component& c, const std::string* name, uint64_t id) {

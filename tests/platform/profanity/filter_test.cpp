@@ -82,3 +82,9 @@ TEST(Utf8, MalformedInputDecodesWithoutOverread) {
   EXPECT_EQ(utf8::Length("한글 かな abc"), 9u);
   EXPECT_EQ(utf8::Encode(U"€𝄞"), "\xe2\x82\xac\xf0\x9d\x84\x9e");
 }
+
+TEST(Utf8, Utf16LengthAndRepair) {
+  EXPECT_EQ(utf8::Utf16Length("abc한𝄞"), 6u);  // the clef takes a surrogate pair
+  EXPECT_FALSE(utf8::Utf16Length("ab\xff").has_value());
+  EXPECT_EQ(utf8::ReplaceInvalid("a\xffz\xef\xbf\xbd"), "a\xef\xbf\xbdz\xef\xbf\xbd");
+}

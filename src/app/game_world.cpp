@@ -1,0 +1,62 @@
+#include "app/game_world.h"
+
+#include "app/interface_layout.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/analytics.h"
+#include "profile/encrypted_prefs.h"
+#include "platform/audio.h"
+#include "platform/network.h"
+#include "platform/prefs.h"
+#include "platform/profanity.h"
+#include "platform/settings.h"
+
+namespace app {
+
+WorldSetup SetupFromOptions(const Options& o) {
+  WorldSetup s;
+  s.seed = o.seed;
+  s.dataDir = o.profileDir.empty() ? prefs::DefaultDataDir() : o.profileDir;
+  s.language = o.language;
+  s.settingsFile = o.settingsFile;
+  s.logScreen = o.headless || !o.seconds;
+  return s;
+}
+
+engine::SystemLanguage LanguageFromEnvironment() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return engine::LanguageFromLocale(v);
+  return engine::SystemLanguage::English;
+}
+
+void RegisterResources(engine::World& world) {
+  world.RegisterPrefab("BWF", [](engine::GameObject& root) { root.AddComponent<profanity::FilterManager>(); });
+  RegisterInterfacePrefabs(world);
+}
+
+std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
+  auto world = std::make_unique<engine::World>(setup.name, setup.seed);
+  engine::World::Scope scope(*world);
+  world->App().systemLanguage =
+      setup.language.empty() ? LanguageFromEnvironment() : engine::LanguageFromLocale(setup.language);
+
+  auto& config = world->AddService<settings::Settings>();
+  std::string file = setup.settingsFile.empty() ? world->AssetDir() + "/settings.cfg" : setup.settingsFile;
+  if (!config.LoadFile(file)) throw std::runtime_error("cannot read the settings file " + file);
+
+  std::string dir = setup.dataDir;
+  world->AddService<prefs::Store>(dir.empty() ? "" : dir + "/prefs.txt");
+  EncryptedPrefs::Install(*world);  // stops here on a bad key or IV setting
+  world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
+  world->AddService<network::Client>(*world);
+  world->AddService<audio::Mixer>();
+
+  RegisterResources(*world);
+  RegisterScenes(*world, setup);
+  world->LoadScene(0);
+  return world;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Builds a world of the game: its services, resources and scenes.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/engine.h"
+
+namespace app {
+
+struct WorldSetup {
+  std::string name = "horde";
+  uint64_t seed = 1;
+  std::string dataDir;       // empty: stores stay in memory (tests)
+  std::string language;      // "ko", "en", "ja"; empty: from the environment
+  std::string settingsFile;  // empty: assets/settings.cfg
+  bool logScreen = false;    // log every visible label that changes (headless runs)
+};
+
+WorldSetup SetupFromOptions(const Options& options);
+// The device language: LC_ALL, then LC_MESSAGES, then LANG.
+engine::SystemLanguage LanguageFromEnvironment();
+
+// A world with every service, resource and scene; scene 0 is requested and loads on the
+// first step. Fails with std::runtime_error on a configuration error.
+std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup);
+
+// Registers the resources and the two scenes (exposed for tests that assemble a world).
+void RegisterResources(engine::World& world);
+void RegisterScenes(engine::World& world, const WorldSetup& setup = {});
+
+}  // namespace app

@@ -1,0 +1,489 @@
+#include "app/interface_layout.h"
+
+#include <string>
+
+#include "core/main_manager.h"
+#include "lobby/server_manager.h"
+#include "platform/widgets.h"
+#include "text/lang_label.h"
+#include "text/lang_manager.h"
+#include "ui/fps.h"
+#include "ui/infowindow.h"
+#include "ui/limit_text.h"
+#include "ui/multifalse.h"
+#include "ui/screen_log.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_alert_text.h"
+#include "ui/ui_count_text.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_text_box.h"
+#include "ui/window_buttons.h"
+#include "ui/window_manager.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+// Depth bands: screens below windows, windows below dialogs, the overlay on top.
+constexpr int kScreenDepth = 0;
+constexpr int kAlertDepth = 50;
+constexpr int kWindowDepth = 100;
+constexpr int kDialogDepth = 200;
+constexpr int kOverlayDepth = 300;
+
+class Layout {
+ public:
+  explicit Layout(engine::World& world) : world_(world) {}
+
+  GameObject& Object(const std::string& name, GameObject* parent, float x = 0, float y = 0) {
+    GameObject& o = world_.CreateObject(name, parent);
+    o.SetLocalPosition({x, y, 0});
+    return o;
+  }
+
+  // A panel: an invisible group covering the area that its children use.
+  GameObject& Panel(const std::string& name, GameObject* parent, float x, float y, int w, int h, int depth) {
+    GameObject& o = Object(name, parent, x, y);
+    auto& g = o.AddComponent<widgets::Group>();
+    g.SetSize(w, h);
+    g.SetDepth(depth);
+    return o;
+  }
+
+  widgets::Sprite& Sprite(const std::string& name, GameObject& parent, float x, float y, int w, int h,
+                          const std::string& sprite, int depth) {
+    auto& s = Object(name, &parent, x, y).AddComponent<widgets::Sprite>();
+    s.SetSpriteName(sprite);
+    s.SetSize(w, h);
+    s.SetDepth(depth);
+    return s;
+  }
+
+  widgets::Label& Text(const std::string& name, GameObject& parent, float x, float y, int w, int h, int font,
+                       int depth, const std::string& key = {}) {
+    GameObject& o = Object(name, &parent, x, y);
+    auto& l = o.AddComponent<widgets::Label>();
+    l.SetSize(w, h);
+    l.SetFontSize(font);
+    l.SetDepth(depth);
+    if (!key.empty()) o.AddComponent<LangLabel>().Key = key;
+    return l;
+  }
+
+  // A button with its background sprite and caption (a text key, or none).
+  widgets::Button& Button(const std::string& name, GameObject& parent, float x, float y, int w, int h, int depth,
+                          const std::string& key = {}) {
+    GameObject& o = Object(name, &parent, x, y);
+    auto& b = o.AddComponent<widgets::Button>();
+    b.SetSize(w, h);
+    b.SetDepth(depth);
+    Sprite("Back", o, 0, 0, w, h, "button", depth);
+    Text("Label", o, 0, 0, w - 10, h - 10, 26, depth + 1, key);
+    return b;
+  }
+
+  // A slider with its back and fill sprites.
+  widgets::Slider& Slider(const std::string& name, GameObject& parent, float x, float y, int w, int h, int depth,
+                          const std::string& fillSprite) {
+    GameObject& o = Object(name, &parent, x, y);
+    auto& s = o.AddComponent<widgets::Slider>();
+    s.SetSize(w, h);
+    s.SetDepth(depth);
+    Sprite("Back", o, 0, 0, w, h, "bar_back", depth);
+    s.SetForeground(&Sprite("Fill", o, 0, 0, w, h, fillSprite, depth + 1));
+    return s;
+  }
+
+  widgets::Toggle& Toggle(const std::string& name, GameObject& parent, float x, float y, int depth,
+                          const std::string& key) {
+    GameObject& o = Object(name, &parent, x, y);
+    auto& t = o.AddComponent<widgets::Toggle>();
+    t.SetSize(200, 50);
+    t.SetDepth(depth);
+    Sprite("Back", o, -75, 0, 44, 44, "check_back", depth);
+    t.SetCheckMark(&Sprite("Check", o, -75, 0, 36, 36, "check", depth + 1));
+    Text("Label", o, 25, 0, 150, 44, 24, depth + 1, key);
+    return t;
+  }
+
+  widgets::Input& Input(const std::string& name, GameObject& parent, float x, float y, int w, int h, int depth) {
+    GameObject& o = Object(name, &parent, x, y);
+    auto& in = o.AddComponent<widgets::Input>();
+    in.SetSize(w, h);
+    in.SetDepth(depth);
+    Sprite("Back", o, 0, 0, w, h, "input_back", depth);
+    in.SetLabel(&Text("Label", o, 0, 0, w - 16, h - 8, 24, depth + 1));
+    return in;
+  }
+
+  // A window: a framed, centred panel with a title and (unless it cannot be left) a close
+  // button. Starts closed.
+  GameObject& Window(const std::string& name, GameObject& parent, int w, int h, const std::string& titleKey,
+                     bool closable) {
+    GameObject& o = Panel(name, &parent, 0, 0, w, h, kWindowDepth);
+    Sprite("Back", o, 0, 0, w, h, "window_back", kWindowDepth);
+    Text("Title", o, 0, static_cast<float>(h) / 2 - 30, w - 140, 44, 30, kWindowDepth + 1, titleKey);
+    if (closable) {
+      auto& close = Button("Close", o, static_cast<float>(w) / 2 - 40, static_cast<float>(h) / 2 - 30, 60, 50,
+                           kWindowDepth + 2, "ui_window_close");
+      auto& handler = close.gameObject().AddComponent<WindowClose>();
+      handler.Window = &o;
+      close.AddOnClick(widgets::Action::Method(handler, "Close"));
+    }
+    o.SetActive(false);
+    return o;
+  }
+
+  // A button that opens a window.
+  void Opens(widgets::Button& button, GameObject& window) {
+    auto& handler = button.gameObject().AddComponent<WindowOpen>();
+    handler.Window = &window;
+    button.AddOnClick(widgets::Action::Method(handler, "Open"));
+  }
+
+  widgets::ParticleEffect& Effect(const std::string& name, GameObject& parent, float x, float y, float seconds) {
+    auto& e = Object(name, &parent, x, y).AddComponent<widgets::ParticleEffect>();
+    e.duration = seconds;
+    return e;
+  }
+
+ private:
+  engine::World& world_;
+};
+
+// ---- the dialog box ----------------------------------------------------------------------
+
+void BuildTextBox(GameObject& root) {
+  Layout layout(root.world());
+  auto& group = root.AddComponent<widgets::Group>();
+  group.SetSize(widgets::kReferenceWidth, widgets::kReferenceHeight);
+  group.SetDepth(kDialogDepth);
+  auto& box = root.AddComponent<UI_TextBox>();
+  // The body covers the whole screen: a box without buttons closes on any tap, and taps
+  // never reach what lies under an open box.
+  auto& body = layout.Object("MainB", &root).AddComponent<widgets::Button>();
+  body.SetSize(widgets::kReferenceWidth, widgets::kReferenceHeight);
+  body.SetDepth(kDialogDepth);
+  box.MainB = &body;
+  box.UT = &layout.Sprite("UT", root, 0, 0, 400, 200, "dialog_back", kDialogDepth + 1);
+  box.UT->SetMinSize(120, 90);
+  box.UL = &layout.Text("UL", root, 0, 0, 356, 134, 30, kDialogDepth + 2);
+  GameObject& title = layout.Object("UTitle", &root);
+  box.UTitle = &title.AddComponent<widgets::Texture>();
+  box.UTitle->SetSize(280, 50);
+  box.UTitle->SetDepth(kDialogDepth + 2);
+  box.UTT = &layout.Text("UTT", title, 0, 0, 260, 40, 28, kDialogDepth + 3);
+  title.SetActive(false);
+  engine::Ref<widgets::Button>* buttons[] = {&box.UB1, &box.UB2, &box.UB3};
+  engine::Ref<widgets::Label>* captions[] = {&box.UB1L, &box.UB2L, &box.UB3L};
+  for (int i = 0; i < 3; ++i) {
+    std::string name = "UB" + std::to_string(i + 1);
+    auto& b = layout.Button(name, root, 0, 0, 160, 60, kDialogDepth + 4);
+    *buttons[i] = &b;
+    // The caption is the button's own label; no text key, the factory sets it.
+    *captions[i] = b.gameObject().Find("Label")->GetComponent<widgets::Label>();
+    b.gameObject().SetActive(false);
+  }
+}
+
+// ---- the screens -------------------------------------------------------------------------
+
+void BuildTopPanel(Layout& l, GameObject& ui, UIManager& m) {
+  GameObject& top = l.Panel("TopPanel", &ui, 0, 330, 1280, 60, kScreenDepth);
+  l.Sprite("Back", top, 0, 0, 1280, 60, "top_back", kScreenDepth);
+  m.TopPanel = &top;
+  m.Info_LevelText = &l.Text("Info_LevelText", top, -570, 0, 100, 40, 26, kScreenDepth + 1);
+  m.Info_LevelExp = &l.Slider("Info_LevelExp", top, -400, 0, 220, 20, kScreenDepth + 1, "exp_fill");
+  m.Info_LevelExp->SetValue(0);
+  l.Sprite("CoinIcon", top, 240, 0, 40, 40, "coin", kScreenDepth + 1);
+  m.Info_CoinText = &l.Text("Info_CoinText", top, 340, 0, 160, 40, 26, kScreenDepth + 1);
+}
+
+void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
+  GameObject& loby = l.Panel("LobyPanel", &ui, 0, 0, 1280, 720, kScreenDepth);
+  m.LobyPanel = &loby;
+  m.Info_Coin2Text = &l.Text("Info_Coin2Text", loby, 420, 250, 200, 40, 28, kScreenDepth + 1);
+  l.Button("PlayButton", loby, 470, -280, 260, 90, kScreenDepth + 1, "loby_button_start");
+  l.Button("CharButton", loby, -540, -280, 160, 80, kScreenDepth + 1, "loby_button_char");
+  l.Button("ShopButton", loby, -370, -280, 160, 80, kScreenDepth + 1, "loby_button_shop");
+  l.Button("ChannelButton", loby, -200, -280, 160, 80, kScreenDepth + 1, "loby_button_cutomjoin");
+  l.Button("ServerButton", loby, -30, -280, 160, 80, kScreenDepth + 1, "loby_button_server");
+  l.Button("OptionButton", loby, 140, -280, 160, 80, kScreenDepth + 1, "loby_button_option");
+  l.Button("ADButton", loby, 470, -180, 260, 70, kScreenDepth + 1, "loby_button_ad");
+  m.SecretToggle = &l.Toggle("SecretToggle", loby, 470, -100, kScreenDepth + 1, "loby_button_secret");
+  auto& quit = l.Button("ExitButton", loby, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
+  quit.AddOnClick(widgets::Action::Method(m, "ExitApplicationCall"));
+}
+
+void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
+  GameObject& game = l.Panel("GamePanel", &ui, 0, 0, 1280, 720, kScreenDepth);
+  m.GamePanel = &game;
+  l.Sprite("HumanIcon", game, -150, 250, 40, 40, "icon_human", kScreenDepth + 1);
+  l.Sprite("ZombieIcon", game, 90, 250, 40, 40, "icon_zombie", kScreenDepth + 1);
+  auto pulse = [&](const char* name, float x) {
+    auto& label = l.Text(name, game, x, 250, 80, 40, 30, kScreenDepth + 1);
+    auto& limit = label.gameObject().AddComponent<LimitText>();
+    limit.UL = &label;
+    return &limit;
+  };
+  m.HumanLimit = pulse("HumanLimit", -90);
+  m.ZombieLimit = pulse("ZombieLimit", 150);
+  m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
+  auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
+  exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
+}
+
+void BuildTimerAndStatus(Layout& l, GameObject& ui, UIManager& m) {
+  GameObject& timer = l.Panel("Timer", &ui, 0, 290, 200, 50, kScreenDepth);
+  l.Sprite("Back", timer, 0, 0, 200, 50, "timer_back", kScreenDepth);
+  m.GameTimeText = &l.Text("GameTimeText", timer, 0, 0, 180, 44, 34, kScreenDepth + 1);
+  m.Timer = &timer;
+  auto& info = l.Text("GameInfoText", ui, 0, -350, 1200, 20, 16, kScreenDepth + 1);
+  info.gameObject().AddComponent<Multifalse>();
+  m.GameInfoText = &info;
+  auto& fps = l.Object("FPS", &ui, -600, 345).AddComponent<FPS>();
+  fps.UL = &fps.gameObject().AddComponent<widgets::Label>();
+  fps.UL->SetSize(80, 24);
+  fps.UL->SetFontSize(16);
+}
+
+void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
+  GameObject& chat = l.Panel("ChatPanel", &ui, -420, -130, 420, 300, kScreenDepth);
+  auto& list = l.Object("Chat", &chat, 0, 20).AddComponent<widgets::TextList>();
+  list.SetSize(400, 220);
+  list.SetVisibleLineCount(8);
+  list.SetDepth(kScreenDepth + 1);
+  auto& slider = l.Slider("ChatSlider", chat, 205, 20, 12, 220, kScreenDepth + 1, "scroll_thumb");
+  list.SetScrollBar(&slider);
+  auto& input = l.Input("ChatInput", chat, 0, -120, 400, 40, kScreenDepth + 1);
+  input.SetCharacterLimit(60);
+  l.Button("ChatClose", chat, 180, 140, 50, 40, kScreenDepth + 2);
+  m.Chat = &list;
+  m.ChatSlider = &slider;
+  m.ChatInput = &input;
+}
+
+void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
+  // Always on, so that the lines are awake and bound from the start.
+  GameObject& alerts = l.Panel("Alerts", &ui, 0, 0, 1280, 720, kAlertDepth);
+  auto line = [&](const char* name, float y, int font, bool alertSound, bool infoSound) {
+    auto& label = l.Text(name, alerts, 0, y, 1100, font + 12, font, kAlertDepth);
+    label.SetMultiLine(false);
+    auto& a = label.gameObject().AddComponent<UI_AlertText>();
+    a.AlretSound = alertSound;
+    a.InfoSound = infoSound;
+    return &a;
+  };
+  m.TopInfoText = line("TopInfoText", 220, 26, false, true);
+  m.AlertText = line("AlertText", 130, 40, true, false);
+  m.AlertText2 = line("AlertText2", 70, 28, false, true);
+  auto& count = l.Text("CountText", alerts, 0, -10, 200, 120, 96, kAlertDepth);
+  m.CountText = &count.gameObject().AddComponent<UI_CountText>();
+}
+
+// ---- the windows -------------------------------------------------------------------------
+
+void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& windows) {
+  GameObject& w = l.Window("CharWindow", root, 1100, 620, "loby_button_char", true);
+  int d = kWindowDepth + 1;
+  auto arrows = [&](const char* side, float x) {
+    l.Button(std::string(side) + "Left", w, x - 150, -220, 60, 60, d);
+    l.Button(std::string(side) + "Right", w, x + 150, -220, 60, 60, d);
+  };
+  arrows("Zombie", -270);
+  arrows("Human", 270);
+  m.Char_ZombieSlot = &l.Text("Char_ZombieSlot", w, -270, -220, 120, 44, 30, d);
+  m.Char_HumanSlot = &l.Text("Char_HumanSlot", w, 270, -220, 120, 44, 30, d);
+  m.ZombiePickEff = &l.Effect("ZombiePickEff", w, -270, 20, 1.5f);
+  m.HumanPickEff = &l.Effect("HumanPickEff", w, 270, 20, 1.5f);
+  m.ZombieUpgradeEff = &l.Effect("ZombieUpgradeEff", w, -270, 20, 2.0f);
+  m.ZombieUpgradeSucessEff = &l.Effect("ZombieUpgradeSucessEff", w, -270, 20, 1.5f);
+  m.ZombieUpgradeFailEff = &l.Effect("ZombieUpgradeFailEff", w, -270, 20, 1.5f);
+  auto& charTab = l.Button("CharTab", w, -420, 270, 160, 50, d, "loby_button_char");
+  charTab.AddOnClick(widgets::Action::Method(windows, "Char_Open"));
+  auto& shopTab = l.Button("ShopTab", w, -250, 270, 160, 50, d, "loby_button_shop");
+  shopTab.AddOnClick(widgets::Action::Method(windows, "Shop_Open"));
+
+  // The shop page lies over the character page inside the same window.
+  GameObject& shop = l.Panel("ShopWindow", &w, 0, -40, 1000, 460, d);
+  l.Sprite("Back", shop, 0, 0, 1000, 460, "window_back", d);
+  l.Button("ZombiePick", shop, -330, -150, 200, 70, d + 1, "shop_pick_zombie");
+  l.Button("HumanPick", shop, -110, -150, 200, 70, d + 1, "shop_pick_human");
+  l.Button("ZombieDecoPick", shop, 110, -150, 200, 70, d + 1, "shop_pick_zombie_deco");
+  l.Button("HumanDecoPick", shop, 330, -150, 200, 70, d + 1, "shop_pick_human_deco");
+  l.Button("ZombieUpgrade", shop, -330, -60, 200, 70, d + 1, "shop_upgrade_zombie");
+  l.Button("NickChange", shop, 330, -60, 200, 70, d + 1, "shop_nickchange");
+  shop.SetActive(false);
+
+  m.CharWindow = &w;
+  windows.CharWindow = &w;
+  windows.ShopWindow = &shop;
+}
+
+void BuildNickWindow(Layout& l, GameObject& root, WindowManager& windows) {
+  // The first name must be chosen: this window cannot be closed by the player.
+  GameObject& w = l.Window("NickJoin", root, 640, 320, "ui_nickname", false);
+  int d = kWindowDepth + 1;
+  l.Text("Info", w, 0, 60, 560, 80, 24, d, "ui_nickname_info");
+  l.Input("NickInput", w, 0, -20, 420, 50, d).SetCharacterLimit(14);
+  l.Button("NickButton", w, 0, -110, 200, 60, d, "ui_window_ok");
+  windows.NickJoin = &w;
+}
+
+void BuildChannelWindow(Layout& l, GameObject& root, UIManager& m) {
+  GameObject& w = l.Window("ChannelWindow", root, 640, 360, "channel", true);
+  int d = kWindowDepth + 1;
+  l.Text("RoomNameLabel", w, -200, 60, 180, 40, 24, d, "ui_window_roomname");
+  l.Input("ChannelInput", w, 80, 60, 340, 50, d).SetCharacterLimit(14);
+  l.Toggle("SecretChannel", w, 0, -20, d, "ui_window_roomvisible");
+  l.Button("JoinButton", w, 0, -120, 200, 60, d, "ui_window_connect");
+  m.ChannelWindow = &w;
+}
+
+void BuildServerWindow(Layout& l, GameObject& root, UIManager& m) {
+  GameObject& w = l.Window("ServerWindow", root, 900, 560, "server", true);
+  static constexpr const char* kServers[] = {"server_best",    "server_kor",     "server_japan",  "server_sasia",
+                                             "server_europe",  "server_east_us", "server_west_us", "server_canada",
+                                             "server_aus",     "server_samerica", "server_in",     "server_rus",
+                                             "server_ruse",    "server_single"};
+  for (int i = 0; i < 14; ++i) {
+    float x = -300 + static_cast<float>(i % 3) * 300;
+    float y = 180 - static_cast<float>(i / 3) * 85;
+    l.Button("Server" + std::to_string(i), w, x, y, 260, 70, kWindowDepth + 1, kServers[i]);
+  }
+  m.ServerWindow = &w;
+}
+
+void BuildOptionWindow(Layout& l, GameObject& root, UIManager& m, SoundManager* sound, LangManager* language) {
+  GameObject& w = l.Window("OpotionWindow", root, 640, 420, "loby_button_option", true);
+  int d = kWindowDepth + 1;
+  auto& music = l.Slider("Music", w, 60, 80, 360, 30, d, "bar_fill");
+  auto& effects = l.Slider("Sound", w, 60, 10, 360, 30, d, "bar_fill");
+  auto& size = l.Slider("Size", w, 60, -60, 360, 30, d, "bar_fill");
+  l.Sprite("MusicIcon", w, -220, 80, 44, 44, "icon_music", d);
+  l.Sprite("SoundIcon", w, -220, 10, 44, 44, "icon_sound", d);
+  // Each language is named in its own script, whatever the current language.
+  struct LanguageButton {
+    const char* name;
+    float x;
+    const char* caption;
+    const char* handler;
+  };
+  for (const LanguageButton& lang : {LanguageButton{"LangKR", -180, "한국어", "setKR"},
+                                     LanguageButton{"LangUS", 0, "English", "setUS"},
+                                     LanguageButton{"LangJP", 180, "日本語", "setJP"}}) {
+    auto& b = l.Button(lang.name, w, lang.x, -150, 140, 60, d);
+    b.gameObject().Find("Label")->GetComponent<widgets::Label>()->SetText(lang.caption);
+    if (language) b.AddOnClick(widgets::Action::Method(*language, lang.handler));
+  }
+  auto& volumes = w.AddComponent<VolumeSet>();
+  volumes.Sound = &effects;
+  volumes.Music = &music;
+  volumes.Size = &size;
+  if (sound) {
+    music.AddOnChange(widgets::Action::Method(*sound, "setMusicVolume"));
+    effects.AddOnChange(widgets::Action::Method(*sound, "setSoundVolume"));
+  }
+  m.OpotionWindow = &w;
+}
+
+void BuildInfoWindow(Layout& l, GameObject& root) {
+  GameObject& w = l.Window("InfoWindow", root, 700, 420, "ui_window_alert", true);
+  auto& info = w.AddComponent<Infowindow>();
+  info.label = &l.Text("Text", w, 0, 0, 620, 300, 24, kWindowDepth + 1);
+}
+
+void BuildOverlays(Layout& l, GameObject& ui, UIManager& m, ServerManager* server) {
+  GameObject& panel = l.Panel("WindowPanel", &ui, 0, 0, 1280, 720, kDialogDepth);
+  m.WindowPanel = &panel;
+
+  GameObject& status = l.Panel("Server", &ui, 0, -60, 640, 80, kOverlayDepth);
+  l.Sprite("Back", status, 0, 0, 640, 80, "status_back", kOverlayDepth);
+  auto& label = l.Text("ServerLabel", status, 0, 0, 600, 60, 28, kOverlayDepth + 1);
+  label.gameObject().AddComponent<Multifalse>();
+  if (server) server->ServerLabel = &label;
+  status.SetActive(false);
+  m.Server = &status;
+
+  GameObject& loading = l.Panel("Loading", &ui, 0, 0, 1280, 720, kOverlayDepth);
+  auto& shade = l.Sprite("Shade", loading, 0, 0, 1280, 720, "black", kOverlayDepth);
+  shade.SetAlpha(0.5f);
+  // The spinner pulses for as long as the overlay shows.
+  auto& spinner = l.Sprite("Spinner", loading, 0, 60, 80, 80, "spinner", kOverlayDepth + 1);
+  auto& spin = spinner.gameObject().AddComponent<widgets::Tween>(widgets::Tween::Kind::Alpha);
+  spin.from = {0.3f, 0, 0};
+  spin.to = {1, 0, 0};
+  spin.duration = 0.5f;
+  spin.style = widgets::Tween::Style::PingPong;
+  spin.Play();
+  loading.SetActive(false);
+  m.Loading = &loading;
+}
+
+widgets::Button& ButtonAt(GameObject& ui, const char* path) {
+  return *ui.Find(path)->GetComponent<widgets::Button>();
+}
+
+// The lobby's buttons open the windows, which are built after the lobby.
+void BindLobbyButtons(Layout& l, GameObject& ui, UIManager& m, WindowManager& windows) {
+  ButtonAt(ui, "LobyPanel/CharButton").AddOnClick(widgets::Action::Method(windows, "Char_Open"));
+  ButtonAt(ui, "LobyPanel/ShopButton").AddOnClick(widgets::Action::Method(windows, "Shop_Open"));
+  l.Opens(ButtonAt(ui, "LobyPanel/ChannelButton"), *m.ChannelWindow);
+  l.Opens(ButtonAt(ui, "LobyPanel/ServerButton"), *m.ServerWindow);
+  l.Opens(ButtonAt(ui, "LobyPanel/OptionButton"), *m.OpotionWindow);
+}
+
+// Every button of the screens and windows clicks: the play button with its own sound, the
+// slot arrows with the left/right sound, the others with the button sound.
+void BindButtonSounds(GameObject& ui, SoundManager* sound) {
+  if (!sound) return;
+  for (widgets::Button* b : ui.GetComponentsInChildren<widgets::Button>(true)) {
+    const std::string& name = b->gameObject().Name();
+    bool arrow = name.ends_with("Left") || name.ends_with("Right");
+    const char* method = name == "PlayButton" ? "GameJoinSound" : arrow ? "LRButtonSound" : "ButtonSound";
+    b->AddOnClick(widgets::Action::Method(*sound, method));
+  }
+}
+
+}  // namespace
+
+void RegisterInterfacePrefabs(engine::World& world) { world.RegisterPrefab("UI/TextBox", BuildTextBox); }
+
+engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const InterfaceOptions& options) {
+  if (!world.LoadPrefab("UI/TextBox")) RegisterInterfacePrefabs(world);
+  UIManager& m = *hub.UI;
+  Layout l(world);
+  GameObject& ui = world.CreateObject("UI");
+  auto& screen = ui.AddComponent<widgets::Group>();
+  screen.SetSize(widgets::kReferenceWidth, widgets::kReferenceHeight);
+
+  BuildTopPanel(l, ui, m);
+  BuildLobbyPanel(l, ui, m);
+  BuildGamePanel(l, ui, m);
+  m.ControllerPanel = &l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
+  BuildTimerAndStatus(l, ui, m);
+  BuildChat(l, ui, m);
+  BuildAlerts(l, ui, m);
+  // Windows stand above the screens, so they come after them in the tree.
+  GameObject& windowRoot = l.Panel("Window", &ui, 0, 0, 1280, 720, kWindowDepth);
+  auto& windows = windowRoot.AddComponent<WindowManager>();
+  m.Window = &windows;
+  BuildCharWindow(l, windowRoot, m, windows);
+  BuildNickWindow(l, windowRoot, windows);
+  BuildChannelWindow(l, windowRoot, m);
+  BuildServerWindow(l, windowRoot, m);
+  BuildOptionWindow(l, windowRoot, m, hub.Sound.Get(), hub.Lang.Get());
+  BuildInfoWindow(l, windowRoot);
+  BuildOverlays(l, ui, m, hub.Server.Get());
+  BindLobbyButtons(l, ui, m, windows);
+  BindButtonSounds(ui, hub.Sound.Get());
+
+  // The login screen until a connection step switches screens.
+  m.inLogin();
+  if (options.logScreen) ui.AddComponent<ScreenLog>();
+  return ui;
+}
+
+}  // namespace app

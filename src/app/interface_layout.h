@@ -1,0 +1,27 @@
+#pragma once
+// The interface of scene 1, laid out for the 1280 x 720 reference screen: the top panel, the
+// lobby and match panels, the controller panel, the timer, the chat, the alert lines and the
+// countdown, the windows (nickname, character and shop, channel, server list, options,
+// information), the window panel for dialogs and pop-ups, the loading overlay and the
+// connection status panel.
+#include "platform/engine.h"
+
+class MainManager;
+
+namespace app {
+
+struct InterfaceOptions {
+  // Log every label that changes, as plain text (for headless runs; see ui/screen_log.h).
+  bool logScreen = false;
+};
+
+// Registers the dialog box resource "UI/TextBox".
+void RegisterInterfacePrefabs(engine::World& world);
+
+// Builds the interface as the scene root "UI" and binds it to the hub's managers: every
+// widget field of hub.UI (which must be set), hub.Server's ServerLabel and the option
+// window's volume sliders to hub.Sound (when set). Starts on the login screen with every
+// window closed. Registers "UI/TextBox" when it is missing. Returns the root.
+engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const InterfaceOptions& options = {});
+
+}  // namespace app

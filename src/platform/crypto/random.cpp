@@ -1,0 +1,24 @@
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/crypto.h"
+
+namespace crypto {
+
+Bytes RandomBytes(std::size_t count) {
+  Bytes out(count);
+  if (count > 0 && RAND_bytes(out.data(), static_cast<int>(count)) != 1)
+    throw std::runtime_error("the cryptographic random source failed");
+  return out;
+}
+
+AesIv RandomIv() {
+  Bytes bytes = RandomBytes(kAesBlockSize);
+  AesIv iv;
+  std::copy(bytes.begin(), bytes.end(), iv.begin());
+  return iv;
+}
+
+}  // namespace crypto

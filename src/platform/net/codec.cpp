@@ -1,0 +1,350 @@
+#include "platform/net/codec.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace network::wire {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the wire codec assumes a little-endian host");
+
+enum ValueTag : uint8_t { kNone = 0, kBool, kInt, kFloat, kDouble, kString, kVector, kList };
+enum ParamKind : uint8_t { kParamBool = 1, kParamInt, kParamFloat };
+
+// Writes fields; any bound broken marks the whole message as not encodable.
+class Writer {
+ public:
+  static constexpr bool kReading = false;
+
+  void U8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
+  void Bool(const bool& v) { U8(v ? 1 : 0); }
+  void I32(const int& v) { Raw(&v, 4); }
+  void SmallInt(const int& v, int min, int max) {
+    if (v < min || v > max) return Fail("number out of range");
+    U8(static_cast<uint8_t>(v));
+  }
+  void F32(const float& v) {
+    if (!std::isfinite(v)) return Fail("number is not finite");
+    Raw(&v, 4);
+  }
+  void F64(const double& v) {
+    if (!std::isfinite(v)) return Fail("number is not finite");
+    Raw(&v, 8);
+  }
+  void Name(const std::string& s) { String(s, kMaxNameBytes); }
+  void Text(const std::string& s) { String(s, kMaxStringBytes); }
+  void Vec(const engine::Vec3& v) { F32(v.x), F32(v.y), F32(v.z); }
+  void Rot(const engine::Quat& q) { F32(q.w), F32(q.x), F32(q.y), F32(q.z); }
+  void Count(size_t n, size_t max) {
+    if (n > max) return Fail("list too long");
+    uint16_t v = static_cast<uint16_t>(n);
+    Raw(&v, 2);
+  }
+  void Values(const engine::ValueList& list, int depth = 1) {
+    if (depth > kMaxListDepth) return Fail("lists nested too deeply");
+    Count(list.size(), kMaxListItems);
+    for (const auto& v : list) Value(v, depth);
+  }
+  void Value(const engine::Value& value, int depth) {
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, std::monostate>) U8(kNone);
+          else if constexpr (std::is_same_v<T, bool>) U8(kBool), Bool(x);
+          else if constexpr (std::is_same_v<T, int>) U8(kInt), I32(x);
+          else if constexpr (std::is_same_v<T, float>) U8(kFloat), F32(x);
+          else if constexpr (std::is_same_v<T, double>) U8(kDouble), F64(x);
+          else if constexpr (std::is_same_v<T, std::string>) U8(kString), Text(x);
+          else if constexpr (std::is_same_v<T, engine::Vec3>) U8(kVector), Vec(x);
+          else U8(kList), Values(x, depth + 1);
+        },
+        value.v);
+  }
+  void Param(const AnimatorParameter& p) {
+    Name(p.name);
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, bool>) U8(kParamBool), Bool(x);
+          else if constexpr (std::is_same_v<T, int>) U8(kParamInt), I32(x);
+          else U8(kParamFloat), F32(x);
+        },
+        p.value);
+  }
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  std::string Take() { return std::move(out_); }
+  size_t size() const { return out_.size(); }
+  void Fail(const char* why) {
+    if (error_.empty()) error_ = why;
+  }
+
+ private:
+  void Raw(const void* p, size_t n) { out_.append(static_cast<const char*>(p), n); }
+  void String(const std::string& s, size_t max) {
+    if (s.size() > max) return Fail("text too long");
+    Count(s.size(), max);
+    out_ += s;
+  }
+  std::string out_;
+  std::string error_;
+};
+
+// Reads fields; the first failure stops every later read and keeps its reason.
+class Reader {
+ public:
+  static constexpr bool kReading = true;
+  explicit Reader(std::string_view in) : in_(in) {}
+
+  bool U8(uint8_t& v) {
+    if (!Need(1)) return false;
+    v = static_cast<uint8_t>(in_[pos_++]);
+    return true;
+  }
+  void Bool(bool& v) {
+    uint8_t b = 0;
+    if (!U8(b)) return;
+    if (b > 1) return Fail("bad boolean");
+    v = b == 1;
+  }
+  void I32(int& v) { Raw(&v, 4); }
+  void SmallInt(int& v, int min, int max) {
+    uint8_t b = 0;
+    if (!U8(b)) return;
+    if (b < min || b > max) return Fail("number out of range");
+    v = b;
+  }
+  void F32(float& v) {
+    if (Raw(&v, 4) && !std::isfinite(v)) Fail("number is not finite");
+  }
+  void F64(double& v) {
+    if (Raw(&v, 8) && !std::isfinite(v)) Fail("number is not finite");
+  }
+  void Name(std::string& s) { String(s, kMaxNameBytes); }
+  void Text(std::string& s) { String(s, kMaxStringBytes); }
+  void Vec(engine::Vec3& v) { F32(v.x), F32(v.y), F32(v.z); }
+  void Rot(engine::Quat& q) { F32(q.w), F32(q.x), F32(q.y), F32(q.z); }
+  size_t Count(size_t max) {
+    uint16_t n = 0;
+    if (!Raw(&n, 2)) return 0;
+    if (n > max) return Fail("list too long"), 0;
+    return n;
+  }
+  void Values(engine::ValueList& list, int depth = 1) {
+    if (depth > kMaxListDepth) return Fail("lists nested too deeply");
+    size_t n = Count(kMaxListItems);
+    list.clear();
+    for (size_t i = 0; i < n && ok(); ++i) list.push_back(Value(depth));
+  }
+  engine::Value Value(int depth) {
+    uint8_t tag = 0;
+    if (!U8(tag)) return {};
+    switch (tag) {
+      case kNone: return {};
+      case kBool: { bool b = false; Bool(b); return b; }
+      case kInt: { int i = 0; I32(i); return i; }
+      case kFloat: { float f = 0; F32(f); return f; }
+      case kDouble: { double d = 0; F64(d); return d; }
+      case kString: { std::string s; Text(s); return s; }
+      case kVector: { engine::Vec3 v; Vec(v); return v; }
+      case kList: { engine::ValueList l; Values(l, depth + 1); return l; }
+      default: Fail("unknown value tag"); return {};
+    }
+  }
+  void Param(AnimatorParameter& p) {
+    Name(p.name);
+    uint8_t kind = 0;
+    if (!U8(kind)) return;
+    switch (kind) {
+      case kParamBool: { bool b = false; Bool(b); p.value = b; break; }
+      case kParamInt: { int i = 0; I32(i); p.value = i; break; }
+      case kParamFloat: { float f = 0; F32(f); p.value = f; break; }
+      default: Fail("unknown animator parameter kind");
+    }
+  }
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  bool AtEnd() const { return pos_ == in_.size(); }
+  void Fail(const char* why) {
+    if (error_.empty()) error_ = why;
+  }
+
+ private:
+  bool Need(size_t n) {
+    if (!ok()) return false;
+    if (in_.size() - pos_ < n) return Fail("message truncated"), false;
+    return true;
+  }
+  bool Raw(void* p, size_t n) {
+    if (!Need(n)) return false;
+    std::memcpy(p, in_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
+  void String(std::string& s, size_t max) {
+    uint16_t n = 0;
+    if (!Raw(&n, 2)) return;
+    if (n > max) return Fail("text too long");
+    if (!Need(n)) return;
+    s.assign(in_.data() + pos_, n);
+    pos_ += n;
+  }
+  std::string_view in_;
+  size_t pos_ = 0;
+  std::string error_;
+};
+
+// --- Shared field lists: one description serves both directions.
+
+template <class IO, class T>
+void Cause(IO& io, T& cause) {
+  int v = static_cast<int>(cause);
+  io.SmallInt(v, 0, static_cast<int>(DisconnectCause::Other));
+  if constexpr (IO::kReading) cause = static_cast<DisconnectCause>(v);
+}
+template <class IO>
+void Options(IO& io, RoomOptions& o) {
+  io.SmallInt(o.maxPlayers, 0, kMaxPlayers);
+  io.Bool(o.isVisible);
+}
+template <class IO>
+void Player(IO& io, PlayerEntry& p) {
+  io.I32(p.actor);
+  io.Name(p.nickName);
+}
+template <class IO>
+void StateFields(IO& io, ObjectState& s) {
+  io.Vec(s.first);
+  io.Vec(s.second);
+  if constexpr (IO::kReading) {
+    size_t n = io.Count(kMaxAnimatorParameters);
+    s.animator.assign(n, {});
+  } else {
+    io.Count(s.animator.size(), kMaxAnimatorParameters);
+  }
+  for (auto& p : s.animator) io.Param(p);
+}
+
+template <class IO> void Fields(IO& io, Hello& m) { io.Name(m.appId), io.Name(m.gameVersion), io.Name(m.nickName); }
+template <class IO> void Fields(IO& io, Ping& m) { io.F64(m.clientTime); }
+template <class IO> void Fields(IO& io, JoinRandom& m) {
+  int mode = static_cast<int>(m.mode);
+  io.SmallInt(mode, 0, static_cast<int>(MatchmakingMode::SerialMatching));
+  if constexpr (IO::kReading) m.mode = static_cast<MatchmakingMode>(mode);
+  io.SmallInt(m.expectedMaxPlayers, 0, kMaxPlayers);
+}
+template <class IO> void Fields(IO& io, JoinOrCreate& m) { io.Name(m.roomName), Options(io, m.options); }
+template <class IO> void Fields(IO& io, CreateRoom& m) { io.Name(m.roomName), Options(io, m.options); }
+template <class IO> void Fields(IO&, LeaveRoom&) {}
+template <class IO> void Fields(IO& io, SetRoomVisible& m) { io.Bool(m.visible); }
+template <class IO> void Fields(IO& io, SetMaster& m) { io.I32(m.actor); }
+template <class IO> void Fields(IO& io, Instantiate& m) {
+  io.I32(m.viewId), io.Bool(m.roomOwned), io.Name(m.prefab), io.Vec(m.position), io.Rot(m.rotation);
+  io.SmallInt(m.group, 0, 255), io.Values(m.data), io.F64(m.sentAt);
+}
+template <class IO> void Fields(IO& io, Destroy& m) { io.I32(m.viewId); }
+template <class IO> void Fields(IO& io, Rpc& m) { io.I32(m.viewId), io.Name(m.method), io.Values(m.args), io.F64(m.sentAt); }
+template <class IO> void Fields(IO& io, State& m) { io.I32(m.viewId), io.F64(m.sentAt), StateFields(io, m.state); }
+template <class IO> void Fields(IO&, Bye&) {}
+template <class IO> void Fields(IO& io, Welcome& m) { io.F64(m.serverTime), io.Name(m.region); }
+template <class IO> void Fields(IO& io, Refused& m) { Cause(io, m.cause), io.Name(m.reason); }
+template <class IO> void Fields(IO& io, Pong& m) { io.F64(m.clientTime), io.F64(m.serverTime); }
+template <class IO> void Fields(IO& io, Joined& m) {
+  io.Name(m.roomName), io.Bool(m.visible), io.SmallInt(m.maxPlayers, 0, kMaxPlayers);
+  io.I32(m.localActor), io.I32(m.masterActor), io.F64(m.serverTime);
+  if constexpr (IO::kReading) m.players.assign(io.Count(kMaxPlayers), {});
+  else io.Count(m.players.size(), kMaxPlayers);
+  for (auto& p : m.players) Player(io, p);
+}
+template <class IO> void Fields(IO& io, JoinFailed& m) { io.Bool(m.random), io.I32(m.code), io.Name(m.message); }
+template <class IO> void Fields(IO& io, PlayerEntered& m) { Player(io, m.player); }
+template <class IO> void Fields(IO& io, PlayerLeft& m) { io.I32(m.actor); }
+template <class IO> void Fields(IO& io, MasterSwitched& m) { io.I32(m.actor); }
+template <class IO> void Fields(IO& io, Created& m) {
+  io.I32(m.viewId), io.I32(m.ownerActor), io.I32(m.creatorActor), io.Name(m.prefab), io.Vec(m.position);
+  io.Rot(m.rotation), io.SmallInt(m.group, 0, 255), io.Values(m.data), io.F64(m.sentAt);
+}
+template <class IO> void Fields(IO& io, Destroyed& m) { io.I32(m.viewId); }
+template <class IO> void Fields(IO& io, RpcEvent& m) {
+  io.I32(m.viewId), io.I32(m.sender), io.Name(m.method), io.Values(m.args), io.F64(m.sentAt);
+}
+template <class IO> void Fields(IO& io, StateEvent& m) {
+  io.I32(m.viewId), io.I32(m.sender), io.F64(m.sentAt), StateFields(io, m.state);
+}
+template <class IO> void Fields(IO& io, RoomVisibility& m) { io.Bool(m.visible); }
+template <class IO> void Fields(IO&, LeftRoom&) {}
+template <class IO> void Fields(IO& io, Disconnected& m) { Cause(io, m.cause); }
+
+// Variant index <-> type byte: client messages from 1, service messages from 32.
+uint8_t TypeByte(size_t index) {
+  return static_cast<uint8_t>(index < kFirstServiceIndex ? index + 1 : 32 + (index - kFirstServiceIndex));
+}
+std::optional<size_t> IndexOfType(uint8_t type) {
+  if (type >= 1 && type < 1 + kFirstServiceIndex) return type - 1;
+  size_t serviceCount = std::variant_size_v<Message> - kFirstServiceIndex;
+  if (type >= 32 && type < 32 + serviceCount) return kFirstServiceIndex + (type - 32);
+  return std::nullopt;
+}
+
+template <size_t I>
+Message ReadAlternative(Reader& reader) {
+  std::variant_alternative_t<I, Message> m;
+  Fields(reader, m);
+  return m;
+}
+template <size_t... I>
+Message ReadByIndex(Reader& reader, size_t index, std::index_sequence<I...>) {
+  using Fn = Message (*)(Reader&);
+  static constexpr Fn table[] = {&ReadAlternative<I>...};
+  return table[index](reader);
+}
+
+}  // namespace
+
+std::optional<std::string> Encode(const Message& message, std::string* error) {
+  Writer writer;
+  writer.U8(kProtocolVersion);
+  writer.U8(TypeByte(message.index()));
+  std::visit([&](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
+  if (writer.ok() && writer.size() > kMaxMessageBytes) writer.Fail("message too large");
+  if (!writer.ok()) {
+    if (error) *error = writer.error();
+    return std::nullopt;
+  }
+  return writer.Take();
+}
+
+DecodeResult Decode(std::string_view bytes) {
+  if (bytes.size() > kMaxMessageBytes) return {std::nullopt, "message too large"};
+  Reader reader(bytes);
+  uint8_t version = 0, type = 0;
+  if (!reader.U8(version) || !reader.U8(type)) return {std::nullopt, reader.error()};
+  if (version != kProtocolVersion) return {std::nullopt, "unknown protocol version"};
+  auto index = IndexOfType(type);
+  if (!index) return {std::nullopt, "unknown message type"};
+  Message m = ReadByIndex(reader, *index, std::make_index_sequence<std::variant_size_v<Message>>{});
+  if (!reader.ok()) return {std::nullopt, reader.error()};
+  if (!reader.AtEnd()) return {std::nullopt, "trailing bytes after the message"};
+  return {std::move(m), {}};
+}
+
+bool IsReliable(const Message& message) {
+  return !std::holds_alternative<Ping>(message) && !std::holds_alternative<Pong>(message) &&
+         !std::holds_alternative<State>(message) && !std::holds_alternative<StateEvent>(message);
+}
+
+const char* TypeName(const Message& message) {
+  static constexpr const char* names[] = {
+      "Hello", "Ping", "JoinRandom", "JoinOrCreate", "CreateRoom", "LeaveRoom", "SetRoomVisible", "SetMaster",
+      "Instantiate", "Destroy", "Rpc", "State", "Bye", "Welcome", "Refused", "Pong", "Joined", "JoinFailed",
+      "PlayerEntered", "PlayerLeft", "MasterSwitched", "Created", "Destroyed", "RpcEvent", "StateEvent",
+      "RoomVisibility", "LeftRoom", "Disconnected"};
+  static_assert(std::size(names) == std::variant_size_v<Message>);
+  return names[message.index()];
+}
+
+}  // namespace network::wire

@@ -1,0 +1,24 @@
+#pragma once
+// Encoding and decoding of wire messages (layout in docs/protocol.md). The decoder treats
+// every byte as hostile: lengths are bounded, nothing is read past the end, numbers must be
+// finite, enumerations in range, and a bad message yields an error text, never a crash.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/net/message.h"
+
+namespace network::wire {
+
+// The bytes of a message; none (with the reason in `error`) when the message breaks a bound
+// the decoder would refuse.
+std::optional<std::string> Encode(const Message& message, std::string* error = nullptr);
+
+struct DecodeResult {
+  std::optional<Message> message;
+  std::string error;  // empty when a message was decoded
+  explicit operator bool() const { return message.has_value(); }
+};
+DecodeResult Decode(std::string_view bytes);
+
+}  // namespace network::wire

@@ -1,0 +1,24 @@
+#include "ui/screen_log.h"
+
+#include <string_view>
+
+#include "ui/fps.h"
+
+namespace {
+bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+}  // namespace
+
+void ScreenLog::LateUpdate() {
+  for (widgets::Label* label : gameObject().GetComponentsInChildren<widgets::Label>()) {
+    if (label->gameObject().GetComponent<FPS>()) continue;  // changes every frame: noise, not news
+    Seen& seen = seen_[label];
+    if (seen.label.Get() == label && seen.revision == label->Revision()) continue;
+    seen = {label, label->Revision()};
+    std::string plain = label->PlainText();
+    for (char& c : plain)
+      if (c == '\n') c = '|';  // one log line per label
+    if (!Blank(plain)) engine::LogInfo("screen ", label->gameObject().Name(), ": ", plain);
+  }
+  // Forget labels that are gone, so a new one at the same address is seen afresh.
+  std::erase_if(seen_, [](const auto& entry) { return !entry.second.label; });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Headless runs have no window: this writes what the screen shows to the log instead. Each
+// frame, every label under its object that is on and whose text changed to something not
+// blank is logged once as plain text (engine::LogInfo), prefixed with the label's object
+// name: "screen AlertText: Connecting...". The frame-rate counter is left out.
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+class ScreenLog : public engine::Component {
+ public:
+  void LateUpdate() override;
+
+ private:
+  struct Seen {
+    engine::Ref<widgets::Label> label;
+    uint64_t revision = 0;
+  };
+  std::unordered_map<const widgets::Label*, Seen> seen_;
+};
