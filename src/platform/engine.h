@@ -28,6 +28,9 @@
 // in attach order, before the call returns. A component on an inactive object is awakened
 // when the object is first switched on. Switching an object off runs OnDisable and stops its
 // routines; its calls by name keep running until it is destroyed.
+//
+// Pause: World::SetPaused tells the services first (OnApplicationPause), then every awake
+// component.
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/methods.h"

@@ -319,6 +319,7 @@ class Client : public engine::Service {
   // engine::Service
   void OnFrameBegin(engine::World& world) override;
   void OnFrameEnd(engine::World& world) override;
+  void OnApplicationPause(engine::World&, bool paused) override { SetApplicationPaused(paused); }
   void OnQuit(engine::World& world) override;
 
   engine::World& world() const { return world_; }

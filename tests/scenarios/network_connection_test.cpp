@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     h.Client(0).SetApplicationPaused(false);
                   }},
         CauseCase{"user limit", DisconnectCause::MaxUsersReached, 1, "app", [](Harness&) {}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& test) {
+      std::string n = test.param.name;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

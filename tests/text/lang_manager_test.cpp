@@ -65,7 +65,9 @@ TEST_F(LangFixture, ChoosesFromTheSavedValueElseTheDeviceAndNeverSavesItsOwnChoi
     EXPECT_EQ(lang.getLang("game_wait"), std::string(text::Texts(c.language)[0].text));
     // The saved entry is what it was: the device's pick is not stored.
     EXPECT_EQ(store->HasKey("LangType"), c.saved.has_value());
-    if (c.saved) EXPECT_EQ(store->GetInt("LangType"), *c.saved);
+    if (c.saved) {
+      EXPECT_EQ(store->GetInt("LangType"), *c.saved);
+    }
   }
 }
 

@@ -159,8 +159,11 @@ TEST_F(Countdown, StartsOnlyFromTwoToNinetyNineSecondsAndShowsEachSecondDownToOn
     EXPECT_EQ(count.UL->Text(), " ");
     EXPECT_EQ(PlaysOf("test/CountSound"), static_cast<int>(c.shown.size()) + (c.shown.empty() ? 0 : 1));
   }
-  for (auto& p : mixer->Plays())
-    if (p.clip == "test/CountSound") EXPECT_FLOAT_EQ(p.volume, 0.6f);
+  for (auto& p : mixer->Plays()) {
+    if (p.clip == "test/CountSound") {
+      EXPECT_FLOAT_EQ(p.volume, 0.6f);
+    }
+  }
 }
 
 TEST_F(Countdown, AnOutOfRangeTimestampRetargetsARunningCountdown) {

@@ -466,6 +466,7 @@ void World::Frame() {
 
 void World::SetPaused(bool paused) {
   Scope scope(*this);
+  for (auto& s : services_) s->OnApplicationPause(*this, paused);
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = live_[i]; c && c->awoken_)

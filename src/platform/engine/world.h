@@ -41,6 +41,7 @@ class Service {
   virtual void OnFrameBegin(World&) {}
   virtual void OnPhysicsStep(World&) {}
   virtual void OnFrameEnd(World&) {}
+  virtual void OnApplicationPause(World&, bool /*paused*/) {}
   virtual void OnQuit(World&) {}
 };
 
