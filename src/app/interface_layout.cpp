@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/main_manager.h"
+#include "core/server_connect_code.h"
 #include "lobby/server_manager.h"
 #include "platform/widgets.h"
 #include "text/lang_label.h"
@@ -332,17 +333,28 @@ void BuildNickWindow(Layout& l, GameObject& root, WindowManager& windows) {
   windows.NickJoin = &w;
 }
 
-void BuildChannelWindow(Layout& l, GameObject& root, UIManager& m) {
+void BuildChannelWindow(Layout& l, GameObject& root, UIManager& m, ServerManager* server) {
   GameObject& w = l.Window("ChannelWindow", root, 640, 360, "channel", true);
   int d = kWindowDepth + 1;
   l.Text("RoomNameLabel", w, -200, 60, 180, 40, 24, d, "ui_window_roomname");
-  l.Input("ChannelInput", w, 80, 60, 340, 50, d).SetCharacterLimit(14);
-  l.Toggle("SecretChannel", w, 0, -20, d, "ui_window_roomvisible");
-  l.Button("JoinButton", w, 0, -120, 200, 60, d, "ui_window_connect");
+  auto& name = l.Input("ChannelInput", w, 80, 60, 340, 50, d);
+  name.SetCharacterLimit(14);
+  auto& secret = l.Toggle("SecretChannel", w, 0, -20, d, "ui_window_roomvisible");
+  auto& join = l.Button("JoinButton", w, 0, -120, 200, 60, d, "ui_window_connect");
+  if (server) {
+    // The join button hands over the entered name, the secret toggle and the window itself.
+    engine::Ref<ServerManager> target(server);
+    engine::Ref<widgets::Input> input(&name);
+    engine::Ref<widgets::Toggle> toggle(&secret);
+    engine::Ref<GameObject> window(&w);
+    join.AddOnClick(widgets::Action([target, input, toggle, window] {
+      if (target && input && toggle) target->OnJoinChannel(input->Value(), toggle->Value(), window.Get());
+    }));
+  }
   m.ChannelWindow = &w;
 }
 
-void BuildServerWindow(Layout& l, GameObject& root, UIManager& m) {
+void BuildServerWindow(Layout& l, GameObject& root, UIManager& m, ServerManager* server) {
   GameObject& w = l.Window("ServerWindow", root, 900, 560, "server", true);
   static constexpr const char* kServers[] = {"server_best",    "server_kor",     "server_japan",  "server_sasia",
                                              "server_europe",  "server_east_us", "server_west_us", "server_canada",
@@ -351,7 +363,17 @@ void BuildServerWindow(Layout& l, GameObject& root, UIManager& m) {
   for (int i = 0; i < 14; ++i) {
     float x = -300 + static_cast<float>(i % 3) * 300;
     float y = 180 - static_cast<float>(i / 3) * 85;
-    l.Button("Server" + std::to_string(i), w, x, y, 260, 70, kWindowDepth + 1, kServers[i]);
+    auto& button = l.Button("Server" + std::to_string(i), w, x, y, 260, 70, kWindowDepth + 1, kServers[i]);
+    // Each button carries its choice; a click restarts with it.
+    auto& code = button.gameObject().AddComponent<ServerConnectCode>();
+    code.ServerNumber = i;
+    if (server) {
+      engine::Ref<ServerManager> target(server);
+      engine::Ref<ServerConnectCode> choice(&code);
+      button.AddOnClick(widgets::Action([target, choice] {
+        if (target && choice) target->ConnectToSpeed(choice->ServerNumber);
+      }));
+    }
   }
   m.ServerWindow = &w;
 }
@@ -472,8 +494,8 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   m.Window = &windows;
   BuildCharWindow(l, windowRoot, m, windows);
   BuildNickWindow(l, windowRoot, windows);
-  BuildChannelWindow(l, windowRoot, m);
-  BuildServerWindow(l, windowRoot, m);
+  BuildChannelWindow(l, windowRoot, m, hub.Server.Get());
+  BuildServerWindow(l, windowRoot, m, hub.Server.Get());
   BuildOptionWindow(l, windowRoot, m, hub.Sound.Get(), hub.Lang.Get());
   BuildInfoWindow(l, windowRoot);
   BuildOverlays(l, ui, m, hub.Server.Get());

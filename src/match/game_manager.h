@@ -16,4 +16,8 @@ class GameManager : public engine::Component {
   // Shows or hides the name tags by the viewer's side. Filled in by the owner of the round
   // state machine: it walks the avatars under L_Human and L_Zombie.
   void setPlayersNameView(PlayerTeam viewer, bool end) { (void)viewer, (void)end; }
+
+  // Resets this client's match state (avatars, items, side) when a room is joined or a round
+  // is cleared. Part of the round state machine; its owner fills it in.
+  void gameClear() {}
 };

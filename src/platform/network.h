@@ -241,7 +241,8 @@ class Client : public engine::Service {
   // or being made. The outcome arrives as OnConnectedToMaster or OnDisconnected.
   bool ConnectUsingSettings();
   // Closes the connection (and leaves the room); OnDisconnected(RequestedByClient) follows
-  // on the next dispatch. In offline mode it leaves the local room and offline mode.
+  // on the next dispatch, and IsConnected() and State() change with it. In offline mode it
+  // leaves the local room and offline mode.
   void Disconnect();
   // Connects again to the server of the last connection (after a client time-out).
   bool Reconnect();

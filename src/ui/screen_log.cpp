@@ -8,6 +8,15 @@ namespace {
 bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 }  // namespace
 
+// A label is named after its object, or after its parent when the object is only called
+// "Label" (the caption of a button): "PlayButton", not "Label".
+std::string ScreenLog::Where(const widgets::Label& label) const {
+  const engine::GameObject& o = label.gameObject();
+  const engine::GameObject* parent = o.Parent();
+  if (o.Name() == "Label" && parent && parent != &gameObject()) return parent->Name();
+  return o.Name();
+}
+
 void ScreenLog::LateUpdate() {
   for (widgets::Label* label : gameObject().GetComponentsInChildren<widgets::Label>()) {
     if (label->gameObject().GetComponent<FPS>()) continue;  // changes every frame: noise, not news
@@ -17,7 +26,7 @@ void ScreenLog::LateUpdate() {
     std::string plain = label->PlainText();
     for (char& c : plain)
       if (c == '\n') c = '|';  // one log line per label
-    if (!Blank(plain)) engine::LogInfo("screen ", label->gameObject().Name(), ": ", plain);
+    if (!Blank(plain)) engine::LogInfo("screen ", Where(*label), ": ", plain);
   }
   // Forget labels that are gone, so a new one at the same address is seen afresh.
   std::erase_if(seen_, [](const auto& entry) { return !entry.second.label; });

@@ -14,6 +14,7 @@ class ScreenLog : public engine::Component {
   void LateUpdate() override;
 
  private:
+  std::string Where(const widgets::Label& label) const;
   struct Seen {
     engine::Ref<widgets::Label> label;
     uint64_t revision = 0;

@@ -129,6 +129,12 @@ void UIManager::TextBox2(int w, int h, std::string s, std::string b1name, std::s
   box->setButton(std::move(b1name), std::move(b1));
 }
 
+// ---- chat --------------------------------------------------------------------------------
+
+void UIManager::SystemMessageChat(const std::string& s) {
+  if (Chat) Chat->Add("[D1B2FF]" + s);
+}
+
 const engine::MethodTable& UIManager::Methods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<UIManager>()
                                                .Add("inLogin", &UIManager::inLogin)

@@ -78,6 +78,9 @@ class UIManager : public engine::Component {
   void TextBox2(int w, int h, std::string s, std::string b1name, std::string b2name, DialogAction b1,
                 DialogAction b2);
 
+  // Adds a system line to the chat list, in the system colour.
+  void SystemMessageChat(const std::string& s);
+
   const engine::MethodTable& Methods() const override;
 
  private:
