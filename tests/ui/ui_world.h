@@ -83,7 +83,8 @@ class UiWorld : public ::testing::Test {
     hub->Music = &music;
     ui = &w.CreateObject("UIManager").AddComponent<UIManager>();
     hub->UI = ui;
-    // No ServerManager: it would connect and switch screens on its own.
+    hub->Server = &w.CreateObject("ServerManager").AddComponent<ServerManager>();
+    hub->Server->ConnectInUpdate = false;  // it would connect and switch screens on its own
     game = &w.CreateObject("GameManager").AddComponent<GameManager>();
     hub->Game = game;
     controll = &w.CreateObject("ControllManager").AddComponent<ControllManager>();
