@@ -196,7 +196,6 @@ TEST_F(Screens, EveryFieldIsBoundAndEveryWidgetLiesOnTheReferenceScreen) {
               ui->Char_HumanSlot && ui->ZombiePickEff && ui->HumanPickEff && ui->ZombieUpgradeEff &&
               ui->ZombieUpgradeSucessEff && ui->ZombieUpgradeFailEff && ui->CharWindow && ui->ChannelWindow &&
               ui->ServerWindow && ui->OpotionWindow && ui->SecretToggle);
-  EXPECT_TRUE(hub->Server->ServerLabel);
   EXPECT_TRUE(ui->Window->NickJoin && ui->Window->CharWindow && ui->Window->ShopWindow);
   for (auto* w : world.Find("UI")->GetComponentsInChildren<widgets::Widget>(true)) {
     widgets::Rect r = w->ScreenRect();

@@ -83,8 +83,7 @@ class UiWorld : public ::testing::Test {
     hub->Music = &music;
     ui = &w.CreateObject("UIManager").AddComponent<UIManager>();
     hub->UI = ui;
-    hub->Server = &w.CreateObject("ServerManager").AddComponent<ServerManager>();
-    hub->Server->ConnectInUpdate = false;  // it would connect and switch screens on its own
+    // No ServerManager: it would connect and switch screens on its own (tests/lobby covers it).
     game = &w.CreateObject("GameManager").AddComponent<GameManager>();
     hub->Game = game;
     controll = &w.CreateObject("ControllManager").AddComponent<ControllManager>();
