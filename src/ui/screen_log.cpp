@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "core/main_manager.h"
 #include "ui/fps.h"
+#include "ui/ui_manager.h"
 
 namespace {
 bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
@@ -17,7 +19,20 @@ std::string ScreenLog::Where(const widgets::Label& label) const {
   return o.Name();
 }
 
+// Which of the three screens the frame shows, read off its panels.
+void ScreenLog::LogScreenSwitch() {
+  MainManager* hub = MainManager::MM();
+  UIManager* ui = hub ? hub->UI.Get() : nullptr;
+  if (!ui) return;
+  auto on = [](const engine::Ref<engine::GameObject>& o) { return o && o->ActiveSelf(); };
+  std::string now = on(ui->GamePanel) ? "match" : on(ui->LobyPanel) ? "lobby" : "login";
+  if (now == screen_) return;
+  screen_ = now;
+  engine::LogInfo("screen: ", now);
+}
+
 void ScreenLog::LateUpdate() {
+  LogScreenSwitch();
   for (widgets::Label* label : gameObject().GetComponentsInChildren<widgets::Label>()) {
     if (label->gameObject().GetComponent<FPS>()) continue;  // changes every frame: noise, not news
     Seen& seen = seen_[label];

@@ -2,7 +2,8 @@
 // Headless runs have no window: this writes what the screen shows to the log instead. Each
 // frame, every label under its object that is on and whose text changed to something not
 // blank is logged once as plain text (engine::LogInfo), prefixed with the label's object
-// name: "screen AlertText: Connecting...". The frame-rate counter is left out.
+// name: "screen AlertText: Connecting...". The frame-rate counter is left out. A switch of
+// the screen frame is logged too: "screen: lobby".
 #include <string>
 #include <unordered_map>
 
@@ -15,6 +16,8 @@ class ScreenLog : public engine::Component {
 
  private:
   std::string Where(const widgets::Label& label) const;
+  void LogScreenSwitch();
+  std::string screen_;
   struct Seen {
     engine::Ref<widgets::Label> label;
     uint64_t revision = 0;

@@ -9,7 +9,6 @@
 #include "app/interface_layout.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
-#include "lobby/server_manager.h"
 #include "match/game_manager.h"
 #include "platform/audio.h"
 #include "platform/network.h"
