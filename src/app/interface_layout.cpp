@@ -493,7 +493,8 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   auto& windows = windowRoot.AddComponent<WindowManager>();
   m.Window = &windows;
   BuildCharWindow(l, windowRoot, m, windows);
-  BuildNickWindow(l, windowRoot, windows);
+  // The first-nickname window shows on the login screen, where the window root is off.
+  BuildNickWindow(l, ui, windows);
   BuildChannelWindow(l, windowRoot, m, hub.Server.Get());
   BuildServerWindow(l, windowRoot, m, hub.Server.Get());
   BuildOptionWindow(l, windowRoot, m, hub.Sound.Get(), hub.Lang.Get());

@@ -147,7 +147,7 @@ TEST_F(Screens, WindowsOpenAndCloseByTheirButtons) {
             std::vector<bool>({ui->TopPanel->ActiveSelf(), ui->LobyPanel->ActiveSelf(), ui->GamePanel->ActiveSelf(),
                                ui->ControllerPanel->ActiveSelf(), ui->Timer->ActiveSelf(),
                                w.gameObject().ActiveSelf()}));
-  EXPECT_TRUE(w.NickJoin->ActiveSelf());
+  EXPECT_TRUE(w.NickJoin->ActiveInHierarchy()) << "the first-nickname window stands alone on the login screen";
   w.NickJoin_Close();
   EXPECT_FALSE(w.NickJoin->ActiveSelf());
 
