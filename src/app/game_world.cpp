@@ -8,6 +8,7 @@
 #include "platform/analytics.h"
 #include "profile/encrypted_prefs.h"
 #include "platform/audio.h"
+#include "platform/net/enet_connector.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
 #include "platform/profanity.h"
@@ -22,6 +23,7 @@ WorldSetup SetupFromOptions(const Options& o) {
   s.language = o.language;
   s.settingsFile = o.settingsFile;
   s.logScreen = o.headless || !o.seconds;
+  s.online = !o.seconds;  // only a run paced by the wall clock can talk to a relay
   return s;
 }
 
@@ -50,7 +52,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   world->AddService<prefs::Store>(dir.empty() ? "" : dir + "/prefs.txt");
   EncryptedPrefs::Install(*world);  // stops here on a bad key or IV setting
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
-  world->AddService<network::Client>(*world);
+  world->AddService<network::Client>(*world, setup.online ? network::MakeRelayConnector(config) : nullptr);
   world->AddService<audio::Mixer>();
 
   RegisterResources(*world);

@@ -15,6 +15,9 @@ struct WorldSetup {
   std::string language;      // "ko", "en", "ja"; empty: from the environment
   std::string settingsFile;  // empty: assets/settings.cfg
   bool logScreen = false;    // log every visible label that changes (headless runs)
+  // Connect to the relays of the settings. Off, the network has only its offline mode: a run
+  // on a simulated clock that races ahead of the wall clock cannot keep time with a server.
+  bool online = false;
 };
 
 WorldSetup SetupFromOptions(const Options& options);

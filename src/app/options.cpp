@@ -16,7 +16,8 @@ bool ParseNumber(std::string_view s, T& out) {
 const char* Usage() {
   return "usage: horde [options]\n"
          "  --headless        run without a window, on a simulated clock\n"
-         "  --seconds N       stop after N simulated seconds (headless: as fast as the CPU allows)\n"
+         "  --seconds N       stop after N simulated seconds, as fast as the CPU allows; such a run\n"
+         "                    plays offline (a clock racing ahead cannot keep time with a server)\n"
          "  --seed S          seed of the random generator (a whole number), for repeatable runs\n"
          "  --profile DIR     keep settings and the profile in DIR instead of $XDG_DATA_HOME/horde\n"
          "  --lang ko|en|ja   the device language (default: from LC_ALL, LC_MESSAGES or LANG)\n"

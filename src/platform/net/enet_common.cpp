@@ -1,0 +1,27 @@
+#include "platform/net/enet_common.h"
+
+#include <enet/enet.h>
+
+#include <cstdlib>
+
+namespace network::enet {
+
+bool InitialiseEnet() {
+  static const bool ok = [] {
+    if (enet_initialize() != 0) return false;
+    std::atexit(enet_deinitialize);
+    return true;
+  }();
+  return ok;
+}
+
+bool PutPacket(ENetPeer* peer, const std::string& bytes, Delivery delivery) {
+  bool reliable = delivery == Delivery::Reliable;
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (!packet) return false;
+  if (enet_peer_send(peer, reliable ? kReliableChannel : kUnreliableChannel, packet) == 0) return true;
+  if (packet->referenceCount == 0) enet_packet_destroy(packet);  // not taken by ENet
+  return false;
+}
+
+}  // namespace network::enet

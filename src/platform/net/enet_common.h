@@ -1,0 +1,36 @@
+#pragma once
+// What the relay and its clients agree on beneath the messages (docs/protocol.md, "On ENet"):
+// the channels, the word sent with the connect handshake and the word sent with the
+// service's disconnect.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/net/transport.h"
+
+struct _ENetPeer;
+
+namespace network::enet {
+
+constexpr uint8_t kReliableChannel = 0;    // reliable, ordered
+constexpr uint8_t kUnreliableChannel = 1;  // unreliable, sequenced
+constexpr size_t kChannelCount = 2;
+
+// Sent with the connect request: the relay turns away any other value (another protocol).
+constexpr uint32_t kConnectWord = 0x48524431;  // "HRD1"
+// Sent with the relay's disconnect: the service closed the link on purpose (after a refusal,
+// a goodbye or at shut-down). A disconnect without it is a link that broke.
+constexpr uint32_t kClosedByService = 1;
+
+// Silence after which ENet itself gives a connected link up: longer than the 10 s after
+// which the service and the client give up, so that their causes are the ones reported.
+constexpr uint32_t kLinkTimeoutMs = 15000;
+
+// ENet's process-wide start-up, once; false when it failed.
+bool InitialiseEnet();
+
+// Queues one message as one packet on the channel of its delivery; false when ENet refuses
+// it (the peer is not connected, the message is over the size limit).
+bool PutPacket(_ENetPeer* peer, const std::string& bytes, Delivery delivery);
+
+}  // namespace network::enet

@@ -1,0 +1,133 @@
+#include "platform/net/enet_link.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/net/enet_common.h"
+#include "platform/net/message.h"
+
+namespace network {
+namespace {
+
+class EnetLink final : public Transport {
+ public:
+  EnetLink(ENetHost* host, ENetPeer* peer) : host_(host), peer_(peer) {}
+  ~EnetLink() override {
+    Close();
+    enet_host_destroy(host_);
+  }
+  EnetLink(const EnetLink&) = delete;
+  EnetLink& operator=(const EnetLink&) = delete;
+
+  void Send(std::string bytes, Delivery delivery) override {
+    if (!peer_) return;
+    if (!connected_) {
+      waiting_.push_back({std::move(bytes), delivery});
+      return;
+    }
+    enet::PutPacket(peer_, bytes, delivery);
+    enet_host_flush(host_);
+  }
+
+  std::optional<std::string> Receive() override {
+    if (inbound_.empty()) Service();
+    if (inbound_.empty()) return std::nullopt;
+    std::string next = std::move(inbound_.front());
+    inbound_.pop_front();
+    return next;
+  }
+
+  // What arrived before the end is read before the end is reported.
+  LinkStatus Status() const override { return inbound_.empty() ? status_ : LinkStatus::Up; }
+
+  void Close() override {
+    if (peer_) enet_peer_disconnect_now(peer_, 0);  // also puts the notice on the wire
+    peer_ = nullptr;
+    waiting_.clear();
+    inbound_.clear();
+    status_ = LinkStatus::Closed;
+  }
+
+ private:
+  static constexpr int kMaxEventsPerService = 1024;
+
+  void Service() {
+    ENetEvent event;
+    for (int n = 0; peer_ && n < kMaxEventsPerService; ++n) {
+      int got = enet_host_service(host_, &event, 0);
+      if (got == 0) return;
+      if (got < 0) return End(LinkStatus::Broken);
+      Handle(event);
+    }
+  }
+
+  void Handle(ENetEvent& event) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: return OnConnected();
+      case ENET_EVENT_TYPE_RECEIVE:
+        inbound_.emplace_back(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+        return;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        // Never connected: refused or unanswered. Connected: closed on purpose by the
+        // service, or broken (ENet's own time-out).
+        return End(!connected_ || event.data == enet::kClosedByService ? LinkStatus::Closed : LinkStatus::Broken);
+      case ENET_EVENT_TYPE_NONE: return;
+    }
+  }
+
+  void OnConnected() {
+    connected_ = true;
+    enet_peer_timeout(peer_, 0, enet::kLinkTimeoutMs, enet::kLinkTimeoutMs);
+    for (auto& [bytes, delivery] : waiting_) enet::PutPacket(peer_, bytes, delivery);
+    waiting_.clear();
+    enet_host_flush(host_);
+  }
+
+  void End(LinkStatus status) {
+    peer_ = nullptr;  // ENet has reset the peer
+    waiting_.clear();
+    status_ = status;
+  }
+
+  struct Waiting {
+    std::string bytes;
+    Delivery delivery;
+  };
+  ENetHost* host_;
+  ENetPeer* peer_;
+  bool connected_ = false;
+  LinkStatus status_ = LinkStatus::Up;
+  std::deque<Waiting> waiting_;
+  std::deque<std::string> inbound_;
+};
+
+bool Resolve(const RelayAddress& relay, ENetAddress& out) {
+  out.port = relay.port;
+  // A numeric address needs no resolver; a name goes through the system's.
+  return enet_address_set_host_ip(&out, relay.host.c_str()) == 0 || enet_address_set_host(&out, relay.host.c_str()) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Transport> OpenEnetLink(const RelayAddress& relay, double connectTimeout) {
+  ENetAddress address{};
+  if (!enet::InitialiseEnet() || !Resolve(relay, address)) return nullptr;
+  ENetHost* host = enet_host_create(nullptr, 1, enet::kChannelCount, 0, 0);
+  if (!host) return nullptr;
+  host->maximumPacketSize = wire::kMaxMessageBytes;
+  ENetPeer* peer = enet_host_connect(host, &address, enet::kChannelCount, enet::kConnectWord);
+  if (!peer) {
+    enet_host_destroy(host);
+    return nullptr;
+  }
+  // ENet gives up the handshake by itself once this much time has passed unanswered.
+  auto ms = static_cast<enet_uint32>(std::clamp(connectTimeout, 0.1, 60.0) * 1000);
+  enet_peer_timeout(peer, 0, ms, ms);
+  enet_host_flush(host);  // the request leaves now rather than at the first receive
+  return std::make_unique<EnetLink>(host, peer);
+}
+
+}  // namespace network

@@ -1,0 +1,127 @@
+// Three clients, each in its own world, meet in one room of a relay serving on a real UDP
+// socket of the loopback (the relay's loop runs in this process, between the clients' frames).
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/net/enet_connector.h"
+#include "platform/net/enet_server.h"
+#include "relay/relay_clients.h"
+
+namespace relay_test {
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+using network::Target;
+
+const network::CreationData kData = {true, 7, 1.5f, 2.25, "name", Vec3{1, 2, 3}, engine::ValueList{1, "x"}};
+const std::string kAppId = "relay-test-app";
+
+class RelaySession : public ::testing::Test {
+ protected:
+  RelaySession()
+      : server_(Config(), [start = std::chrono::steady_clock::now()] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        },
+                [this](const std::string& line) { log_.push_back(line); }),
+        clients_([this] { server_.Poll(0); }) {}
+
+  static network::EnetServer::Config Config() {
+    network::EnetServer::Config c;
+    c.service.appId = kAppId;
+    c.service.region = "kr";
+    return c;
+  }
+  int AddClient(const std::string& appId = kAppId) {
+    return clients_.Add(network::MakeRelayConnector(RelaySettings(server_.Port())), appId);
+  }
+  bool Logged(const std::string& text) const {
+    for (const auto& line : log_)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  Ball* BallIn(int world, int viewId) {
+    network::NetworkView* v = clients_.Client(world).FindView(viewId);
+    return v ? v->gameObject().GetComponent<Ball>() : nullptr;
+  }
+  static int ViewIdOf(engine::GameObject* o) { return o ? o->GetComponent<network::NetworkView>()->ViewId() : 0; }
+
+  std::vector<std::string> log_;
+  network::EnetServer server_;
+  RelayClients clients_;
+};
+
+TEST_F(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeaving) {
+  for (int i = 0; i < 3; ++i) {
+    AddClient();
+    ASSERT_TRUE(clients_.Join(i)) << "client " << i;
+  }
+  ASSERT_TRUE(clients_.RunUntil([&] { return clients_.JournalOf(0).Has("entered 3"); }));
+  for (int i = 0; i < 3; ++i) {
+    auto& c = clients_.Client(i);
+    EXPECT_EQ(c.CurrentRoom()->playerCount, 3) << "client " << i;
+    EXPECT_EQ(c.LocalActorNumber(), i + 1);
+    EXPECT_EQ(c.MasterClient()->actorNumber, 1);
+    EXPECT_EQ(c.CloudRegion(), "kr");
+    EXPECT_NEAR(c.Time(), clients_.Client(0).Time(), 0.05);  // one clock: the relay's
+  }
+  EXPECT_EQ(server_.Service().RoomCount(), 1u);
+  EXPECT_TRUE(Logged("join: peer 3 joined room \"room\" as actor 3"));
+
+  // Creations with their data: player-owned ones of the master and of client 1, a room-owned one.
+  int mastersOwn = ViewIdOf(clients_.Client(0).Instantiate("Test/Ball", {}, Quat::Identity()));
+  int roomBall = ViewIdOf(clients_.Client(0).InstantiateRoomObject("Test/Ball", {}, Quat::Identity(), 0, {42}));
+  int ball = ViewIdOf(clients_.Client(1).Instantiate("Test/Ball", {4, 5, 6}, Quat::Identity(), 0, kData));
+  ASSERT_TRUE(mastersOwn && roomBall && ball);
+  ASSERT_TRUE(clients_.RunUntil([&] { return BallIn(2, ball) && BallIn(2, roomBall) && BallIn(0, ball); }));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(BallIn(i, ball)->dataAtAwake, kData) << "client " << i;
+    EXPECT_EQ(BallIn(i, ball)->View().OwnerActor(), 2);
+    EXPECT_EQ(BallIn(i, roomBall)->dataAtAwake, network::CreationData{42});
+    EXPECT_TRUE(BallIn(i, roomBall)->View().IsRoomObject());
+  }
+
+  // A remote call reaches the others with the sender's actor number.
+  ASSERT_TRUE(BallIn(2, roomBall)->View().Rpc("Hit", Target::Others, {9}));
+  ASSERT_TRUE(clients_.RunUntil([&] { return !BallIn(0, roomBall)->hits.empty() && !BallIn(1, roomBall)->hits.empty(); }));
+  EXPECT_EQ(BallIn(0, roomBall)->hits.at(0), std::make_pair(3, 9));
+  EXPECT_EQ(BallIn(1, roomBall)->hits.at(0), std::make_pair(3, 9));
+  EXPECT_TRUE(BallIn(2, roomBall)->hits.empty());
+
+  // The owner's state stream reaches the others, in order.
+  Ball* receiver = BallIn(0, ball);
+  ASSERT_TRUE(clients_.RunUntil([&] { return receiver->read.size() >= 3; }));
+  EXPECT_EQ(receiver->read.back().second, (Vec3{4, 5, 6}));
+  for (size_t k = 1; k < receiver->read.size(); ++k)
+    EXPECT_GT(receiver->read[k].first.x, receiver->read[k - 1].first.x);
+  EXPECT_TRUE(BallIn(1, ball)->read.empty());  // the owner writes, never reads
+
+  // The master leaves: its own ball goes, the room's ball passes to actor 2.
+  clients_.Client(0).Disconnect();
+  ASSERT_TRUE(clients_.RunUntil([&] { return clients_.JournalOf(2).Has("master 2") && clients_.JournalOf(1).Has("master 2"); }));
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_TRUE(clients_.JournalOf(i).Has("left 1")) << "client " << i;
+    EXPECT_EQ(clients_.Client(i).CurrentRoom()->playerCount, 2);
+    EXPECT_EQ(clients_.Client(i).FindView(mastersOwn), nullptr);
+    ASSERT_NE(BallIn(i, roomBall), nullptr);
+    EXPECT_EQ(BallIn(i, roomBall)->View().IsMine(), i == 1);
+  }
+  EXPECT_TRUE(clients_.RunUntil([&] { return Logged("disconnect: peer 1, left room \"room\""); }));
+  EXPECT_EQ(clients_.JournalOf(0).causes, std::vector{network::DisconnectCause::RequestedByClient});
+}
+
+TEST_F(RelaySession, AWrongApplicationIdIsRefusedWithCauseOther) {
+  int good = AddClient();
+  int bad = AddClient("another-app");
+  ASSERT_TRUE(clients_.Client(good).ConnectUsingSettings());
+  ASSERT_TRUE(clients_.Client(bad).ConnectUsingSettings());
+  ASSERT_TRUE(clients_.RunUntil([&] { return !clients_.JournalOf(bad).causes.empty() && clients_.JournalOf(good).Has("connected"); }));
+  EXPECT_EQ(clients_.JournalOf(bad).causes, std::vector{network::DisconnectCause::Other});
+  EXPECT_EQ(clients_.Client(bad).State(), network::ClientState::Disconnected);
+  EXPECT_TRUE(Logged("invalid application id"));
+  ASSERT_TRUE(clients_.RunUntil([&] { return server_.LinkCount() == 1; }));  // the refused link is closed
+}
+
+}  // namespace
+}  // namespace relay_test
