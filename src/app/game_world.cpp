@@ -22,7 +22,7 @@ WorldSetup SetupFromOptions(const Options& o) {
   s.dataDir = o.profileDir.empty() ? prefs::DefaultDataDir() : o.profileDir;
   s.language = o.language;
   s.settingsFile = o.settingsFile;
-  s.logScreen = o.headless || !o.seconds;
+  s.logScreen = o.headless;
   s.online = !o.seconds;  // only a run paced by the wall clock can talk to a relay
   return s;
 }
@@ -53,7 +53,8 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   EncryptedPrefs::Install(*world);  // stops here on a bad key or IV setting
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
   world->AddService<network::Client>(*world, setup.online ? network::MakeRelayConnector(config) : nullptr);
-  world->AddService<audio::Mixer>();
+  if (setup.audioBackend) world->AddService<audio::Mixer>(setup.audioBackend());
+  else world->AddService<audio::Mixer>();
 
   RegisterResources(*world);
   RegisterScenes(*world, setup);

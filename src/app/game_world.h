@@ -1,9 +1,11 @@
 #pragma once
 // Builds a world of the game: its services, resources and scenes.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/options.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace app {
@@ -18,6 +20,8 @@ struct WorldSetup {
   // Connect to the relays of the settings. Off, the network has only its offline mode: a run
   // on a simulated clock that races ahead of the wall clock cannot keep time with a server.
   bool online = false;
+  // Where sound goes; unset: nowhere (the silent headless backend).
+  std::function<std::unique_ptr<audio::Backend>()> audioBackend;
 };
 
 WorldSetup SetupFromOptions(const Options& options);

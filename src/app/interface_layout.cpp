@@ -244,7 +244,7 @@ void BuildTimerAndStatus(Layout& l, GameObject& ui, UIManager& m) {
   auto& info = l.Text("GameInfoText", ui, 0, -350, 1200, 20, 16, kScreenDepth + 1);
   info.gameObject().AddComponent<Multifalse>();
   m.GameInfoText = &info;
-  auto& fps = l.Object("FPS", &ui, -600, 345).AddComponent<FPS>();
+  auto& fps = l.Object("FPS", &ui, 590, 345).AddComponent<FPS>();
   fps.UL = &fps.gameObject().AddComponent<widgets::Label>();
   fps.UL->SetSize(80, 24);
   fps.UL->SetFontSize(16);
@@ -256,7 +256,8 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   list.SetSize(400, 220);
   list.SetVisibleLineCount(8);
   list.SetDepth(kScreenDepth + 1);
-  auto& slider = l.Slider("ChatSlider", chat, 205, 20, 12, 220, kScreenDepth + 1, "scroll_thumb");
+  // The scroll bar belongs to the list: switching the chat list off hides it too.
+  auto& slider = l.Slider("ChatSlider", list.gameObject(), 205, 0, 12, 220, kScreenDepth + 1, "scroll_thumb");
   list.SetScrollBar(&slider);
   auto& input = l.Input("ChatInput", chat, 0, -120, 400, 40, kScreenDepth + 1);
   input.SetCharacterLimit(60);

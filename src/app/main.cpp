@@ -6,6 +6,10 @@
 
 #include "app/game_world.h"
 #include "app/options.h"
+#include "core/main_manager.h"
+#include "match/game_manager.h"
+#include "platform/window.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ void RequestStop(int) { gStopRequested = 1; }
 
 // Runs frames of 1/60 s: as fast as possible for a bounded run, at the wall clock's pace
 // otherwise, until the time is up, the game quits or a signal asks to stop.
-void Run(engine::World& world, const app::Options& o) {
+void RunHeadless(engine::World& world, const app::Options& o) {
   const double frame = engine::World::kHeadlessFrame;
   auto next = std::chrono::steady_clock::now();
   while (!world.QuitRequested() && !gStopRequested) {
@@ -25,6 +29,23 @@ void Run(engine::World& world, const app::Options& o) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frame));
       std::this_thread::sleep_until(next);
     }
+  }
+}
+
+// The phone's back button: leave the match, or leave the game, each after its dialog.
+void OnBack() {
+  MainManager* mm = MainManager::MM();
+  if (!mm || !mm->UI) return;
+  if (mm->Game && mm->Game->inGame) mm->UI->ExitGameCall();
+  else mm->UI->ExitApplicationCall();
+}
+
+void RunWindow(engine::World& world, window::Window& win, const app::Options& o) {
+  win.SetBackHandler(OnBack);
+  while (win.PumpEvents() && !gStopRequested) {
+    if (o.seconds && world.RealTime() + 1e-9 >= *o.seconds) break;
+    world.Step(win.NextFrameDelta());
+    win.Present();
   }
 }
 
@@ -41,12 +62,20 @@ int main(int argc, char** argv) {
     std::cout << app::Usage();
     return 0;
   }
-  if (!options->headless) std::cerr << "horde: this build has no window front end; running headless\n";
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   try {
-    auto world = app::CreateGameWorld(app::SetupFromOptions(*options));
-    Run(*world, *options);
+    app::WorldSetup setup = app::SetupFromOptions(*options);
+    if (!options->headless) setup.audioBackend = window::OpenAudioBackend;
+    auto world = app::CreateGameWorld(setup);
+    std::unique_ptr<window::Window> win;
+    if (!options->headless) {
+      win = window::Window::Open(*world, {});
+      if (!win) std::cerr << "horde: no window could be opened; running headless\n";
+    }
+    if (win) RunWindow(*world, *win, *options);
+    else RunHeadless(*world, *options);
+    win.reset();        // the window goes before its world
     world->Shutdown();  // a clean exit saves
   } catch (const std::exception& e) {
     std::cerr << "horde: " << e.what() << "\n";

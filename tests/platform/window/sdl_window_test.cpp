@@ -1,0 +1,166 @@
+// The real window and sound backend, under SDL's display-less drivers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/sdl/mixer_backend.h"
+#include "platform/widgets.h"
+#include "platform/window.h"
+#include "support/temp_dir.h"
+
+namespace window {
+namespace {
+
+struct Bitmap {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bgra;  // top row first
+  bool Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+    auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &b[at], 4); return v; };
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (u32(28) & 0xFFFF) != 32) return false;
+    uint32_t offset = u32(10);
+    width = static_cast<int>(u32(18));
+    int32_t h;
+    std::memcpy(&h, &b[22], 4);
+    height = h < 0 ? -h : h;
+    if (b.size() < offset + static_cast<size_t>(width) * height * 4) return false;
+    bgra.resize(static_cast<size_t>(width) * height * 4);
+    for (int row = 0; row < height; ++row) {
+      int fileRow = h < 0 ? row : height - 1 - row;  // bottom-up unless the height is negative
+      std::memcpy(&bgra[static_cast<size_t>(row) * width * 4], &b[offset + static_cast<size_t>(fileRow) * width * 4],
+                  static_cast<size_t>(width) * 4);
+    }
+    return true;
+  }
+  std::array<int, 3> Rgb(int x, int y) const {
+    const uint8_t* p = &bgra[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[2], p[1], p[0]};
+  }
+};
+
+std::unique_ptr<Window> OpenOffscreen(engine::World& world, int w, int h) {
+  for (const char* driver : {"dummy", "offscreen"}) {
+    WindowOptions o;
+    o.hidden = true;
+    o.width = w;
+    o.height = h;
+    o.videoDriver = driver;
+    if (auto window = Window::Open(world, o)) return window;
+  }
+  return nullptr;
+}
+
+TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
+  engine::World world("window");
+  engine::World::Scope scope(world);
+  auto window = OpenOffscreen(world, 1280, 800);  // 40 px bars above and below
+  if (!window) GTEST_SKIP() << "no offscreen or dummy SDL video driver";
+
+  auto& red = world.CreateObject("Red");
+  red.SetLocalPosition({-320, 0, 0});
+  auto& sprite = red.AddComponent<widgets::Sprite>();
+  sprite.SetSpriteName("no such sprite");  // a muted colour from the name...
+  sprite.SetSize(640, 720);
+  auto& plain = world.CreateObject("Plain");
+  plain.SetLocalPosition({320, 0, 0});
+  auto& right = plain.AddComponent<widgets::Sprite>();
+  right.SetSpriteName("coin");  // ...and a known one: (1, 0.8, 0.1)
+  right.SetSize(640, 720);
+  right.SetColor({1, 0, 0, 1});  // tinted to pure red
+  auto& label = world.CreateObject("Label").AddComponent<widgets::Label>();
+  label.SetSize(600, 100);
+  label.SetFontSize(60);
+  label.SetColor({0, 0, 0, 1});
+  label.SetText("[00ff00]Horde \xED\x98\xB8\xEB\x93\x9C \xE3\x83\x9B\xE3\x83\xBC\xE3\x83\x89");
+
+  world.Step(engine::World::kHeadlessFrame);
+  window->Present();
+  FrameStats first = window->LastFrameStats();
+  window->Present();
+  FrameStats second = window->LastFrameStats();
+  EXPECT_EQ(second.textRendered, 0);  // nothing changed: every text comes from the cache
+  EXPECT_EQ(second.drawItems, first.drawItems);
+
+  testing_support::TempDir dir;
+  std::string path = dir.File("frame.bmp");
+  ASSERT_TRUE(window->SaveScreenshot(path));
+  Bitmap bmp;
+  ASSERT_TRUE(bmp.Read(path));
+  ASSERT_EQ(bmp.width, window->PixelWidth());
+  ASSERT_EQ(bmp.height, window->PixelHeight());
+  float s = static_cast<float>(bmp.width) / 1280.0f;
+  int barY = static_cast<int>(40 * s);
+  EXPECT_EQ(bmp.Rgb(bmp.width / 2, barY / 2), (std::array<int, 3>{0, 0, 0}));                // the bar
+  EXPECT_EQ(bmp.Rgb(bmp.width - 10, barY + static_cast<int>(20 * s)), (std::array<int, 3>{255, 0, 0}));  // the red half
+  auto leftPixel = bmp.Rgb(10, bmp.height / 2);
+  EXPECT_NE(leftPixel, (std::array<int, 3>{255, 0, 0}));
+  EXPECT_NE(leftPixel, (std::array<int, 3>{0, 0, 0}));
+
+  if (first.textRendered == 0) GTEST_SKIP() << "no font installed: text is drawn as boxes";
+  EXPECT_GE(first.textRendered, 1);
+  // The green text lies across the middle of the screen, over both halves.
+  int green = 0;
+  for (int x = bmp.width / 4; x < bmp.width * 3 / 4; ++x)
+    for (int y = bmp.height / 2 - static_cast<int>(30 * s); y < bmp.height / 2 + static_cast<int>(30 * s); ++y) {
+      auto p = bmp.Rgb(x, y);
+      if (p[1] > 200 && p[0] < 60 && p[2] < 60) ++green;
+    }
+  EXPECT_GT(green, 200);
+}
+
+std::shared_ptr<audio::Clip> Tone(const std::string& path, double seconds) {
+  auto clip = std::make_shared<audio::Clip>();
+  clip->path = path;
+  clip->sampleRate = 22050;
+  clip->channels = 1;
+  clip->samples.resize(static_cast<size_t>(seconds * clip->sampleRate));
+  for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = static_cast<int16_t>((i % 50) * 600 - 15000);
+  return clip;
+}
+
+TEST(MixerBackend, PlaysStopsAndFollowsTheVolume) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  MixerBackend backend;
+  if (!backend.IsOpen()) GTEST_SKIP() << "no dummy SDL audio driver";
+  engine::World world("sound");
+  engine::World::Scope scope(world);
+  auto& music = world.CreateObject("Music").AddComponent<audio::Source>();
+  auto& hit = world.CreateObject("Hit").AddComponent<audio::Source>();
+  auto tone = Tone("Tone", 5);
+
+  backend.Play(music, *tone, 0.5f);
+  backend.Play(hit, *tone, 1.0f);
+  EXPECT_TRUE(backend.IsSounding(music));
+  EXPECT_EQ(backend.ChannelVolume(music), 64);
+  music.volume = 0.5f;
+  backend.Update({&music, &hit}, 0.5f);  // the listener volume turned down
+  EXPECT_EQ(backend.ChannelVolume(music), 32);
+
+  backend.Stop(music);
+  EXPECT_FALSE(backend.IsSounding(music));
+  EXPECT_TRUE(backend.IsSounding(hit));
+  backend.Update({}, 1.0f);  // no longer playing by the world's clock
+  EXPECT_FALSE(backend.IsSounding(hit));
+}
+
+TEST(MixerBackend, WithoutADeviceEveryCallIsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  MixerBackend backend;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(backend.IsOpen());
+  engine::World world("sound");
+  engine::World::Scope scope(world);
+  auto& source = world.CreateObject("S").AddComponent<audio::Source>();
+  backend.Play(source, *Tone("Tone", 1), 1);
+  backend.Update({&source}, 1);
+  EXPECT_FALSE(backend.IsSounding(source));
+  backend.Stop(source);
+}
+
+}  // namespace
+}  // namespace window
