@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/static_manager.h"
 #include "platform/analytics.h"
 #include "profile/encrypted_prefs.h"
 #include "platform/audio.h"
@@ -47,6 +48,9 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   auto& config = world->AddService<settings::Settings>();
   std::string file = setup.settingsFile.empty() ? world->AssetDir() + "/settings.cfg" : setup.settingsFile;
   if (!config.LoadFile(file)) throw std::runtime_error("cannot read the settings file " + file);
+  if (!StaticManager::IsServerKeyForm(config.Get("server_key")))
+    throw std::runtime_error("the setting server_key must be an application id of the form "
+                             "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx (lower-case hexadecimal)");
 
   std::string dir = setup.dataDir;
   world->AddService<prefs::Store>(dir.empty() ? "" : dir + "/prefs.txt");

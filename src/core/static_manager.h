@@ -7,6 +7,9 @@ struct StaticManager {
   // The networking service's application identifier: a setting, read once at start-up from
   // HORDE_SERVER_KEY or the settings file (see core/settings.h).
   static std::string ServerKey();
+  // The form of an application identifier: five groups of 8, 4, 4, 4 and 12 lower-case
+  // hexadecimal digits joined by hyphens.
+  static bool IsServerKeyForm(const std::string& key);
 
   static constexpr uint8_t MaxRoomUser = 20;
   static constexpr int Map_Count0 = 51;  // stage type 0: pieces 1 to 50

@@ -4,6 +4,7 @@
 #include "app/game_world.h"
 #include "core/logo.h"
 #include "core/main_manager.h"
+#include "core/static_manager.h"
 #include "platform/network.h"
 #include "platform/profanity.h"
 
@@ -92,4 +93,18 @@ TEST_F(StartScene, DisconnectsFromTheNetworkOnEntry) {
   world->RunFor(2.0);
   ASSERT_FALSE(loads.empty());
   EXPECT_EQ(loads.back().second, 1) << "the hand-over does not wait for the disconnect";
+}
+
+TEST(Settings, TheApplicationIdMustHaveItsForm) {
+  for (auto [key, ok] : {std::pair{"3f1c2a9e-7b4d-4e21-9c6a-5d8e0f2b7a14", true},
+                         {"3F1C2A9E-7B4D-4E21-9C6A-5D8E0F2B7A14", false},
+                         {"3f1c2a9e7b4d4e219c6a5d8e0f2b7a14", false},
+                         {"3f1c2a9e-7b4d-4e21-9c6a-5d8e0f2b7a1", false},
+                         {"3f1c2a9e-7b4d-4e21-9c6a_5d8e0f2b7a14", false},
+                         {"", false}})
+    EXPECT_EQ(StaticManager::IsServerKeyForm(key), ok) << key;
+  setenv("HORDE_SERVER_KEY", "not-an-id", 1);
+  EXPECT_THROW(app::CreateGameWorld({}), std::runtime_error);
+  unsetenv("HORDE_SERVER_KEY");
+  EXPECT_NO_THROW(app::CreateGameWorld({}));
 }
