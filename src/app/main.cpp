@@ -1,4 +1,5 @@
 // horde: the game client.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "app/options.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
+#include "platform/input.h"
 #include "platform/window.h"
 #include "ui/ui_manager.h"
 
@@ -40,8 +42,26 @@ void OnBack() {
   else mm->UI->ExitApplicationCall();
 }
 
+// Touches reach the game's input in pixels of the letterboxed canvas, origin lower left.
+void FeedTouches(engine::World& world, window::Window& win) {
+  win.SetPointerListener([&world, &win](const window::PointerEvent& e) {
+    float scale = std::min(win.PixelWidth() / 1280.f, win.PixelHeight() / 720.f);
+    input::Input* in = world.GetService<input::Input>();
+    if (!in || scale <= 0) return;
+    in->SetScreenSize(static_cast<int>(1280 * scale), static_cast<int>(720 * scale));
+    engine::Vec2 p{(e.position.x + 640) * scale, (e.position.y + 360) * scale};
+    switch (e.phase) {
+      case window::PointerEvent::Phase::Began: in->Press(e.finger, p); break;
+      case window::PointerEvent::Phase::Moved: in->MoveTo(e.finger, p); break;
+      case window::PointerEvent::Phase::Ended: in->Release(e.finger, p); break;
+      case window::PointerEvent::Phase::Cancelled: in->Cancel(e.finger); break;
+    }
+  });
+}
+
 void RunWindow(engine::World& world, window::Window& win, const app::Options& o) {
   win.SetBackHandler(OnBack);
+  FeedTouches(world, win);
   while (win.PumpEvents() && !gStopRequested) {
     if (o.seconds && world.RealTime() + 1e-9 >= *o.seconds) break;
     world.Step(win.NextFrameDelta());
