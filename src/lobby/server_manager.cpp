@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kServerSelectKey = "ServerSelect";
 
-std::string Text(const std::string& key) {
-  MainManager* mm = MainManager::MM();
-  LangManager* lang = mm ? mm->Lang.Get() : nullptr;
-  return lang ? lang->getLang(key) : std::string();
-}
-
 UIManager* UI() {
   MainManager* mm = MainManager::MM();
   return mm ? mm->UI.Get() : nullptr;
@@ -115,7 +109,7 @@ void ServerManager::BeginConnecting() {
   UIManager* ui = UI();
   if (ui) ui->inLogin();
   SetChat(false, false);
-  if (ServerLabel) ServerLabel->SetText(Text("server_connecting"));
+  if (ServerLabel) ServerLabel->SetText(LangManager::Text("server_connecting"));
   if (!ui) return;
   if (ui->CountText) ui->CountText->dontCount();
   ShowConnectionPanels();
@@ -151,7 +145,7 @@ void ServerManager::ConnectToSpeed(int i) {
 }
 
 std::string ServerManager::setServerName(int s) {
-  return server_table::IsChoice(s) ? Text(std::string(server_table::kEntries[s].textKey)) : std::string();
+  return server_table::IsChoice(s) ? LangManager::Text(std::string(server_table::kEntries[s].textKey)) : std::string();
 }
 
 void ServerManager::getRegion() {
@@ -174,7 +168,8 @@ void ServerManager::getRegion() {
 
 void ServerManager::OnJoinChannel(const std::string& name, bool visible, engine::GameObject* Window) {
   if (name.empty()) {
-    if (UIManager* ui = UI()) ui->TextBoxB1(kChannelDialogWidth, kChannelDialogHeight, Text("loby_channel_enter"));
+    if (UIManager* ui = UI())
+      ui->TextBoxB1(kChannelDialogWidth, kChannelDialogHeight, LangManager::Text("loby_channel_enter"));
     return;
   }
   if (name.front() == '[') return;
@@ -187,11 +182,13 @@ void ServerManager::OnJoinChannel(const std::string& name, bool visible, engine:
 // ---- alerts ------------------------------------------------------------------------------
 
 void ServerManager::serverfullAlert() {
-  if (UIManager* ui = UI(); ui && ui->AlertText) ui->AlertText->addText(Text("serverdisconnect"), kAlertSeconds);
+  if (UIManager* ui = UI(); ui && ui->AlertText)
+    ui->AlertText->addText(LangManager::Text("serverdisconnect"), kAlertSeconds);
 }
 
 void ServerManager::serverdisconnectAlert() {
-  if (UIManager* ui = UI(); ui && ui->AlertText) ui->AlertText->addText(Text("serverdisconnect"), kAlertSeconds);
+  if (UIManager* ui = UI(); ui && ui->AlertText)
+    ui->AlertText->addText(LangManager::Text("serverdisconnect"), kAlertSeconds);
 }
 
 // ---- the service's callbacks -------------------------------------------------------------
@@ -252,8 +249,8 @@ void ServerManager::ShowJoinLine(const std::string& roomName) {
   if (!ui) return;
   bool byName = Utf16Units(roomName) <= static_cast<size_t>(kJoinLineMaxUnits);
   // Another player may have named the room: its brackets show as written.
-  std::string shown = byName ? widgets::EscapeMarkup(roomName) : Text("public");
-  ui->SystemMessageChat(text::Format(Text("game_info_join"), shown));
+  std::string shown = byName ? widgets::EscapeMarkup(roomName) : LangManager::Text("public");
+  ui->SystemMessageChat(text::Format(LangManager::Text("game_info_join"), shown));
 }
 
 void ServerManager::OnDisconnected(network::DisconnectCause cause) {
@@ -288,7 +285,7 @@ void ServerManager::GoOffline(const char* alert) {
 }
 
 void ServerManager::OnConnectedToMaster() {
-  if (ServerLabel) ServerLabel->SetText(Servername + " " + Text("server_connecting"));
+  if (ServerLabel) ServerLabel->SetText(Servername + " " + LangManager::Text("server_connecting"));
   if (network::Client* net = network::Current()) JoinRoom(*net);
 }
 

@@ -1,5 +1,7 @@
 #include "text/lang_manager.h"
 
+#include "core/main_manager.h"
+
 #include "platform/prefs.h"
 #include "text/texts.h"
 
@@ -31,6 +33,12 @@ void LangManager::Awake() {
   AINAME(LangType);
   if (LangType == text::kKorean) BWL = {"english", "korean"};
   if (LangType == text::kJapanese) BWL = {"english", "japanese"};
+}
+
+std::string LangManager::Text(const std::string& key) {
+  MainManager* hub = MainManager::MM();
+  LangManager* lang = hub ? hub->Lang.Get() : nullptr;
+  return lang ? lang->getLang(key) : std::string();
 }
 
 std::string LangManager::getLang(const std::string& key) const {

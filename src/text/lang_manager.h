@@ -33,6 +33,8 @@ class LangManager : public engine::Component {
 
   // The text of a key in the current language; "" when the table lacks it.
   std::string getLang(const std::string& key) const;
+  // getLang on the current world's hub; "" when there is no hub or no LangManager.
+  static std::string Text(const std::string& key);
   // A bot name of the current language, drawn uniformly (names may repeat between bots).
   std::string getAINAME();
 

@@ -16,12 +16,6 @@ constexpr int kExitDialogWidth = 550;
 constexpr int kExitDialogHeight = 230;
 constexpr int kDialogFontSize = 30;
 
-std::string Text(const std::string& key) {
-  MainManager* mm = MainManager::MM();
-  LangManager* lang = mm ? mm->Lang.Get() : nullptr;
-  return lang ? lang->getLang(key) : std::string();
-}
-
 SoundManager* Sound() {
   MainManager* mm = MainManager::MM();
   return mm ? mm->Sound.Get() : nullptr;
@@ -71,11 +65,13 @@ void UIManager::inGame() {
 
 void UIManager::ExitGameCall() {
   engine::Ref<UIManager> self(this);
-  TextBox2(kExitDialogWidth, kExitDialogHeight, Text("ui_loby_exit"), Text("ui_window_ok"), Text("ui_window_cancle"),
-           [self] {
-             if (self) self->ExitGame();
-           },
-           nullptr);
+  TextBox2(
+      kExitDialogWidth, kExitDialogHeight, LangManager::Text("ui_loby_exit"), LangManager::Text("ui_window_ok"),
+      LangManager::Text("ui_window_cancle"),
+      [self] {
+        if (self) self->ExitGame();
+      },
+      nullptr);
 }
 
 void UIManager::ExitGame() {
@@ -94,8 +90,9 @@ void UIManager::ExitGame() {
 
 void UIManager::ExitApplicationCall() {
   engine::World* w = &world();
-  TextBox2(kExitDialogWidth, kExitDialogHeight, Text("ui_game_exit"), Text("ui_window_ok"), Text("ui_window_cancle"),
-           [w] { w->Quit(); }, nullptr);
+  TextBox2(
+      kExitDialogWidth, kExitDialogHeight, LangManager::Text("ui_game_exit"), LangManager::Text("ui_window_ok"),
+      LangManager::Text("ui_window_cancle"), [w] { w->Quit(); }, nullptr);
 }
 
 // ---- dialog boxes ------------------------------------------------------------------------
@@ -110,14 +107,14 @@ UI_TextBox* UIManager::NewBox(int w, int h, const std::string& s) {
   auto* box = root ? root->GetComponent<UI_TextBox>() : nullptr;
   if (!box) return nullptr;
   box->setBox(w, h, kDialogFontSize, s);
-  box->setTitle(Text("ui_window_alert"));
+  box->setTitle(LangManager::Text("ui_window_alert"));
   return box;
 }
 
 void UIManager::TextBox(int w, int h, std::string s) { NewBox(w, h, s); }
 
 void UIManager::TextBoxB1(int w, int h, std::string s) {
-  if (UI_TextBox* box = NewBox(w, h, s)) box->setButton(Text("ui_window_ok"), nullptr);
+  if (UI_TextBox* box = NewBox(w, h, s)) box->setButton(LangManager::Text("ui_window_ok"), nullptr);
 }
 
 void UIManager::TextBox2(int w, int h, std::string s, std::string b1name, std::string b2name, DialogAction b1,
