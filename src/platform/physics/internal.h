@@ -1,0 +1,188 @@
+#pragma once
+// The physics service's state, shared by the files of platform/physics/. Bullet's types are
+// only named here; their headers stay inside the .cpp files.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btRigidBody;
+
+namespace engine::physics_detail {
+
+// Bullet objects carry one of these kinds in their user index, and the state in their user
+// pointer.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+// A world pose, compared exactly to notice moves made by code.
+struct Pose {
+  Vec3 position;
+  Quat rotation;
+  friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+struct BodyState;
+
+// A switched-on collider: its shape, and where the shape lives in the Bullet world (in its
+// body's compound when it is solid and has a body, else in an object of its own).
+struct Impl;
+struct ColliderState {
+  ColliderState(Collider& c, const Impl& owner);
+  ~ColliderState();
+  Collider* collider;
+  const Impl* owner;
+  uint64_t id = 0;  // the collider's
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // when not in a compound
+  BodyState* body = nullptr;                  // the body it moves with
+  bool inCompound = false;
+  bool placed = false;
+  bool trigger = false;  // as placed
+  uint64_t shapeVersion = 0;
+  Vec3 scale;
+  Pose pose;  // last pose given to Bullet (world pose, or local to the body in a compound)
+};
+
+// A switched-on rigid body: a Bullet rigid body whose compound holds its solid colliders.
+struct BodyState {
+  explicit BodyState(Rigidbody& r);
+  ~BodyState();
+  Rigidbody* rigidbody;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> object;
+  std::vector<ColliderState*> children;  // in the compound's child order
+  uint64_t configVersion = 0;
+  bool configured = false;
+  bool kinematic = false;  // as configured
+  Pose synced;             // the object's pose after the last write-back or teleport
+  bool inWorld = false;
+};
+
+// One callback to deliver: `receiver`'s side learns about `other`.
+struct Event {
+  enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+  Kind kind;
+  Ref<Collider> receiver;
+  Ref<Collider> other;
+  Vec3 point;
+  Vec3 normal;  // from other to receiver
+};
+
+// Two touching colliders, keyed by their ids (lower first) and whether a trigger is involved.
+struct PairKey {
+  uint64_t low;
+  uint64_t high;
+  bool trigger;
+  friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+struct Touch {
+  Ref<Collider> low;
+  Ref<Collider> high;
+  Vec3 point;
+  Vec3 normal;  // from high to low
+};
+
+// The names of layers and which layers meet.
+class LayerTable {
+ public:
+  LayerTable();
+  bool SetName(int layer, const std::string& name);
+  int Find(std::string_view name) const;
+  const std::string& Name(int layer) const;
+  void SetMeet(int a, int b, bool meet);
+  bool Meet(int a, int b) const;
+  static int Clamp(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
+
+ private:
+  std::array<std::string, kLayerCount> names_;
+  std::array<LayerMask, kLayerCount> meets_;
+};
+
+// The Bullet shape of a collider at the given scale of its object (shapes.cpp).
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale);
+
+struct Impl {
+  Impl();
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // Registration (components switching on and off).
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Rigidbody& r);
+  void Unregister(Rigidbody& r);
+  // Delivers, at once, the queued exits that tell others `c` has gone (it is being destroyed).
+  void FlushExitsOf(Collider& c);
+
+  // Brings Bullet in line with the scene: structure, shapes and poses.
+  void Sync();
+  void Step();
+
+  // Lookups from Bullet objects.
+  ColliderState* ColliderAt(const btCollisionObject* object, int child) const;
+  BodyState* OwnerBody(const btCollisionObject* object) const;
+  int LayerOf(const ColliderState& c) const;
+  // The rules of who meets whom (see platform/physics.h).
+  bool ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const;
+  bool CollidersMeet(const ColliderState& a, const ColliderState& b) const;
+
+  // The nearest switched-on body on the collider's object or above.
+  static Rigidbody* FindBody(const Collider& c);
+  static Pose WorldPose(const GameObject& o) { return {o.Position(), o.Rotation()}; }
+  // The shape's pose: in the world, or relative to its body's object.
+  static Pose ColliderPose(const ColliderState& c);
+  static Pose LocalPose(const BodyState& b, const ColliderState& c);
+
+  LayerTable layers;
+  Vec3 gravity{0, -9.81f, 0};
+  bool quitting = false;
+
+  std::unique_ptr<btCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::map<uint64_t, std::unique_ptr<ColliderState>> colliders;  // by collider id
+  std::map<uint64_t, std::unique_ptr<BodyState>> bodies;         // by body id
+  uint64_t nextColliderId = 1;
+  uint64_t nextBodyId = 1;
+
+  std::map<PairKey, Touch> touching;
+  std::vector<Event> events;
+
+ private:
+  // bullet_world.cpp
+  void Configure(BodyState& b);
+  void UpdateMass(BodyState& b);
+  void Place(ColliderState& c);
+  void Unplace(ColliderState& c);
+  void RebuildShape(ColliderState& c);
+  void SyncPoses();
+  void ApplyPushes();
+  void WriteBack();
+  void CompoundChanged(BodyState& b);
+  void RemoveBody(BodyState& b);
+  // contacts.cpp
+  void FindContacts();
+  void QueueExits(const Collider& c);
+  void Drain();
+  void Deliver(const Event& e);
+  void PushPair(Event::Kind kind, const Touch& t);
+};
+
+}  // namespace engine::physics_detail

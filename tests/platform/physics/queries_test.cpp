@@ -1,0 +1,115 @@
+// Rays (masks, lengths, triggers, parts of bodies), rays through the screen, overlaps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/scene.h"
+
+namespace physics_test {
+namespace {
+
+class Rays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    physics.SetLayerName(8, "Land");
+    physics.SetLayerName(9, "Wall");
+    physics.SetLayerName(10, "Zone");
+    physics.SetLayerName(11, "Limb");
+    Box(w, "Zone", {0, 0, 2}, Vec3::One(), true).SetLayer(10);
+    Box(w, "Land", {0, 0, 5}).SetLayer(8);
+    Box(w, "Wall", {0, 0, 10}).SetLayer(9);
+    // A body with a part on another layer behind it.
+    GameObject& avatar = Box(w, "Avatar", {0, 0, 20});
+    Body(avatar).SetUseGravity(false);
+    GameObject& limb = Box(w, "Limb", {0, 0, 22});
+    limb.SetLayer(11);
+    limb.SetParent(&avatar);
+  }
+  World w;
+  Physics& physics = PhysicsOf(w);
+};
+
+TEST_F(Rays, TheNearestHitOnTheMaskWithinTheLengthCounts) {
+  struct Case {
+    std::vector<std::string_view> layers;  // empty: every layer
+    float length;
+    TriggerHits triggers;
+    const char* hit;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {{}, 100, TriggerHits::Hit, "Zone", 1.5f},
+      {{}, 100, TriggerHits::Ignore, "Land", 4.5f},
+      {{"Land"}, 100, TriggerHits::Hit, "Land", 4.5f},
+      {{"Land"}, 4.4f, TriggerHits::Hit, nullptr, 0},
+      {{"Wall"}, 100, TriggerHits::Hit, "Wall", 9.5f},
+      {{"Wall"}, 9, TriggerHits::Hit, nullptr, 0},
+      {{"Limb"}, 100, TriggerHits::Hit, "Limb", 21.5f},
+      {{"Nothing"}, 100, TriggerHits::Hit, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    LayerMask mask = kAllLayers;
+    if (!c.layers.empty()) {
+      mask = 0;
+      for (auto name : c.layers) mask |= physics.GetMask({name});
+    }
+    auto hit = physics.Raycast({0, 0, 0}, {0, 0, 3}, c.length, mask, c.triggers);
+    std::string what = Concat(c.layers.empty() ? "all" : c.layers[0], " ", c.length);
+    if (!c.hit) {
+      EXPECT_FALSE(hit.has_value()) << what;
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value()) << what;
+    EXPECT_EQ(hit->collider->gameObject().Name(), c.hit) << what;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << what;
+    EXPECT_NEAR(hit->point.z, c.distance, 1e-3f) << what;
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3f) << what;
+  }
+}
+
+TEST_F(Rays, RaysSeeObjectsMovedSinceTheLastStep) {
+  w.Find("Land")->SetPosition({0, 0, 3});
+  auto hit = physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, physics.GetMask({"Land"}));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+}
+
+TEST(ScreenRays, TheScreenCentreLooksWhereTheCameraFaces) {
+  World w;
+  Box(w, "Target", {3, 2, 0});
+  CameraView camera;
+  camera.position = {3, 2, -10};
+  Ray centre = ScreenPointToRay(camera, {640, 360});
+  EXPECT_NEAR(centre.direction.z, 1, 1e-6f);
+  EXPECT_NEAR(centre.origin.z, -10 + camera.nearClip, 1e-5f);
+  auto hit = PhysicsOf(w).Raycast(centre, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject().Name(), "Target");
+  EXPECT_NEAR(hit->point.z, -0.5f, 1e-3f);
+
+  // The screen's top edge is half the field of view up; its right edge is +x.
+  const float tanHalf = std::tan(30 * 3.14159265f / 180);
+  Ray top = ScreenPointToRay(camera, {640, 720});
+  EXPECT_NEAR(top.direction.y / top.direction.z, tanHalf, 1e-5f);
+  Ray right = ScreenPointToRay(camera, {1280, 360});
+  EXPECT_NEAR(right.direction.x / right.direction.z, tanHalf * 1280 / 720, 1e-5f);
+  // A turned camera turns its rays.
+  camera.rotation = Quat::Euler(0, 90, 0);
+  EXPECT_NEAR(ScreenPointToRay(camera, {640, 360}).direction.x, 1, 1e-5f);
+}
+
+TEST_F(Rays, OverlapSphereFindsTouchingCollidersOnTheMask) {
+  auto names = [](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->gameObject().Name());
+    return out;
+  };
+  EXPECT_EQ(names(physics.OverlapSphere({0, 0, 3.5f}, 1.2f)), (std::vector<std::string>{"Zone", "Land"}));
+  EXPECT_EQ(names(physics.OverlapSphere({0, 0, 3.5f}, 1.2f, kAllLayers, TriggerHits::Ignore)),
+            std::vector<std::string>{"Land"});
+  EXPECT_EQ(names(physics.OverlapSphere({0, 0, 21}, 0.6f, physics.GetMask({"Limb"}))), std::vector<std::string>{"Limb"});
+  EXPECT_TRUE(physics.OverlapSphere({0, 0, 7.5f}, 0.5f).empty());
+}
+
+}  // namespace
+}  // namespace physics_test
