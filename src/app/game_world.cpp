@@ -9,6 +9,7 @@
 #include "platform/analytics.h"
 #include "profile/encrypted_prefs.h"
 #include "platform/audio.h"
+#include "platform/http.h"
 #include "platform/input.h"
 #include "platform/net/enet_connector.h"
 #include "platform/network.h"
@@ -57,6 +58,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   world->AddService<prefs::Store>(dir.empty() ? "" : dir + "/prefs.txt");
   EncryptedPrefs::Install(*world);  // stops here on a bad key or IV setting
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
+  world->AddService<http::Client>();
   world->AddService<network::Client>(*world, setup.online ? network::MakeRelayConnector(config) : nullptr);
   world->AddService<input::Input>();
   if (setup.audioBackend) world->AddService<audio::Mixer>(setup.audioBackend());

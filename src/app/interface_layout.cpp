@@ -6,6 +6,7 @@
 #include "core/server_connect_code.h"
 #include "lobby/server_manager.h"
 #include "platform/widgets.h"
+#include "profile/info_manager.h"
 #include "text/lang_label.h"
 #include "text/lang_manager.h"
 #include "ui/fps.h"
@@ -324,13 +325,23 @@ void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& w
   windows.ShopWindow = &shop;
 }
 
-void BuildNickWindow(Layout& l, GameObject& root, WindowManager& windows) {
+void BuildNickWindow(Layout& l, GameObject& root, WindowManager& windows, InfoManager* info) {
   // The first name must be chosen: this window cannot be closed by the player.
   GameObject& w = l.Window("NickJoin", root, 640, 320, "ui_nickname", false);
   int d = kWindowDepth + 1;
   l.Text("Info", w, 0, 60, 560, 80, 24, d, "ui_nickname_info");
-  l.Input("NickInput", w, 0, -20, 420, 50, d).SetCharacterLimit(14);
-  l.Button("NickButton", w, 0, -110, 200, 60, d, "ui_window_ok");
+  auto& input = l.Input("NickInput", w, 0, -20, 420, 50, d);
+  input.SetCharacterLimit(14);
+  auto& ok = l.Button("NickButton", w, 0, -110, 200, 60, d, "ui_window_ok");
+  if (info) {
+    engine::Ref<InfoManager> target(info);
+    engine::Ref<widgets::Input> field(&input);
+    std::function<void()> submit = [target, field] {
+      if (target && field) target->Nick(field->Value());
+    };
+    ok.AddOnClick(submit);
+    input.AddOnSubmit(submit);
+  }
   windows.NickJoin = &w;
 }
 
@@ -495,7 +506,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   m.Window = &windows;
   BuildCharWindow(l, windowRoot, m, windows);
   // The first-nickname window shows on the login screen, where the window root is off.
-  BuildNickWindow(l, ui, windows);
+  BuildNickWindow(l, ui, windows, hub.Info.Get());
   BuildChannelWindow(l, windowRoot, m, hub.Server.Get());
   BuildServerWindow(l, windowRoot, m, hub.Server.Get());
   BuildOptionWindow(l, windowRoot, m, hub.Sound.Get(), hub.Lang.Get());

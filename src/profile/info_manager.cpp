@@ -22,7 +22,9 @@ int ClampToInt(std::int64_t v) {
 const engine::MethodTable& InfoManager::Methods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<InfoManager>()
                                                .Add("LoadInfo", &InfoManager::LoadInfo)
-                                               .Add("SelectSlotChange", &InfoManager::SelectSlotChange);
+                                               .Add("SelectSlotChange", &InfoManager::SelectSlotChange)
+                                               .Add("Nick", &InfoManager::Nick)
+                                               .Add("Nickchange", &InfoManager::Nickchange);
   return table;
 }
 

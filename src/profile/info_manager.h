@@ -79,6 +79,22 @@ class InfoManager : public engine::Component {
   // s cut at every ':'; empty pieces stay ("" gives one empty piece).
   static std::vector<std::string> getSplit(const std::string& s);
 
+  // Nicknames (registered with the nickname registry, see profile/nickname_registry.h).
+  static constexpr int kNickChangeCost = 2000;
+  static constexpr int kNickDialogWidth = 600;
+  static constexpr int kNickDialogHeight = 250;
+  // The first-nickname window's submit handler: checks the name locally, then asks the
+  // registry. A check that cannot reach the registry lets the player in unregistered.
+  void Nick(const std::string& s);
+  // The nickname-change window's submit handler: online and in a room only, for
+  // kNickChangeCost gold, charged once the registry has taken the name.
+  void Nickchange(const std::string& s);
+  // The routines of the two flows (started by the names "NickMake" and "NickChange"): check
+  // the name, register it, and only then take it into the profile; a registration that finds
+  // the name just taken counts as taken.
+  engine::Routine NickMake(std::string n);
+  engine::Routine NickChange(std::string n);
+
  private:
   EncryptedPrefs& Prefs() const;
   prefs::Store& PlainStore() const;
@@ -89,4 +105,7 @@ class InfoManager : public engine::Component {
   void ShowGold(int gold) const;
   void ShowLevelExp(float fill, long long level) const;
   void OpenFirstNicknameWindow() const;
+  // The nickname flows' interface: a one-button dialog, the busy overlay with its label.
+  void NickDialog(const std::string& text) const;
+  void ShowNickBusy(bool on) const;
 };

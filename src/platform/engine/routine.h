@@ -11,6 +11,10 @@
 // condition checked once a frame (WaitUntil, used for pending requests). It ends when its
 // body returns, when it is stopped by handle, by name or all at once, and when its object is
 // switched off or destroyed.
+//
+// With g++ 12, build a WaitUntil condition that captures by value as a named local (or in a
+// plain function) before the co_await: a lambda temporary written inside the co_await
+// expression has its captures destroyed twice by that compiler.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

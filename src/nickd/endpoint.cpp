@@ -1,0 +1,45 @@
+#include "nickd/endpoint.h"
+
+#include <string>
+
+namespace nickd {
+namespace {
+
+// The single value of a parameter; false when it is absent or given more than once.
+bool OneValue(const httplib::Request& req, const char* key, std::string* value) {
+  if (req.get_param_value_count(key) != 1) return false;
+  *value = req.get_param_value(key);
+  return true;
+}
+
+void Answer(httplib::Response& res, int status, const char* text) {
+  res.status = status;
+  res.set_content(text, "text/plain; charset=utf-8");
+}
+
+void Handle(Registry& registry, const httplib::Request& req, httplib::Response& res) {
+  std::string type, name;
+  if (!OneValue(req, "type", &type) || !OneValue(req, "name", &name) || !IsAcceptableName(name))
+    return Answer(res, 400, "invalid");
+  if (type == "check") return Answer(res, 200, registry.Contains(name) ? "exist" : "free");
+  if (type != "add") return Answer(res, 400, "invalid");
+  switch (registry.Add(name)) {
+    case Registry::AddResult::Added: return Answer(res, 200, "ok");
+    case Registry::AddResult::Taken: return Answer(res, 200, "exist");
+    case Registry::AddResult::Full: return Answer(res, 507, "full");
+    case Registry::AddResult::StoreFailed: return Answer(res, 500, "error");
+  }
+}
+
+}  // namespace
+
+void ServeEndpoint(httplib::Server& server, Registry& registry) {
+  server.set_payload_max_length(kMaxBodyBytes);
+  server.set_read_timeout(kReadTimeoutSeconds, 0);
+  server.set_keep_alive_timeout(kKeepAliveSeconds);
+  server.Post("/rq.php", [&registry](const httplib::Request& req, httplib::Response& res) {
+    Handle(registry, req, res);
+  });
+}
+
+}  // namespace nickd

@@ -1,0 +1,20 @@
+#pragma once
+// The registry's web endpoint "/rq.php": POST with the query "type=check&name=N" (answers
+// "exist" when N is taken, "free" when not) or "type=add&name=N" (answers "ok" when N is now
+// registered, "exist" when it already was). A query that is not exactly one known type and
+// one acceptable name gets 400 "invalid"; a full registry 507 "full"; a failed write 500.
+#include <httplib.h>
+
+#include "nickd/registry.h"
+
+namespace nickd {
+
+// Limits on what a client may send.
+constexpr size_t kMaxBodyBytes = 1024;
+constexpr time_t kReadTimeoutSeconds = 5;
+// Idle connections hold a worker thread: let them go soon.
+constexpr time_t kKeepAliveSeconds = 1;
+
+void ServeEndpoint(httplib::Server& server, Registry& registry);
+
+}  // namespace nickd

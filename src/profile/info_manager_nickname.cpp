@@ -1,0 +1,129 @@
+// The nickname flows: the first nickname and the paid change, each a check of the name with
+// the registry followed by its registration.
+#include "core/main_manager.h"
+#include "lobby/server_manager.h"
+#include "platform/network.h"
+#include "profile/info_manager.h"
+#include "profile/nickname_registry.h"
+#include "profile/nickname_rules.h"
+#include "text/format.h"
+#include "text/lang_manager.h"
+#include "ui/ui_alert_text.h"
+#include "ui/ui_manager.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+constexpr const char* kMakeRoutine = "NickMake";
+constexpr const char* kChangeRoutine = "NickChange";
+// The one fixed (untranslated) message of the change, on the main alert line.
+constexpr const char* kChangeErrorText = "Error";
+constexpr float kChangeErrorSeconds = 3;
+
+UIManager* Interface() {
+  MainManager* hub = MainManager::MM();
+  return hub ? hub->UI.Get() : nullptr;
+}
+
+bool OnlineInRoom() {
+  network::Client* net = network::Current();
+  return net && !net->OfflineMode() && net->InRoom();
+}
+
+}  // namespace
+
+void InfoManager::NickDialog(const std::string& text) const {
+  if (UIManager* ui = Interface()) ui->TextBoxB1(kNickDialogWidth, kNickDialogHeight, text);
+}
+
+void InfoManager::ShowNickBusy(bool on) const {
+  UIManager* ui = Interface();
+  if (ui && ui->Loading) ui->Loading->SetActive(on);
+  if (!on) return;
+  MainManager* hub = MainManager::MM();
+  if (hub && hub->Server && hub->Server->ServerLabel) hub->Server->ServerLabel->SetText(LangManager::Text("server_connecting"));
+}
+
+void InfoManager::Nick(const std::string& s) {
+  size_t units = nickname::Units(s);
+  if (units < nickname::kMinUnits) return NickDialog(LangManager::Text("ui_nickname_length3"));
+  if (units > nickname::kMaxUnits) return;
+  if (nickname::HasForbiddenText(s) || nickname::IsProfane(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
+  if (click) return;
+  click = true;
+  ShowNickBusy(true);
+  StartRoutine(kMakeRoutine, NickMake(s));
+}
+
+void InfoManager::Nickchange(const std::string& s) {
+  if (click) return;
+  if (getGold() < kNickChangeCost) return NickDialog(LangManager::Text("need_coin"));
+  if (!OnlineInRoom()) return NickDialog(LangManager::Text("ui_nickname_net"));
+  size_t units = nickname::Units(s);
+  if (units < nickname::kMinUnits) return NickDialog(LangManager::Text("ui_nickname_length3"));
+  if (units > nickname::kMaxUnits) return;
+  if (nickname::HasForbiddenText(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
+  if (nickname::IsProfane(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
+  click = true;
+  ShowNickBusy(true);
+  StartRoutine(kChangeRoutine, NickChange(s));
+}
+
+engine::Routine InfoManager::NickMake(std::string n) {
+  const std::string endpoint = nickname::EndpointUrl();
+  nickname::Pending check = nickname::SendCheck(endpoint, n);
+  co_await nickname::Answered(check);
+  nickname::Answer answer = nickname::Read(check.get());
+  if (answer == nickname::Answer::Free) {
+    // Registered before it is taken, so that a name claimed by someone else between the
+    // check and now is refused instead of ending up with two players.
+    nickname::Pending add = nickname::SendAdd(endpoint, n);
+    co_await nickname::Answered(add);
+    if (nickname::Read(add.get()) == nickname::Answer::Taken) answer = nickname::Answer::Taken;
+  }
+  if (answer == nickname::Answer::Taken) {
+    NickDialog(LangManager::Text("ui_nickname_exist"));
+    click = false;
+    ShowNickBusy(false);
+    co_return;
+  }
+  // Free and registered, or no answer: the player goes in with the name either way.
+  NickDialog(text::Format(LangManager::Text("ui_nickname_welcome"), n));
+  setName(n);
+  UIManager* ui = Interface();
+  if (ui && ui->Window) ui->Window->NickJoin_Close();
+  if (ui) ui->inLoby();
+  click = false;
+  ShowNickBusy(false);
+}
+
+engine::Routine InfoManager::NickChange(std::string n) {
+  const std::string endpoint = nickname::EndpointUrl();
+  nickname::Pending check = nickname::SendCheck(endpoint, n);
+  co_await nickname::Answered(check);
+  nickname::Answer answer = nickname::Read(check.get());
+  if (answer == nickname::Answer::Failed) {
+    UIManager* ui = Interface();
+    if (ui && ui->AlertText) ui->AlertText->addText(kChangeErrorText, kChangeErrorSeconds);
+    click = false;
+    ShowNickBusy(false);
+    co_return;
+  }
+  if (answer == nickname::Answer::Free) {
+    // As for the first name: charged and taken only once no one else holds it.
+    nickname::Pending add = nickname::SendAdd(endpoint, n);
+    co_await nickname::Answered(add);
+    if (nickname::Read(add.get()) == nickname::Answer::Taken) answer = nickname::Answer::Taken;
+  }
+  if (answer == nickname::Answer::Taken) {
+    NickDialog(LangManager::Text("ui_nickname_exist"));
+    click = false;
+    ShowNickBusy(false);
+    co_return;
+  }
+  addGold(-kNickChangeCost);
+  NickDialog(text::Format(LangManager::Text("ui_nickname_change_alret"), n));
+  setName(n);
+  click = false;
+  ShowNickBusy(false);
+}

@@ -1,0 +1,42 @@
+#include "profile/nickname_registry.h"
+
+#include "platform/settings.h"
+
+namespace nickname {
+namespace {
+
+constexpr const char* kForm = "POST";
+constexpr const char* kWhiteSpace = " \t\r\n\v\f";
+
+Pending Send(const std::string& endpoint, const char* type, const std::string& name) {
+  http::Client* client = http::Current();
+  if (!client) return nullptr;
+  return client->PostForm(endpoint + "?type=" + type + "&name=" + http::EncodeQueryValue(name), kForm);
+}
+
+}  // namespace
+
+std::string EndpointUrl() {
+  std::string host = settings::Current().Get(kHostSetting);
+  if (host.empty()) return {};
+  if (host.back() != '/') host += '/';
+  return host + kEndpointScript;
+}
+
+Pending SendCheck(const std::string& endpoint, const std::string& name) { return Send(endpoint, "check", name); }
+Pending SendAdd(const std::string& endpoint, const std::string& name) { return Send(endpoint, "add", name); }
+
+engine::detail::WaitAwaiter Answered(Pending request) {
+  return engine::WaitUntil([request] { return !request || request->Done(); });
+}
+
+Answer Read(const http::Request* request) {
+  if (!request || !request->Done() || request->NetworkError() || request->HttpError()) return Answer::Failed;
+  const std::string& text = request->Text();
+  size_t a = text.find_first_not_of(kWhiteSpace);
+  if (a == std::string::npos) return Answer::Free;
+  size_t b = text.find_last_not_of(kWhiteSpace);
+  return text.compare(a, b - a + 1, "exist") == 0 ? Answer::Taken : Answer::Free;
+}
+
+}  // namespace nickname
