@@ -8,6 +8,7 @@
 #include "core/static_manager.h"
 #include "platform/analytics.h"
 #include "profile/encrypted_prefs.h"
+#include "world/stage_resources.h"
 #include "platform/audio.h"
 #include "platform/http.h"
 #include "platform/input.h"
@@ -39,6 +40,7 @@ engine::SystemLanguage LanguageFromEnvironment() {
 void RegisterResources(engine::World& world) {
   world.RegisterPrefab("BWF", [](engine::GameObject& root) { root.AddComponent<profanity::FilterManager>(); });
   RegisterInterfacePrefabs(world);
+  RegisterStageResources(world);
 }
 
 std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {

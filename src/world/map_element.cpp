@@ -1,0 +1,109 @@
+#include "world/map_element.h"
+
+#include "core/main_manager.h"
+#include "match/game_manager.h"
+#include "ui/ui_manager.h"
+#include "world/map_item.h"
+#include "world/map_layout.h"
+#include "world/map_manager.h"
+#include "world/stage_resources.h"
+#include "world/stage_seams.h"
+
+namespace {
+
+std::string CellResource(int type, const LayoutCell& cell) {
+  return cell.piece == "L" ? StageLadderPath(type) : StagePiecePath(type, cell.piece);
+}
+
+// Every piece the layout names must exist before anything is placed, so a bad text leaves
+// the level empty rather than half built.
+bool AllPiecesExist(const engine::World& world, const MapLayout& layout) {
+  for (auto& row : layout.rows)
+    for (auto& cell : row)
+      if (!world.LoadPrefab(CellResource(layout.type, cell))) {
+        engine::LogError("level: no stage piece \"", CellResource(layout.type, cell), "\"");
+        return false;
+      }
+  return true;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& part, bool on) {
+  if (part) part->SetActive(on);
+}
+
+// Row 0 keeps its plate; later rows open or close as the cell says. A piece without an
+// opening keeps its plate whatever the cell says.
+void ApplyWayDown(MapItem& item, size_t row, const LayoutCell& cell) {
+  if (row == 0) {
+    SetActive(item.Down, false);
+    return;
+  }
+  if (!cell.down) return;
+  bool open = *cell.down == 1 && item.Down;
+  SetActive(item.Down, open);
+  SetActive(item.DownFloor, !open);
+}
+
+// Removes the walls between neighbours; only the stage's two outer walls stay.
+void ApplyInnerWalls(MapItem& item, size_t column, int width, const LayoutCell& cell) {
+  if (cell.piece == "0" || column > 6) return;
+  if (column == 0) {
+    SetActive(item.Left, false);
+    SetActive(item.Right, width == 2);
+  } else if (column % 2 == 1) {
+    SetActive(item.Right, false);
+  } else {
+    SetActive(item.Left, false);
+  }
+}
+
+}  // namespace
+
+void MapElement::Awake() { pv = gameObject().GetComponent<network::NetworkView>(); }
+
+void MapElement::Start() {
+  MainManager* mm = MainManager::MM();
+  if (mm && mm->Map) {
+    gameObject().SetParent(&mm->Map->gameObject());
+    mm->Map->CurruntMap = this;
+  }
+  std::string text;
+  if (pv && !pv->InstantiationData().empty()) text = pv->InstantiationData()[0].AsString();
+  MapGenerate(text);
+  if (mm && mm->Game) mm->Game->gameClear();
+  if (mm && mm->UI && mm->UI->HP) mm->UI->HP->gameObject().SetActive(false);
+}
+
+void MapElement::MapGenerate(const std::string& text) {
+  std::string error;
+  auto layout = ReadMapLayout(text, &error);
+  if (!layout) {
+    engine::LogError("level: refused layout text (", error, "); the level stays empty");
+    return;
+  }
+  if (!AllPiecesExist(world(), *layout)) return;
+  MapV = layout->floors;
+  MapH = layout->width;
+  ApplyStageSky(PickSkyMaterial(layout->type, world().Rng()));
+  for (size_t i = 0; i < layout->rows.size(); ++i) {
+    for (size_t j = 0; j < layout->rows[i].size(); ++j) {
+      const LayoutCell& cell = layout->rows[i][j];
+      engine::GameObject* piece = world().Instantiate(*world().LoadPrefab(CellResource(layout->type, cell)),
+                                                      &gameObject());
+      if (!piece) continue;
+      piece->SetPosition({cell.x, cell.y, 0});
+      if (MapItem* item = piece->GetComponent<MapItem>()) {
+        if (item->Left) {
+          engine::Vec3 left = item->Left->Position();
+          if (left.y < max_Y) max_Y = left.y + 0.1f;
+          if (left.y > maxY) maxY = left.y - 0.1f;
+          if (left.x < max_X) max_X = left.x + 0.1f;
+        }
+        if (item->Right && item->Right->Position().x > maxX) maxX = item->Right->Position().x - 0.1f;
+        ApplyWayDown(*item, i, cell);
+        ApplyInnerWalls(*item, j, MapH, cell);
+      }
+      MarkStageGeometryStatic(*piece);
+    }
+  }
+}

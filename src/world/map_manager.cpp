@@ -1,0 +1,17 @@
+#include "world/map_manager.h"
+
+#include "core/main_manager.h"
+#include "platform/network.h"
+#include "world/stage_builder.h"
+#include "world/stage_resources.h"
+
+void MapManager::GenerateMap() {
+  MainManager* mm = MainManager::MM();
+  int joined = mm && mm->L_JoinPlayer ? static_cast<int>(mm->L_JoinPlayer->ChildCount()) : 0;
+  StageShape shape = ChooseStage(world().Rng(), joined);
+  auto text = DescribeStage(world(), world().Rng(), shape);
+  network::Client* net = network::Current();
+  if (!text || !net) return;
+  if (!net->InstantiateRoomObject(kMapElementPath, engine::Vec3::Zero(), engine::Quat::Identity(), 0, {*text}))
+    engine::LogError("stage builder: the level object was not created");
+}

@@ -1,0 +1,166 @@
+#include "world/stage_resources.h"
+
+#include <sstream>
+#include <vector>
+
+#include "platform/network.h"
+#include "platform/physics.h"
+#include "world/map_element.h"
+#include "world/map_item.h"
+
+namespace {
+
+struct PartRecipe {
+  std::string name;
+  engine::Vec3 position;
+};
+
+struct BoxRecipe {
+  std::string part, layer, tag;
+  engine::Vec3 center, size;
+  bool trigger = false;
+};
+
+struct PieceRecipe {
+  std::string path;
+  bool mapItem = false;  // pieces carry one, ladders do not
+  std::vector<PartRecipe> parts;
+  std::vector<BoxRecipe> boxes;
+  std::vector<engine::Vec3> spawns;
+};
+
+bool ReadVec3(std::istringstream& in, engine::Vec3& v) { return static_cast<bool>(in >> v.x >> v.y >> v.z); }
+
+void AddBox(engine::GameObject& part, const BoxRecipe& box) {
+  engine::GameObject& holder = part.world().CreateObject(box.part + "Box", &part);
+  int layer = engine::PhysicsOf(part.world()).NameToLayer(box.layer);
+  holder.SetLayer(layer < 0 ? 0 : layer);
+  holder.SetTag(box.tag);
+  auto& collider = holder.AddComponent<engine::BoxCollider>();
+  collider.SetCenter(box.center);
+  collider.SetSize(box.size);
+  collider.SetTrigger(box.trigger);
+}
+
+void BuildPiece(const PieceRecipe& recipe, engine::GameObject& root) {
+  engine::World& world = root.world();
+  std::vector<engine::GameObject*> parts;
+  for (auto& part : recipe.parts) {
+    engine::GameObject& o = world.CreateObject(part.name, &root);
+    o.SetLocalPosition(part.position);
+    parts.push_back(&o);
+  }
+  for (auto& box : recipe.boxes)
+    if (engine::GameObject* part = root.Find(box.part)) AddBox(*part, box);
+  if (!recipe.mapItem) return;
+  auto& item = root.AddComponent<MapItem>();
+  item.Down = root.Find("Down");
+  item.DownFloor = root.Find("DownFloor");
+  item.Left = root.Find("Left");
+  item.Right = root.Find("Right");
+  for (auto& spawn : recipe.spawns) {
+    engine::GameObject& marker = world.CreateObject("SpawnPoint", &root);
+    marker.SetLocalPosition(spawn);
+    item.SpawnPoint.push_back(&marker);
+  }
+}
+
+bool Fail(int line, const std::string& why) {
+  engine::LogError("stage pieces, line ", line, ": ", why);
+  return false;
+}
+
+bool HasPart(const PieceRecipe& recipe, const std::string& name) {
+  for (auto& p : recipe.parts)
+    if (p.name == name) return true;
+  return false;
+}
+
+bool Finish(const PieceRecipe& recipe, int line) {
+  if (recipe.mapItem)
+    for (const char* needed : {"Left", "Right", "DownFloor"})
+      if (!HasPart(recipe, needed)) return Fail(line, recipe.path + " lacks its " + needed);
+  for (auto& box : recipe.boxes)
+    if (!HasPart(recipe, box.part)) return Fail(line, recipe.path + " has a box on no part");
+  return true;
+}
+
+// One line of a piece block; false when it is not a valid one.
+bool ReadPieceLine(const std::string& word, std::istringstream& in, PieceRecipe& piece) {
+  if (word == "part") {
+    PartRecipe part;
+    return in >> part.name && ReadVec3(in, part.position) && (piece.parts.push_back(part), true);
+  }
+  if (word == "box") {
+    BoxRecipe box;
+    if (!(in >> box.part >> box.layer >> box.tag && ReadVec3(in, box.center) && ReadVec3(in, box.size))) return false;
+    std::string flag;
+    if (in >> flag) {
+      if (flag != "trigger") return false;
+      box.trigger = true;
+    }
+    piece.boxes.push_back(box);
+    return true;
+  }
+  if (word == "spawn") {
+    engine::Vec3 at;
+    return ReadVec3(in, at) && (piece.spawns.push_back(at), true);
+  }
+  return false;
+}
+
+bool ParsePieces(std::string_view text, std::vector<PieceRecipe>& out) {
+  std::istringstream lines{std::string(text)};
+  lines.imbue(std::locale::classic());
+  std::string line;
+  std::optional<PieceRecipe> open;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::istringstream in(line);
+    in.imbue(std::locale::classic());
+    std::string word;
+    if (!(in >> word) || word[0] == '#') continue;
+    if (word == "piece" || word == "ladder") {
+      if (open) return Fail(number, "a block starts inside another");
+      int type = 0, piece = 0;
+      if (!(in >> type) || (word == "piece" && !(in >> piece))) return Fail(number, "bad block header");
+      open = PieceRecipe{word == "piece" ? StagePiecePath(type, piece) : StageLadderPath(type), word == "piece", {}, {}, {}};
+    } else if (word == "end") {
+      if (!open || !Finish(*open, number)) return open ? false : Fail(number, "end outside a block");
+      out.push_back(std::move(*open));
+      open.reset();
+    } else if (!open || !ReadPieceLine(word, in, *open)) {
+      return Fail(number, "unreadable line \"" + line + "\"");
+    }
+  }
+  return !open || Fail(0, "the last block has no end");
+}
+
+}  // namespace
+
+std::string StagePiecePath(int type, int piece) { return StagePiecePath(type, std::to_string(piece)); }
+std::string StagePiecePath(int type, const std::string& piece) {
+  return "Map/" + std::to_string(type) + "/Map " + piece;
+}
+std::string StageLadderPath(int type) { return "Map/" + std::to_string(type) + "/MapLadder"; }
+
+bool RegisterStagePieces(engine::World& world, std::string_view text) {
+  engine::PhysicsOf(world).SetLayerName(kLandLayer, "Land");
+  world.RegisterPrefab(kMapElementPath, [](engine::GameObject& root) {
+    root.AddComponent<network::NetworkView>();
+    root.AddComponent<MapElement>();
+  });
+  std::vector<PieceRecipe> pieces;
+  if (!ParsePieces(text, pieces)) return false;
+  for (auto& piece : pieces)
+    world.RegisterPrefab(piece.path, [piece](engine::GameObject& root) { BuildPiece(piece, root); });
+  return true;
+}
+
+bool RegisterStageResources(engine::World& world) {
+  auto text = world.LoadBytes(kStagePiecesFile);
+  if (!text) {
+    engine::LogError("stage pieces: no file \"", kStagePiecesFile, "\" in the assets");
+    text.emplace();
+  }
+  return RegisterStagePieces(world, *text) && !text->empty();
+}

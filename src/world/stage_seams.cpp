@@ -1,0 +1,7 @@
+#include "world/stage_seams.h"
+
+int PickSkyMaterial(int stageType, engine::Random& rng) { return stageType == 1 ? 2 : rng.Range(0, 2); }
+
+void ApplyStageSky(int materialIndex) { (void)materialIndex; }
+
+void MarkStageGeometryStatic(engine::GameObject& piece) { (void)piece; }

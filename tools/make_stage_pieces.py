@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Writes assets/stage/pieces.txt: the stage pieces of every stage type, as placeholders.
+
+Deterministic (the same bytes on every run); Python 3 standard library only.
+Usage: python3 tools/make_stage_pieces.py [ASSET_DIR]
+The format is described in docs/content.md, section "Stage pieces".
+"""
+import os
+import sys
+
+# Pieces per stage type, the roof (piece 0) included.
+PIECE_COUNTS = {0: 51, 1: 14, 2: 16, 3: 14}
+DEPTH = 4.0       # z extent of floors and walls
+WALL = 0.2        # wall thickness
+PLATE = 0.5       # floor plate thickness
+STOREY = 3.0      # floors are stacked every 3 units
+
+
+def num(v):
+    return "%g" % v
+
+
+def box(part, layer, tag, center, size, trigger=False):
+    line = "box %s %s %s %s %s" % (part, layer, tag, " ".join(num(c) for c in center),
+                                  " ".join(num(s) for s in size))
+    return line + (" trigger" if trigger else "")
+
+
+def walls(half, base):
+    return [
+        "part Left %s %s 0" % (num(-half), num(base)),
+        "part Right %s %s 0" % (num(half), num(base)),
+        box("Left", "Land", "Untagged", (0, STOREY / 2, 0), (WALL, STOREY, DEPTH)),
+        box("Right", "Land", "Untagged", (0, STOREY / 2, 0), (WALL, STOREY, DEPTH)),
+    ]
+
+
+def floor_piece(stage, n):
+    # Widths 8, 10 and 12; every fifth piece has its plate a quarter unit up; every fourth
+    # piece has no way down.
+    half = 4 + n % 3
+    base = 0.25 if n % 5 == 0 else 0.0
+    hole = (n * 37) % 5 - 2
+    lines = ["piece %d %d" % (stage, n)] + walls(half, base)
+    lines.append("part DownFloor %s %s 0" % (num(hole), num(base)))
+    lines.append(box("DownFloor", "Land", "Untagged", (0, -PLATE / 2, 0), (2, PLATE, DEPTH)))
+    lines.append("part Floor 0 %s 0" % num(base))
+    left_len, right_len = hole - 1 + half, half - hole - 1
+    lines.append(box("Floor", "Land", "Untagged", (-half + left_len / 2, -PLATE / 2, 0), (left_len, PLATE, DEPTH)))
+    lines.append(box("Floor", "Land", "Untagged", (half - right_len / 2, -PLATE / 2, 0), (right_len, PLATE, DEPTH)))
+    if n % 4 != 0:
+        lines.append("part Down %s %s 0" % (num(hole), num(base)))
+        lines.append(box("Down", "Default", "Obj_Ladder", (0, -STOREY / 2, 0), (1, STOREY, 1), trigger=True))
+    lines.append("spawn %s %s 0" % (num(-half / 2), num(base + 0.5)))
+    lines.append("spawn %s %s 0" % (num(half / 2), num(base + 0.5)))
+    return lines + ["end"]
+
+
+def roof_piece(stage):
+    lines = ["piece %d 0" % stage] + walls(5, 0.5)
+    lines.append("part DownFloor 0 0.5 0")
+    lines.append(box("DownFloor", "Land", "Untagged", (0, -PLATE / 2, 0), (10, PLATE, DEPTH)))
+    return lines + ["end"]
+
+
+def ladder(stage):
+    return ["ladder %d" % stage, "part Ladder 0 0 0",
+            box("Ladder", "Default", "Obj_Ladder", (0, STOREY / 2, 0), (1, STOREY, 1), trigger=True), "end"]
+
+
+def main():
+    asset_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
+    out = ["# Stage pieces, written by tools/make_stage_pieces.py; format in docs/content.md."]
+    for stage, count in sorted(PIECE_COUNTS.items()):
+        out += roof_piece(stage)
+        for n in range(1, count):
+            out += floor_piece(stage, n)
+        out += ladder(stage)
+    path = os.path.join(asset_dir, "stage", "pieces.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
