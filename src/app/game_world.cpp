@@ -8,6 +8,8 @@
 #include "core/static_manager.h"
 #include "platform/analytics.h"
 #include "profile/encrypted_prefs.h"
+#include "profile/look_resources.h"
+#include "world/item_resources.h"
 #include "world/stage_resources.h"
 #include "platform/audio.h"
 #include "platform/http.h"
@@ -41,6 +43,8 @@ void RegisterResources(engine::World& world) {
   world.RegisterPrefab("BWF", [](engine::GameObject& root) { root.AddComponent<profanity::FilterManager>(); });
   RegisterInterfacePrefabs(world);
   RegisterStageResources(world);
+  RegisterItemResources(world);
+  RegisterLookResources(world);
 }
 
 std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {

@@ -6,6 +6,7 @@
 #include "core/server_connect_code.h"
 #include "lobby/server_manager.h"
 #include "platform/widgets.h"
+#include "profile/character_manager.h"
 #include "profile/info_manager.h"
 #include "text/lang_label.h"
 #include "text/lang_manager.h"
@@ -288,12 +289,16 @@ void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
 
 // ---- the windows -------------------------------------------------------------------------
 
-void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& windows) {
+void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& windows, CharacterManager* chars) {
   GameObject& w = l.Window("CharWindow", root, 1100, 620, "loby_button_char", true);
   int d = kWindowDepth + 1;
   auto arrows = [&](const char* side, float x) {
-    l.Button(std::string(side) + "Left", w, x - 150, -220, 60, 60, d);
-    l.Button(std::string(side) + "Right", w, x + 150, -220, 60, 60, d);
+    auto& left = l.Button(std::string(side) + "Left", w, x - 150, -220, 60, 60, d);
+    auto& right = l.Button(std::string(side) + "Right", w, x + 150, -220, 60, 60, d);
+    if (!chars) return;
+    std::string handler = std::string("Loby") + side + "_";
+    left.AddOnClick(widgets::Action::Method(*chars, handler + "Left"));
+    right.AddOnClick(widgets::Action::Method(*chars, handler + "Right"));
   };
   arrows("Zombie", -270);
   arrows("Human", 270);
@@ -504,7 +509,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   GameObject& windowRoot = l.Panel("Window", &ui, 0, 0, 1280, 720, kWindowDepth);
   auto& windows = windowRoot.AddComponent<WindowManager>();
   m.Window = &windows;
-  BuildCharWindow(l, windowRoot, m, windows);
+  BuildCharWindow(l, windowRoot, m, windows, hub.Char.Get());
   // The first-nickname window shows on the login screen, where the window root is off.
   BuildNickWindow(l, ui, windows, hub.Info.Get());
   BuildChannelWindow(l, windowRoot, m, hub.Server.Get());

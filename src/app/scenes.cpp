@@ -11,6 +11,8 @@
 #include "match/game_manager.h"
 #include "profile/ad_manager.h"
 #include "profile/character_manager.h"
+#include "profile/look_animation.h"
+#include "profile/skin_loader.h"
 #include "profile/info_manager.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
@@ -41,6 +43,27 @@ engine::Ref<engine::GameObject> Container(engine::World& world, const char* name
   return &world.CreateObject(name);
 }
 
+// One lobby model: a holder with its look loader, animator, skin root and turn animation.
+SkinLoader& LobbyModel(engine::World& world, const char* name, engine::Vec3 at, engine::Ref<widgets::Tween>& turn) {
+  auto& holder = world.CreateObject(name);
+  holder.SetPosition(at);
+  auto& loader = holder.AddComponent<SkinLoader>();
+  loader.ani = &holder.AddComponent<LookAnimator>();
+  loader.Skin = &world.CreateObject("Skin", &holder);
+  auto& tween = holder.AddComponent<widgets::Tween>(widgets::Tween::Kind::Rotation);
+  tween.from = {0, 120, 0};  // turning from a three-quarter view to face the camera
+  tween.to = {0, 180, 0};
+  tween.duration = 0.6f;
+  turn = &tween;
+  return loader;
+}
+
+void BuildLobbyModels(engine::World& world, CharacterManager& chars) {
+  chars.LobyHuman = &LobbyModel(world, "LobyHuman", {1.2f, 0, 0}, chars.LobyHumanTween);
+  chars.LobyZombie = &LobbyModel(world, "LobyZombie", {-1.2f, 0, 0}, chars.LobyZombieTween);
+  chars.avatar = &world.CreateObject("DefaultRig", &chars.gameObject()).AddComponent<LookRig>();
+}
+
 void BuildMainScene(engine::World& world, const WorldSetup& setup) {
   // The hub comes first so that it is published before any other object wakes.
   auto& mm = world.CreateObject("MainManager").AddComponent<MainManager>();
@@ -59,6 +82,7 @@ void BuildMainScene(engine::World& world, const WorldSetup& setup) {
   mm.Camera = AddManager<CameraControll>(world, "CameraControll");
   mm.Controll = AddManager<ControllManager>(world, "ControllManager");
   mm.Char = AddManager<CharacterManager>(world, "CharacterManager");
+  BuildLobbyModels(world, *mm.Char);
   mm.Map = AddManager<MapManager>(world, "MapManager");
   mm.Item = AddManager<ItemManager>(world, "ItemManager");
 

@@ -342,10 +342,11 @@ class Toggle : public Widget {
 // ---- motion ------------------------------------------------------------------------------
 
 // Moves an object's local position or scale, or a widget's alpha, from `from` to `to` over
-// `duration` seconds of frame time after `delay`. Alpha tweens use the x of from and to.
+// `duration` seconds of frame time after `delay`. Alpha tweens use the x of from and to;
+// rotation tweens blend Euler angles in degrees into the local rotation.
 class Tween : public engine::Component {
  public:
-  enum class Kind { Position, Scale, Alpha };
+  enum class Kind { Position, Scale, Alpha, Rotation };
   enum class Style { Once, Loop, PingPong };
 
   explicit Tween(Kind kind = Kind::Position) : kind_(kind) {}

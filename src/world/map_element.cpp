@@ -1,8 +1,12 @@
 #include "world/map_element.h"
 
+#include <cmath>
+
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "ui/ui_manager.h"
+#include "world/floor_items.h"
+#include "world/item.h"
 #include "world/map_item.h"
 #include "world/map_layout.h"
 #include "world/map_manager.h"
@@ -17,6 +21,12 @@ std::string CellResource(int type, const LayoutCell& cell) {
 
 // Every piece the layout names must exist before anything is placed, so a bad text leaves
 // the level empty rather than half built.
+bool SentByMaster(const engine::CallInfo& info) {
+  network::Client* net = network::Current();
+  auto master = net ? net->MasterClient() : std::nullopt;
+  return master && master->actorNumber == info.sender;
+}
+
 bool AllPiecesExist(const engine::World& world, const MapLayout& layout) {
   for (auto& row : layout.rows)
     for (auto& cell : row)
@@ -106,4 +116,30 @@ void MapElement::MapGenerate(const std::string& text) {
       MarkStageGeometryStatic(*piece);
     }
   }
+}
+
+void MapElement::ItemGenerate(engine::ValueList o, const engine::CallInfo& info) {
+  if (!SentByMaster(info)) {
+    engine::LogError("level: refused \"ItemGenerate\" from actor ", info.sender, ", not the master");
+    return;
+  }
+  const int* kind = o.size() == 2 ? o[0].Get<int>() : nullptr;
+  const engine::Vec3* position = o.size() == 2 ? o[1].Get<engine::Vec3>() : nullptr;
+  if (!kind || *kind < 0 || *kind >= kItemKindCount || !position || !OnLevelFloors(*this, *position)) {
+    engine::LogError("level: refused a malformed \"ItemGenerate\" from actor ", info.sender);
+    return;
+  }
+  PlaceFloorItem(*kind, *position);
+}
+
+void MapElement::getItemDelete(engine::Vec3 point) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return;
+  RemoveFloorItemAt(world(), point);
+}
+
+const engine::MethodTable& MapElement::Methods() const {
+  static const engine::MethodTable table = engine::MethodTable::Of<MapElement>()
+                                               .Add("ItemGenerate", &MapElement::ItemGenerate)
+                                               .Add("getItemDelete", &MapElement::getItemDelete);
+  return table;
 }

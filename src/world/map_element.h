@@ -26,4 +26,14 @@ class MapElement : public engine::Component {
   // Builds the level the layout text describes under this object. A malformed text, or
   // one naming a missing piece, builds nothing (logged): the level stays empty.
   void MapGenerate(const std::string& text);
+
+  // Remote call "ItemGenerate" (from the master, to all): [int kind, position]. Places this
+  // client's copy of the floor item. Refused when another player sent it or what it carries
+  // is not a kind and a point on this level's floors.
+  void ItemGenerate(engine::ValueList o, const engine::CallInfo& info);
+  // Remote call "getItemDelete" (from the picking client, to the others): removes the floor
+  // items at the picked point.
+  void getItemDelete(engine::Vec3 point);
+
+  const engine::MethodTable& Methods() const override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/main_manager.h"
 #include "platform/network.h"
+#include "world/floor_items.h"
 #include "world/stage_builder.h"
 #include "world/stage_resources.h"
 
@@ -14,4 +15,10 @@ void MapManager::GenerateMap() {
   if (!text || !net) return;
   if (!net->InstantiateRoomObject(kMapElementPath, engine::Vec3::Zero(), engine::Quat::Identity(), 0, {*text}))
     engine::LogError("stage builder: the level object was not created");
+}
+
+void MapManager::GenerateItem() { ::GenerateItem(*this); }
+
+engine::Vec3 MapManager::getTargetPos() {
+  return CurruntMap ? ::getTargetPos(*CurruntMap, world().Rng()) : engine::Vec3{};
 }

@@ -13,4 +13,8 @@ class MapManager : public engine::Component {
   // Master only: draws a new stage for the joined players and creates the room-owned level
   // object "Map/MapElement" with its layout text as creation value 0.
   void GenerateMap();
+  // Master only: places one floor item at a random point of the current level.
+  void GenerateItem();
+  // A random point on the current level's floors; the origin when there is no level.
+  engine::Vec3 getTargetPos();
 };

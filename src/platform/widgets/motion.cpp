@@ -26,6 +26,7 @@ void Tween::Apply() {
   switch (kind_) {
     case Kind::Position: gameObject().SetLocalPosition(v); break;
     case Kind::Scale: gameObject().SetLocalScale(v); break;
+    case Kind::Rotation: gameObject().SetLocalRotation(engine::Quat::Euler(v)); break;
     case Kind::Alpha:
       if (auto* w = gameObject().GetComponent<Widget>()) w->SetAlpha(v.x);
       break;

@@ -1,0 +1,13 @@
+#pragma once
+// How a part of a character look is drawn: a colour and a simple shape. The engine has no
+// renderer yet; a renderer reads these from the created models.
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+class LookPaint : public engine::Component {
+ public:
+  widgets::Color colour;
+  std::string shape;  // "body", "box", "sphere", "cylinder", "cone", "ring", "star"
+};

@@ -1,0 +1,193 @@
+#include "profile/look_resources.h"
+
+#include <array>
+#include <sstream>
+#include <vector>
+
+#include "profile/deco.h"
+#include "profile/deco_loader.h"
+#include "profile/look_animation.h"
+#include "profile/look_paint.h"
+
+namespace {
+
+struct SkinRecipe {
+  std::string path;
+  widgets::Color colour;
+  std::array<engine::Vec3, 5> bones;  // Head, Spine, Hip, LeftHand, RightHand, from the root
+  bool needHead = false;
+  bool ownRig = false;
+};
+
+struct DecoRecipe {
+  std::string path;
+  DecoType type = DecoType::Head;
+  engine::Vec3 pos, rote, scale;
+  bool fix = false;
+  widgets::Color colour;
+  std::string shape;
+};
+
+struct BadgeRecipe {
+  std::string path;
+  widgets::Color colour;
+  std::string shape;
+};
+
+struct LookRecipes {
+  std::vector<SkinRecipe> skins;
+  std::vector<DecoRecipe> decos;
+  std::vector<BadgeRecipe> badges;
+};
+
+// ---- building ------------------------------------------------------------------------------
+
+void Paint(engine::GameObject& o, widgets::Color colour, const std::string& shape) {
+  auto& paint = o.AddComponent<LookPaint>();
+  paint.colour = colour;
+  paint.shape = shape;
+}
+
+// The attach points are leaves of the skin's armature, so that clearing their decorations
+// never takes a bone with it.
+void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
+  engine::World& world = root.world();
+  Paint(root, recipe.colour, "body");
+  engine::GameObject& armature = world.CreateObject("Armature", &root);
+  auto point = [&](const char* name, engine::Vec3 at) {
+    engine::GameObject& o = world.CreateObject(name, &armature);
+    o.SetLocalPosition(at);
+    return engine::Ref<engine::GameObject>(&o);
+  };
+  auto& loader = root.AddComponent<DecoLoader>();
+  loader.FemaleNeedHead = recipe.needHead;
+  loader.Head = point("Head", recipe.bones[0]);
+  loader.Spine = point("Spine", recipe.bones[1]);
+  loader.Hip = point("Hip", recipe.bones[2]);
+  loader.LeftHand = point("LeftHand", recipe.bones[3]);
+  loader.RightHand = point("RightHand", recipe.bones[4]);
+  if (recipe.ownRig) {
+    auto& rig = root.AddComponent<LookRig>();
+    rig.name = recipe.path;
+    loader.avatar = &rig;
+  }
+}
+
+void BuildDeco(const DecoRecipe& recipe, engine::GameObject& root) {
+  auto& deco = root.AddComponent<Deco>();
+  deco.Type = recipe.type;
+  deco.Pos = recipe.pos;
+  deco.Rote = recipe.rote;
+  deco.Scale = recipe.scale;
+  if (recipe.fix) root.AddComponent<DecoFix>();
+  Paint(root.world().CreateObject("Model", &root), recipe.colour, recipe.shape);
+}
+
+void BuildBadge(const BadgeRecipe& recipe, engine::GameObject& root) {
+  Paint(root.world().CreateObject("Badge", &root), recipe.colour, recipe.shape);
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+bool Fail(int line, const std::string& why) {
+  engine::LogError("character looks, line ", line, ": ", why);
+  return false;
+}
+
+// Reads "<word> <values...>" where the word must be the expected one.
+bool Expect(std::istringstream& in, const char* word) {
+  std::string got;
+  return in >> got && got == word;
+}
+bool ReadVec3(std::istringstream& in, const char* word, engine::Vec3& v) {
+  return Expect(in, word) && in >> v.x >> v.y >> v.z;
+}
+bool ReadColour(std::istringstream& in, widgets::Color& c) { return Expect(in, "rgb") && in >> c.r >> c.g >> c.b; }
+bool ReadFlag(std::istringstream& in, const char* word, bool& flag) {
+  int v = 0;
+  if (!(Expect(in, word) && in >> v) || (v != 0 && v != 1)) return false;
+  flag = v == 1;
+  return true;
+}
+bool AtEnd(std::istringstream& in) {
+  std::string rest;
+  return !(in >> rest);
+}
+
+bool ReadSkin(std::istringstream& in, SkinRecipe& skin) {
+  std::string side;
+  int n = 0;
+  if (!(in >> side >> n) || (side != "human" && side != "zombie")) return false;
+  skin.path = SkinPath(n, side == "zombie");
+  if (!ReadColour(in, skin.colour)) return false;
+  const char* names[] = {"head", "spine", "hip", "lhand", "rhand"};
+  for (size_t i = 0; i < skin.bones.size(); ++i)
+    if (!ReadVec3(in, names[i], skin.bones[i])) return false;
+  return ReadFlag(in, "needhead", skin.needHead) && ReadFlag(in, "rig", skin.ownRig) && AtEnd(in);
+}
+
+bool ReadDeco(std::istringstream& in, DecoRecipe& deco) {
+  int n = 0, type = 0;
+  if (!(in >> n) || !(Expect(in, "type") && in >> type) || type < 0 || type > 4) return false;
+  deco.path = DecoPath(n);
+  deco.type = static_cast<DecoType>(type);
+  return ReadVec3(in, "pos", deco.pos) && ReadVec3(in, "rote", deco.rote) && ReadVec3(in, "scale", deco.scale) &&
+         ReadFlag(in, "fix", deco.fix) && ReadColour(in, deco.colour) && Expect(in, "shape") && in >> deco.shape &&
+         AtEnd(in);
+}
+
+bool ReadBadge(std::istringstream& in, BadgeRecipe& badge) {
+  int grade = 0;
+  if (!(in >> grade)) return false;
+  badge.path = ZombieGradePath(grade);
+  return ReadColour(in, badge.colour) && Expect(in, "shape") && in >> badge.shape && AtEnd(in);
+}
+
+bool ReadLine(const std::string& word, std::istringstream& in, LookRecipes& out) {
+  if (word == "skin") return ReadSkin(in, out.skins.emplace_back());
+  if (word == "deco") return ReadDeco(in, out.decos.emplace_back());
+  if (word == "badge") return ReadBadge(in, out.badges.emplace_back());
+  return false;
+}
+
+bool ParseLooks(std::string_view text, LookRecipes& out) {
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::istringstream in(line);
+    in.imbue(std::locale::classic());
+    std::string word;
+    if (!(in >> word) || word[0] == '#') continue;
+    if (!ReadLine(word, in, out)) return Fail(number, "unreadable line \"" + line + "\"");
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SkinPath(int skin, bool zombie) {
+  return std::string(zombie ? "Player/Skin/Zombie/Skin " : "Player/Skin/Human/Skin ") + std::to_string(skin);
+}
+std::string DecoPath(int deco) { return "Player/Deco/Deco " + std::to_string(deco); }
+std::string ZombieGradePath(int grade) { return "Player/Grade/Zombie/" + std::to_string(grade); }
+
+bool RegisterLookContent(engine::World& world, std::string_view text) {
+  LookRecipes recipes;
+  if (!ParseLooks(text, recipes)) return false;
+  for (auto& skin : recipes.skins)
+    world.RegisterPrefab(skin.path, [skin](engine::GameObject& root) { BuildSkin(skin, root); });
+  for (auto& deco : recipes.decos)
+    world.RegisterPrefab(deco.path, [deco](engine::GameObject& root) { BuildDeco(deco, root); });
+  for (auto& badge : recipes.badges)
+    world.RegisterPrefab(badge.path, [badge](engine::GameObject& root) { BuildBadge(badge, root); });
+  return true;
+}
+
+bool RegisterLookResources(engine::World& world) {
+  auto text = world.LoadBytes(kLooksFile);
+  if (!text) {
+    engine::LogError("character looks: no file \"", kLooksFile, "\" in the assets");
+    return false;
+  }
+  return RegisterLookContent(world, *text);
+}

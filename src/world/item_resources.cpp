@@ -1,0 +1,66 @@
+#include "world/item_resources.h"
+
+#include <string>
+
+#include "platform/physics.h"
+#include "platform/widgets.h"
+#include "world/effect_lifetimes.h"
+#include "world/get_item_delete.h"
+#include "world/item.h"
+#include "world/particle_system.h"
+
+namespace {
+
+// Floor items are triggers: the pick-up ray and the remover find them, and nothing bumps them.
+void BuildFloorItemBody(engine::GameObject& root) {
+  root.SetLayer(kItemLayer);
+  auto& box = root.AddComponent<engine::BoxCollider>();
+  float edge = 2 * kFloorItemHalfSize;
+  box.SetSize({edge, edge, edge});
+  box.SetTrigger(true);
+}
+
+void RegisterFloorItems(engine::World& world) {
+  for (int kind = 0; kind < kItemKindCount; ++kind) {
+    world.RegisterPrefab(kFloorItemPrefix + std::to_string(kind), [kind](engine::GameObject& root) {
+      BuildFloorItemBody(root);
+      root.AddComponent<Item>().ItemType = kind;
+      if (kind <= 1) root.AddComponent<Item_Heal>();
+    });
+    world.RegisterPrefab(kItemIconPrefix + std::to_string(kind), [kind](engine::GameObject& root) {
+      root.AddComponent<widgets::Sprite>().SetSpriteName("Item" + std::to_string(kind));
+    });
+  }
+  world.RegisterPrefab(kZombieItemPath, BuildFloorItemBody);
+}
+
+// Triggers meet only where a body is involved: the remover carries a kinematic one.
+void RegisterItemRemover(engine::World& world) {
+  world.RegisterPrefab(kItemRemoverPath, [](engine::GameObject& root) {
+    root.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& sphere = root.AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(kItemRemoverRadius);
+    sphere.SetTrigger(true);
+    root.AddComponent<GetItemDelete>();
+    root.AddComponent<DestroySec>().DesTime = kItemRemoverSeconds;
+  });
+}
+
+}  // namespace
+
+void RegisterItemResources(engine::World& world) {
+  engine::PhysicsOf(world).SetLayerName(kItemLayer, kItemLayerName);
+  RegisterFloorItems(world);
+  RegisterItemRemover(world);
+  world.RegisterPrefab(kHitEffectPath, [](engine::GameObject& root) {
+    auto& timer = root.AddComponent<Effect_GCTimer>();
+    timer.PS = &root.AddComponent<ParticleSystem>();
+  });
+}
+
+void RegisterEmoticonResource(engine::World& world, int number) {
+  world.RegisterPrefab(kEmoticonPrefix + std::to_string(number), [](engine::GameObject& root) {
+    auto& particles = root.AddComponent<ParticleSystem>();
+    root.AddComponent<Des_Emo>().PS = &particles;
+  });
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Resources of the floor items, the inventory icons, the item remover and the pooled
+// effects, registered in code.
+#include "platform/engine.h"
+
+inline constexpr const char* kItemLayerName = "Item";
+inline constexpr int kItemLayer = 9;
+inline constexpr const char* kFloorItemPrefix = "Player/Item/MapItem/";  // + kind
+inline constexpr const char* kZombieItemPath = "Player/Item/MapItem/z";
+inline constexpr const char* kItemIconPrefix = "UI/Item/";               // + kind
+inline constexpr const char* kItemRemoverPath = "Player/Delete";
+inline constexpr const char* kHitEffectPath = "Effect/HitHuman";
+inline constexpr const char* kEmoticonPrefix = "Player/Emo/";            // + emoticon number
+// Half the edge of a floor item's box, and the remover's reach: a pick point lies on the
+// item's surface, 0.1 closer to the camera.
+inline constexpr float kFloorItemHalfSize = 0.3f;
+inline constexpr float kItemRemoverRadius = 0.35f;
+inline constexpr float kItemRemoverSeconds = 0.1f;
+
+// The layer "Item", the floor items of every kind and the zombie placeholder, the icons,
+// "Player/Delete" and the hit effect.
+void RegisterItemResources(engine::World& world);
+
+// An emoticon resource "Player/Emo/<number>" (its particles and Des_Emo); which numbers
+// exist is the emoticon panel's choice.
+void RegisterEmoticonResource(engine::World& world, int number);

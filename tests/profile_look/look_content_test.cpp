@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/static_manager.h"
+#include "profile/deco.h"
+#include "profile/deco_loader.h"
+#include "profile/look_resources.h"
+
+namespace {
+
+void ExpectSkins(const engine::World& world, bool zombie, int count) {
+  for (int n = 0; n <= count; ++n) {
+    const engine::Prefab* skin = world.LoadPrefab(SkinPath(n, zombie));
+    ASSERT_NE(skin, nullptr) << SkinPath(n, zombie);
+    const DecoLoader* d = skin->Read().GetComponent<DecoLoader>();
+    ASSERT_NE(d, nullptr) << n;
+    for (DecoType type : {DecoType::Head, DecoType::Spine, DecoType::Hip, DecoType::LHand, DecoType::RHand})
+      EXPECT_NE(d->AttachPoint(type), nullptr) << SkinPath(n, zombie);
+  }
+}
+
+}  // namespace
+
+TEST(LookContent, TheShippedFileProvidesEveryResourceTheGameNames) {
+  engine::World world("content");
+  engine::World::Scope scope(world);
+  ASSERT_TRUE(RegisterLookResources(world));
+  ExpectSkins(world, false, StaticManager::HumanSkinCount);
+  ExpectSkins(world, true, StaticManager::ZombieSkinCount);
+  int fixed = 0;
+  for (int n = 0; n < StaticManager::DecoCount; ++n) {
+    const engine::Prefab* deco = world.LoadPrefab(DecoPath(n));
+    ASSERT_NE(deco, nullptr) << n;
+    ASSERT_NE(deco->Read().GetComponent<Deco>(), nullptr) << n;
+    fixed += deco->Read().GetComponent<DecoFix>() != nullptr;
+  }
+  EXPECT_GT(fixed, 0);
+  EXPECT_EQ(DecoPath(0), "Player/Deco/Deco 0");
+  for (int g = 0; g <= 8; ++g) EXPECT_NE(world.LoadPrefab(ZombieGradePath(g)), nullptr) << g;
+  EXPECT_EQ(ZombieGradePath(8), "Player/Grade/Zombie/8");
+}
+
+TEST(LookContent, AMalformedFileRegistersNothing) {
+  const char* bad[] = {
+      "deco 1 type 5 pos 0 0 0 rote 0 0 0 scale 1 1 1 fix 0 rgb 1 1 1 shape box",  // no such attach point
+      "deco 1 type 0 pos 0 0 0 rote 0 0 0 scale 1 1 1 fix 2 rgb 1 1 1 shape box",  // flag not 0 or 1
+      "skin elf 1 rgb 0 0 0 head 0 0 0 spine 0 0 0 hip 0 0 0 lhand 0 0 0 rhand 0 0 0 needhead 0 rig 0",
+      "skin human 1 rgb 0 0 0 head 0 0 0 spine 0 0 0 hip 0 0 0 lhand 0 0 0 needhead 0 rig 0",
+      "badge 1 rgb 1 1 1 shape star extra",
+      "hat 3",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    engine::World world("content");
+    engine::World::Scope scope(world);
+    std::string text = std::string("badge 0 rgb 1 1 1 shape star\n") + line + "\n";
+    EXPECT_FALSE(RegisterLookContent(world, text));
+    EXPECT_EQ(world.LoadPrefab(ZombieGradePath(0)), nullptr);
+  }
+}

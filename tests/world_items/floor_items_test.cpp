@@ -1,0 +1,89 @@
+// Floor items on one client: how many the master keeps, where they lie, which look a side
+// sees, and removal by position.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/main_manager.h"
+#include "match/game_manager.h"
+#include "platform/physics.h"
+#include "world/floor_items.h"
+#include "world/item.h"
+#include "world/item_resources.h"
+#include "world/map_element.h"
+
+namespace {
+
+TEST(FloorItemCount, FollowsThePhaseAndFifteenPercentOfThePlayers) {
+  const struct {
+    bool play, ready;
+    int users, wanted;
+  } cases[] = {{true, false, 6, 5},  {true, false, 7, 6},   {true, false, 13, 6}, {true, false, 14, 7},
+               {true, false, 19, 7}, {true, false, 20, 8},  {false, true, 20, 5}, {false, false, 20, 0}};
+  for (auto& c : cases)
+    EXPECT_EQ(WantedFloorItems(c.play, c.ready, c.users), c.wanted) << c.play << c.ready << " " << c.users;
+}
+
+class FloorItems : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterItemResources(world);
+    hub = &world.CreateObject("MainManager").AddComponent<MainManager>();
+    hub->L_Item = &world.CreateObject("L_Item");
+    hub->Game = &world.CreateObject("GameManager").AddComponent<GameManager>();
+    level = &world.CreateObject("Level").AddComponent<MapElement>();
+    level->max_X = -10.9f, level->maxX = 4.9f, level->max_Y = 0.1f, level->maxY = 8.9f;
+  }
+  engine::World world;
+  engine::World::Scope scope{world};
+  MainManager* hub = nullptr;
+  MapElement* level = nullptr;
+};
+
+TEST_F(FloorItems, TargetsLieOnAFloorBaseWithinTheBoundsAndDepth) {
+  for (int i = 0; i < 300; ++i) {
+    engine::Vec3 p = getTargetPos(*level, world.Rng());
+    ASSERT_GE(p.x, level->max_X);
+    ASSERT_LE(p.x, level->maxX);
+    ASSERT_TRUE(p.y == 0 || p.y == 3 || p.y == 6) << p.y;
+    ASSERT_GE(p.z, -1);
+    ASSERT_LE(p.z, 1);
+    ASSERT_TRUE(OnLevelFloors(*level, p));
+  }
+  EXPECT_FALSE(OnLevelFloors(*level, {50, 3, 0}));
+  EXPECT_FALSE(OnLevelFloors(*level, {0, NAN, 0}));
+}
+
+TEST_F(FloorItems, SurvivorsSeeTheKindAndZombiesThePlaceholderHalfAUnitUp) {
+  for (int kind = 0; kind < kItemKindCount; ++kind) {
+    engine::GameObject* item = PlaceFloorItem(kind, {1, 3, 0.5f});
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->GetComponent<Item>(), nullptr);
+    EXPECT_EQ(item->GetComponent<Item>()->ItemType, kind);
+    EXPECT_EQ(item->GetComponent<Item_Heal>() != nullptr, kind <= 1);
+    EXPECT_EQ(item->Parent(), hub->L_Item.Get());
+    EXPECT_EQ(item->Layer(), engine::PhysicsOf(world).NameToLayer("Item"));
+    EXPECT_NEAR(item->Position().y, 3.5f, 1e-5);
+    EXPECT_EQ(item->LocalScale(), engine::Vec3::One());
+  }
+  hub->Game->GameTeam = PlayerTeam::Zombie;
+  engine::GameObject* placeholder = PlaceFloorItem(2, {1, 3, 0});
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->Name(), "z");
+  EXPECT_EQ(placeholder->GetComponent<Item>(), nullptr);
+  EXPECT_EQ(hub->L_Item->ChildCount(), 5u);
+}
+
+TEST_F(FloorItems, TheRemoverClearsOnlyTheItemAtThePickedPointAndEndsItself) {
+  engine::Ref<engine::GameObject> picked = PlaceFloorItem(0, {0, 0, 0});
+  engine::Ref<engine::GameObject> other = PlaceFloorItem(1, {2, 0, 0});
+  engine::Ref<engine::GameObject> remover =
+      RemoveFloorItemAt(world, picked->Position() - engine::Vec3{0, 0, kFloorItemHalfSize + 0.1f});
+  world.RunFor(0.2);
+  EXPECT_FALSE(picked);
+  EXPECT_TRUE(other);
+  EXPECT_FALSE(remover);
+  EXPECT_EQ(hub->L_Item->ChildCount(), 1u);
+}
+
+}  // namespace
