@@ -32,7 +32,7 @@ part Ladder 0 0 0
 end
 )";
 
-// Every piece 1 to 50 of type 0 like the spec's example: anchors at x -5 and 5, plates at 0;
+// Every piece 1 to 50 of type 0 like the documented layout example: anchors at x -5 and 5, plates at 0;
 // odd pieces have a way down.
 inline std::string UniformTestPieces() {
   std::string text = "piece 0 0\npart Left -5 0.5 0\npart Right 5 0.5 0\npart DownFloor 0 0.5 0\nend\n";
