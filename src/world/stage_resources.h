@@ -1,13 +1,13 @@
 #pragma once
 // The stage's resources: the piece and ladder prefabs described by the content file
-// assets/stage/pieces.txt (format in docs/content.md), and the level object.
+// assets/stage/blocks.txt (format in docs/content.md), and the level object.
 #include <string>
 #include <string_view>
 
 #include "platform/engine.h"
 
 inline constexpr const char* kMapElementPath = "Map/MapElement";
-inline constexpr const char* kStagePiecesFile = "stage/pieces";  // assets/stage/pieces.txt
+inline constexpr const char* kStagePiecesFile = "stage/blocks";  // assets/stage/blocks.txt
 inline constexpr int kLandLayer = 8;
 
 // "Map/<type>/Map <piece>" and "Map/<type>/MapLadder".

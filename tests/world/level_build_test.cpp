@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "stage_test_pieces.h"
+#include "stage_test_blocks.h"
 #include "world/map_element.h"
 #include "world/map_item.h"
 #include "world/stage_seams.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "stage_test_pieces.h"
+#include "stage_test_blocks.h"
 #include "world/map_item.h"
 #include "world/map_layout.h"
 #include "world/stage_builder.h"

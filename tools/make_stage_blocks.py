@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes assets/stage/pieces.txt: the stage pieces of every stage type, as placeholders.
+"""Writes assets/stage/blocks.txt: the stage pieces of every stage type, as placeholders.
 
 Deterministic (the same bytes on every run); Python 3 standard library only.
-Usage: python3 tools/make_stage_pieces.py [ASSET_DIR]
+Usage: python3 tools/make_stage_blocks.py [ASSET_DIR]
 The format is described in docs/content.md, section "Stage pieces".
 """
 import os
@@ -70,13 +70,13 @@ def ladder(stage):
 
 def main():
     asset_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
-    out = ["# Stage pieces, written by tools/make_stage_pieces.py; format in docs/content.md."]
+    out = ["# Stage pieces, written by tools/make_stage_blocks.py; format in docs/content.md."]
     for stage, count in sorted(PIECE_COUNTS.items()):
         out += roof_piece(stage)
         for n in range(1, count):
             out += floor_piece(stage, n)
         out += ladder(stage)
-    path = os.path.join(asset_dir, "stage", "pieces.txt")
+    path = os.path.join(asset_dir, "stage", "blocks.txt")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write("\n".join(out) + "\n")
