@@ -11,9 +11,9 @@
 #include "match/game_manager.h"
 #include "profile/ad_manager.h"
 #include "profile/character_manager.h"
+#include "profile/info_manager.h"
 #include "profile/look_animation.h"
 #include "profile/skin_loader.h"
-#include "profile/info_manager.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_manager.h"
@@ -84,6 +84,7 @@ void BuildMainScene(engine::World& world, const WorldSetup& setup) {
   mm.Char = AddManager<CharacterManager>(world, "CharacterManager");
   BuildLobbyModels(world, *mm.Char);
   mm.Map = AddManager<MapManager>(world, "MapManager");
+  mm.Map->Map = &mm.Map->gameObject();  // the map root is the manager's own object
   mm.Item = AddManager<ItemManager>(world, "ItemManager");
 
   for (auto [field, name] : {std::pair{&MainManager::L_JoinPlayer, "L_JoinPlayer"}, {&MainManager::L_Human, "L_Human"},
