@@ -475,6 +475,16 @@ void World::SetPaused(bool paused) {
 
 // ---- timers ------------------------------------------------------------------------------
 
+namespace {
+// Orders the timer heap: the earliest due time on top, then the earliest scheduled.
+struct LaterTimer {
+  template <class T>
+  bool operator()(const T& a, const T& b) const {
+    return a->due > b->due || (a->due == b->due && a->id > b->id);
+  }
+};
+}  // namespace
+
 void World::AddTimer(Component& c, const std::string& method, double delay, double rate) {
   if (!c.Methods().Has(method)) {
     LogWarning(c.gameObject().Name(), " has no method \"", method, "\" to call");
@@ -482,11 +492,21 @@ void World::AddTimer(Component& c, const std::string& method, double delay, doub
   }
   timers_.push_back(std::make_unique<Timer>(
       Timer{nextId_++, &c, c.Token(), method, Time() + std::max(0.0, delay), rate > 0 ? rate : -1}));
+  std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
 }
 
 void World::CancelTimers(const Component& c, const std::string* method) {
   for (auto& t : timers_)
-    if (t->owner == &c && (!method || t->method == *method)) t->cancelled = true;
+    if (!t->cancelled && t->owner == &c && (!method || t->method == *method)) {
+      t->cancelled = true;
+      ++cancelledTimers_;
+    }
+  // Cancelled timers leave the heap when they come due; drop them early once they are many.
+  if (cancelledTimers_ > 64 && cancelledTimers_ * 2 > timers_.size()) {
+    std::erase_if(timers_, [](auto& t) { return t->cancelled; });
+    std::make_heap(timers_.begin(), timers_.end(), LaterTimer{});
+    cancelledTimers_ = 0;
+  }
 }
 
 bool World::HasTimer(const Component& c, const std::string* method) const {
@@ -496,24 +516,26 @@ bool World::HasTimer(const Component& c, const std::string* method) const {
 }
 
 void World::RunTimers() {
-  // Due timers run in the order of their due time, then of their scheduling.
-  for (;;) {
-    Timer* next = nullptr;
-    for (auto& t : timers_) {
-      if (t->cancelled || !t->token->alive || t->due > frameTime_ + kEpsilon) continue;
-      if (!next || t->due < next->due - kEpsilon || (std::fabs(t->due - next->due) <= kEpsilon && t->id < next->id))
-        next = t.get();
+  // Due timers run in the order of their due time, then of their scheduling. A repeating
+  // timer goes back into the heap before its call, so the call may cancel it.
+  while (!timers_.empty() && timers_.front()->due <= frameTime_ + kEpsilon) {
+    std::pop_heap(timers_.begin(), timers_.end(), LaterTimer{});
+    std::unique_ptr<Timer> t = std::move(timers_.back());
+    timers_.pop_back();
+    if (t->cancelled) {
+      if (cancelledTimers_ > 0) --cancelledTimers_;
+      continue;
     }
-    if (!next) break;
-    Component* owner = next->owner;
-    std::string method = next->method;
-    if (next->rate > 0) next->due += next->rate;
-    else next->cancelled = true;
+    if (!t->token->alive) continue;
+    Component* owner = t->owner;
+    std::string method = t->method;
+    if (t->rate > 0) {
+      t->due += t->rate;
+      timers_.push_back(std::move(t));
+      std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
+    }
     Guarded("a timed call", *owner, [&] { owner->CallMethod(method); });
   }
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                               [](auto& t) { return t->cancelled || !t->token->alive; }),
-                timers_.end());
 }
 
 // ---- routines ----------------------------------------------------------------------------

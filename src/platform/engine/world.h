@@ -198,7 +198,8 @@ class World {
   int batchDepth_ = 0;
   bool buildingPrototype_ = false;
 
-  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<Timer>> timers_;  // a heap, earliest due on top
+  size_t cancelledTimers_ = 0;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
   uint64_t nextId_ = 1;
 
