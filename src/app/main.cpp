@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::cout << app::Usage();
     return 0;
+  }
+  if (!options->headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::cerr << "horde: no display; running headless\n";
+    options->headless = true;
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
