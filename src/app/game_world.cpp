@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/static_manager.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/look_resources.h"
@@ -65,6 +66,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   EncryptedPrefs::Install(*world);  // stops here on a bad key or IV setting
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
   world->AddService<http::Client>();
+  world->AddService<ads::Service>(*world);
   world->AddService<network::Client>(*world, setup.online ? network::MakeRelayConnector(config) : nullptr);
   world->AddService<input::Input>();
   if (setup.audioBackend) world->AddService<audio::Mixer>(setup.audioBackend());
