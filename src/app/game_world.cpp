@@ -8,6 +8,7 @@
 #include "core/static_manager.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "profile/deco_pick.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/look_resources.h"
 #include "world/item_resources.h"
@@ -46,6 +47,7 @@ void RegisterResources(engine::World& world) {
   RegisterStageResources(world);
   RegisterItemResources(world);
   RegisterLookResources(world);
+  RegisterDecoPickResource(world);
 }
 
 std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {

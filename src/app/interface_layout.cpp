@@ -8,6 +8,7 @@
 #include "platform/widgets.h"
 #include "profile/character_manager.h"
 #include "profile/info_manager.h"
+#include "profile/shop_manager.h"
 #include "text/lang_label.h"
 #include "text/lang_manager.h"
 #include "ui/fps.h"
@@ -289,7 +290,8 @@ void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
 
 // ---- the windows -------------------------------------------------------------------------
 
-void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& windows, CharacterManager* chars) {
+void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& windows, CharacterManager* chars,
+                     ShopManager* shopper) {
   GameObject& w = l.Window("CharWindow", root, 1100, 620, "loby_button_char", true);
   int d = kWindowDepth + 1;
   auto arrows = [&](const char* side, float x) {
@@ -317,11 +319,15 @@ void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& w
   // The shop page lies over the character page inside the same window.
   GameObject& shop = l.Panel("ShopWindow", &w, 0, -40, 1000, 460, d);
   l.Sprite("Back", shop, 0, 0, 1000, 460, "window_back", d);
-  l.Button("ZombiePick", shop, -330, -150, 200, 70, d + 1, "shop_pick_zombie");
-  l.Button("HumanPick", shop, -110, -150, 200, 70, d + 1, "shop_pick_human");
-  l.Button("ZombieDecoPick", shop, 110, -150, 200, 70, d + 1, "shop_pick_zombie_deco");
-  l.Button("HumanDecoPick", shop, 330, -150, 200, 70, d + 1, "shop_pick_human_deco");
-  l.Button("ZombieUpgrade", shop, -330, -60, 200, 70, d + 1, "shop_upgrade_zombie");
+  auto buy = [&](const char* name, float x, float y, const char* label, const char* handler) {
+    auto& button = l.Button(name, shop, x, y, 200, 70, d + 1, label);
+    if (shopper) button.AddOnClick(widgets::Action::Method(*shopper, handler));
+  };
+  buy("ZombiePick", -330, -150, "shop_pick_zombie", "pickzombieChar");
+  buy("HumanPick", -110, -150, "shop_pick_human", "pickhumanChar");
+  buy("ZombieDecoPick", 110, -150, "shop_pick_zombie_deco", "pickDecoZombie");
+  buy("HumanDecoPick", 330, -150, "shop_pick_human_deco", "pickDecoHuman");
+  buy("ZombieUpgrade", -330, -60, "shop_upgrade_zombie", "UpgradeZombie");
   l.Button("NickChange", shop, 330, -60, 200, 70, d + 1, "shop_nickchange");
   shop.SetActive(false);
 
@@ -509,7 +515,8 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   GameObject& windowRoot = l.Panel("Window", &ui, 0, 0, 1280, 720, kWindowDepth);
   auto& windows = windowRoot.AddComponent<WindowManager>();
   m.Window = &windows;
-  BuildCharWindow(l, windowRoot, m, windows, hub.Char.Get());
+  ShopManager* shopper = hub.Info ? hub.Info->gameObject().GetComponent<ShopManager>() : nullptr;
+  BuildCharWindow(l, windowRoot, m, windows, hub.Char.Get(), shopper);
   // The first-nickname window shows on the login screen, where the window root is off.
   BuildNickWindow(l, ui, windows, hub.Info.Get());
   BuildChannelWindow(l, windowRoot, m, hub.Server.Get());

@@ -13,6 +13,7 @@
 #include "profile/character_manager.h"
 #include "profile/info_manager.h"
 #include "profile/look_animation.h"
+#include "profile/shop_manager.h"
 #include "profile/skin_loader.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
@@ -69,6 +70,7 @@ void BuildMainScene(engine::World& world, const WorldSetup& setup) {
   auto& mm = world.CreateObject("MainManager").AddComponent<MainManager>();
   mm.Lang = AddManager<LangManager>(world, "LangManager");
   mm.Info = AddManager<InfoManager>(world, "InfoManager");
+  mm.Info->gameObject().AddComponent<ShopManager>();  // the shop works on the profile
   mm.Sound = AddManager<SoundManager>(world, "SoundManager");
   mm.Sound->LoadClips();
   auto& music = world.CreateObject("Music").AddComponent<audio::Source>();

@@ -6,8 +6,10 @@
 #include "platform/prefs.h"
 #include "platform/widgets.h"
 #include "profile/character_manager.h"
+#include "profile/info_manager.h"
 #include "profile/skin_loader.h"
 #include "ui/ui_manager.h"
+#include "ui/window_manager.h"
 
 namespace {
 struct MainScene : ::testing::Test {
@@ -37,4 +39,19 @@ TEST_F(MainScene, TheGameContentIsRegistered) {
                            "UI/Item/0", "Effect/HitHuman", "Player/Skin/Human/Skin 449",
                            "Player/Skin/Zombie/Skin 0", "Player/Deco/Deco 492", "Player/Grade/Zombie/8"})
     EXPECT_NE(world->LoadPrefab(path), nullptr) << path;
+}
+
+TEST_F(MainScene, TheShopButtonsBuyWithTheProfilesGold) {
+  engine::World::Scope scope(*world);
+  MainManager* mm = MainManager::MM();
+  mm->Info->addGold(500);
+  mm->UI->inLoby();
+  mm->UI->CharWindow->SetActive(true);
+  mm->UI->Window->Shop_Open();
+  ASSERT_TRUE(widgets::Press(*world, "UI/Window/CharWindow/ShopWindow/HumanPick"));
+  world->Step(engine::World::kHeadlessFrame);
+  // The purchase asks first: confirm on the left button of the dialog.
+  ASSERT_TRUE(widgets::Press(*world, "UI/WindowPanel/TextBox/UB2"));
+  world->RunFor(0.5);
+  EXPECT_EQ(mm->Info->getGold(), 300);
 }
