@@ -49,7 +49,6 @@ void CharacterManager::StepSlot(bool zombie, int step) {
 }
 
 DecoLoader* CharacterManager::SelectSlot(int slot, bool zombie, bool tween) {
-  selections_.push_back({slot, zombie, tween});
   InfoManager* info = Profile();
   if (!info) return nullptr;
   (zombie ? info->CurruntZombieSkinSlot : info->CurruntHumanSkinSlot) = slot;

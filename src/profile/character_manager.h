@@ -43,20 +43,10 @@ class CharacterManager : public engine::Component {
 
   const engine::MethodTable& Methods() const override;
 
-  // One selection as SelectSlot received it; every selection so far, oldest first.
-  struct Selection {
-    int slot = 0;
-    bool zombie = false;
-    bool tween = false;
-    friend bool operator==(const Selection&, const Selection&) = default;
-  };
-  const std::vector<Selection>& Selections() const { return selections_; }
 
  private:
   void StepSlot(bool zombie, int step);
   void ShowSlot(bool zombie, int slot, int max) const;
   void AddGradeBadge(int grade) const;
   void ReplayTurn(bool zombie, bool tween) const;
-
-  std::vector<Selection> selections_;
 };

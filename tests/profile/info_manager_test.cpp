@@ -17,7 +17,6 @@
 #include "ui/window_manager.h"
 
 using profile_test::ProfileWorld;
-using Selection = CharacterManager::Selection;
 
 namespace {
 
@@ -33,6 +32,8 @@ struct ProfileScene {
     ui.Info_Coin2Text = &Widget<widgets::Label>("Coin2");
     ui.Info_LevelText = &Widget<widgets::Label>("Level");
     ui.Info_LevelExp = &Widget<widgets::Slider>("Exp");
+    ui.Char_HumanSlot = &Widget<widgets::Label>("HumanSlot");
+    ui.Char_ZombieSlot = &Widget<widgets::Label>("ZombieSlot");
     nickJoin.SetActive(false);
     window.NickJoin = &nickJoin;
   }
@@ -105,7 +106,8 @@ TEST(Profile, ANewPlayerStartsWithTheDefaultProfile) {
   EXPECT_EQ(s.Bar(), 0.0f);
   EXPECT_EQ(s.LevelText(), "Lv.1");
   EXPECT_TRUE(s.nickJoin.ActiveSelf()) << "no name yet: the first-nickname window opens";
-  EXPECT_EQ(s.characters.Selections(), (std::vector<Selection>{{1, false, true}, {1, true, true}}));
+  EXPECT_EQ(s.ui.Char_HumanSlot->Text(), "1 / 20") << "slot 1 of each side is selected";
+  EXPECT_EQ(s.ui.Char_ZombieSlot->Text(), "1 / 20");
 }
 
 TEST(Profile, LoadShowsTheSavedProfileAndSelectsTheSavedSlotsLater) {
@@ -130,7 +132,8 @@ TEST(Profile, LoadShowsTheSavedProfileAndSelectsTheSavedSlotsLater) {
   s.w.world.RunFor(0.1);
   EXPECT_EQ(info.CurruntHumanSkinSlot, 7);
   EXPECT_EQ(info.CurruntZombieSkinSlot, 3);
-  EXPECT_EQ(s.characters.Selections(), (std::vector<Selection>{{7, false, true}, {3, true, true}}));
+  EXPECT_EQ(s.ui.Char_HumanSlot->Text(), "7 / 20");
+  EXPECT_EQ(s.ui.Char_ZombieSlot->Text(), "3 / 20");
 }
 
 TEST(Profile, SplitKeepsEmptyPieces) {

@@ -1,6 +1,8 @@
 // Character and decoration purchases through the shop buttons and their dialogs.
 #include <gtest/gtest.h>
 
+#include "profile/skin_loader.h"
+
 #include "core/static_manager.h"
 #include "shop_scene.h"
 
@@ -58,10 +60,13 @@ TEST_P(PurchaseTest, OpensItsDialogAndConfirmSpendsAndRewritesTheSelectedSlot) {
     auto& effect = c.zombie ? scene.ui->ZombiePickEff : scene.ui->HumanPickEff;
     EXPECT_EQ(effect->PlayCount(), 1);
   }
-  // The lobby model of the side shows the slot again.
-  ASSERT_FALSE(scene.characters->Selections().empty());
-  EXPECT_EQ(scene.characters->Selections().back().slot, 3);
-  EXPECT_EQ(scene.characters->Selections().back().zombie, c.zombie);
+  // The lobby model of the side shows the slot's character again.
+  SkinLoader* model = c.zombie ? scene.characters->LobyZombie.Get() : scene.characters->LobyHuman.Get();
+  ASSERT_TRUE(model && model->Skin);
+  std::vector<std::string> skins;  // beside the skin, a zombie model holds its grade badge
+  for (auto* child : model->Skin->Children())
+    if (child->Name().rfind("Skin ", 0) == 0) skins.push_back(child->Name());
+  EXPECT_EQ(skins, std::vector<std::string>{"Skin " + std::to_string(character)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
