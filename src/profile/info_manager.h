@@ -105,7 +105,8 @@ class InfoManager : public engine::Component {
   void ShowGold(int gold) const;
   void ShowLevelExp(float fill, long long level) const;
   void OpenFirstNicknameWindow() const;
-  // The nickname flows' interface: a one-button dialog, the busy overlay with its label.
+  // The nickname flows' interface: a one-button dialog; a request under way (`click`) with
+  // the busy overlay and its label.
   void NickDialog(const std::string& text) const;
-  void ShowNickBusy(bool on) const;
+  void SetNickBusy(bool on);
 };

@@ -36,7 +36,8 @@ void InfoManager::NickDialog(const std::string& text) const {
   if (UIManager* ui = Interface()) ui->TextBoxB1(kNickDialogWidth, kNickDialogHeight, text);
 }
 
-void InfoManager::ShowNickBusy(bool on) const {
+void InfoManager::SetNickBusy(bool on) {
+  click = on;
   UIManager* ui = Interface();
   if (ui && ui->Loading) ui->Loading->SetActive(on);
   if (!on) return;
@@ -50,8 +51,7 @@ void InfoManager::Nick(const std::string& s) {
   if (units > nickname::kMaxUnits) return;
   if (nickname::HasForbiddenText(s) || nickname::IsProfane(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
   if (click) return;
-  click = true;
-  ShowNickBusy(true);
+  SetNickBusy(true);
   StartRoutine(kMakeRoutine, NickMake(s));
 }
 
@@ -64,8 +64,7 @@ void InfoManager::Nickchange(const std::string& s) {
   if (units > nickname::kMaxUnits) return;
   if (nickname::HasForbiddenText(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
   if (nickname::IsProfane(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
-  click = true;
-  ShowNickBusy(true);
+  SetNickBusy(true);
   StartRoutine(kChangeRoutine, NickChange(s));
 }
 
@@ -83,8 +82,7 @@ engine::Routine InfoManager::NickMake(std::string n) {
   }
   if (answer == nickname::Answer::Taken) {
     NickDialog(LangManager::Text("ui_nickname_exist"));
-    click = false;
-    ShowNickBusy(false);
+    SetNickBusy(false);
     co_return;
   }
   // Free and registered, or no answer: the player goes in with the name either way.
@@ -93,8 +91,7 @@ engine::Routine InfoManager::NickMake(std::string n) {
   UIManager* ui = Interface();
   if (ui && ui->Window) ui->Window->NickJoin_Close();
   if (ui) ui->inLoby();
-  click = false;
-  ShowNickBusy(false);
+  SetNickBusy(false);
 }
 
 engine::Routine InfoManager::NickChange(std::string n) {
@@ -105,8 +102,7 @@ engine::Routine InfoManager::NickChange(std::string n) {
   if (answer == nickname::Answer::Failed) {
     UIManager* ui = Interface();
     if (ui && ui->AlertText) ui->AlertText->addText(kChangeErrorText, kChangeErrorSeconds);
-    click = false;
-    ShowNickBusy(false);
+    SetNickBusy(false);
     co_return;
   }
   if (answer == nickname::Answer::Free) {
@@ -117,13 +113,11 @@ engine::Routine InfoManager::NickChange(std::string n) {
   }
   if (answer == nickname::Answer::Taken) {
     NickDialog(LangManager::Text("ui_nickname_exist"));
-    click = false;
-    ShowNickBusy(false);
+    SetNickBusy(false);
     co_return;
   }
   addGold(-kNickChangeCost);
   NickDialog(text::Format(LangManager::Text("ui_nickname_change_alret"), n));
   setName(n);
-  click = false;
-  ShowNickBusy(false);
+  SetNickBusy(false);
 }
