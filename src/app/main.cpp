@@ -37,10 +37,11 @@ void RunHeadless(engine::World& world, const app::Options& o) {
 
 // The phone's back button: leave the match, or leave the game, each after its dialog.
 void OnBack() {
-  MainManager* mm = MainManager::MM();
-  if (!mm || !mm->UI) return;
-  if (mm->Game && mm->Game->inGame) mm->UI->ExitGameCall();
-  else mm->UI->ExitApplicationCall();
+  UIManager* ui = MainManager::Get(&MainManager::UI);
+  if (!ui) return;
+  GameManager* game = MainManager::Get(&MainManager::Game);
+  if (game && game->inGame) ui->ExitGameCall();
+  else ui->ExitApplicationCall();
 }
 
 // Touches reach the game's input in pixels of the letterboxed canvas, origin lower left.

@@ -23,6 +23,13 @@ class MainManager : public engine::Component {
  public:
   // The hub of the current world; null outside scene 1.
   static MainManager* MM();
+  // One field of the current world's hub: null outside scene 1 or while the field is unbound.
+  //   if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) ...
+  template <class T>
+  static T* Get(engine::Ref<T> MainManager::*field) {
+    MainManager* hub = MM();
+    return hub ? (hub->*field).Get() : nullptr;
+  }
 
   // Managers, bound by the scene 1 builder.
   engine::Ref<GameManager> Game;

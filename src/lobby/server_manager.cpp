@@ -17,24 +17,11 @@ namespace {
 
 constexpr const char* kServerSelectKey = "ServerSelect";
 
-UIManager* UI() {
-  MainManager* mm = MainManager::MM();
-  return mm ? mm->UI.Get() : nullptr;
-}
+UIManager* UI() { return MainManager::Get(&MainManager::UI); }
 
-GameManager* Game() {
-  MainManager* mm = MainManager::MM();
-  return mm ? mm->Game.Get() : nullptr;
-}
+GameManager* Game() { return MainManager::Get(&MainManager::Game); }
 
-template <class T>
-void SetActive(const engine::Ref<T>& target, bool on) {
-  if constexpr (std::is_same_v<T, engine::GameObject>) {
-    if (target) target->SetActive(on);
-  } else {
-    if (target) target->gameObject().SetActive(on);
-  }
-}
+using engine::SetActive;
 
 void SetChat(bool listOn, bool inputOn) {
   if (UIManager* ui = UI()) {

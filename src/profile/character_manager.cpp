@@ -11,10 +11,7 @@
 
 namespace {
 
-InfoManager* Profile() {
-  MainManager* hub = MainManager::MM();
-  return hub ? hub->Info.Get() : nullptr;
-}
+InfoManager* Profile() { return MainManager::Get(&MainManager::Info); }
 
 constexpr const char* SlotKey(bool zombie) { return zombie ? "SelectZombieSlot" : "SelectHumanSlot"; }
 
@@ -72,8 +69,7 @@ DecoLoader* CharacterManager::setSkin(SkinLoader* loader, int skin, bool zombie,
 }
 
 void CharacterManager::ShowSlot(bool zombie, int slot, int max) const {
-  MainManager* hub = MainManager::MM();
-  UIManager* ui = hub ? hub->UI.Get() : nullptr;
+  UIManager* ui = MainManager::Get(&MainManager::UI);
   if (!ui) return;
   widgets::Label* label = zombie ? ui->Char_ZombieSlot.Get() : ui->Char_HumanSlot.Get();
   if (label) label->SetText(std::to_string(slot) + " / " + std::to_string(max));

@@ -15,10 +15,7 @@ namespace {
 
 bool HoldsMarkupBracket(const std::string& name) { return name.find_first_of("[]") != std::string::npos; }
 
-UIManager* Interface() {
-  MainManager* hub = MainManager::MM();
-  return hub ? hub->UI.Get() : nullptr;
-}
+UIManager* Interface() { return MainManager::Get(&MainManager::UI); }
 
 }  // namespace
 
@@ -38,8 +35,7 @@ void InfoManager::LoadInfo() {
 }
 
 void InfoManager::SelectSlotChange() {
-  MainManager* hub = MainManager::MM();
-  CharacterManager* characters = hub ? hub->Char.Get() : nullptr;
+  CharacterManager* characters = MainManager::Get(&MainManager::Char);
   if (!characters) return;
   characters->SelectSlot(PlainStore().GetInt("SelectHumanSlot", 1), false, true);
   characters->SelectSlot(PlainStore().GetInt("SelectZombieSlot", 1), true, true);

@@ -20,10 +20,7 @@ constexpr const char* kChangeRoutine = "NickChange";
 constexpr const char* kChangeErrorText = "Error";
 constexpr float kChangeErrorSeconds = 3;
 
-UIManager* Interface() {
-  MainManager* hub = MainManager::MM();
-  return hub ? hub->UI.Get() : nullptr;
-}
+UIManager* Interface() { return MainManager::Get(&MainManager::UI); }
 
 bool OnlineInRoom() {
   network::Client* net = network::Current();
@@ -41,8 +38,8 @@ void InfoManager::SetNickBusy(bool on) {
   UIManager* ui = Interface();
   if (ui && ui->Loading) ui->Loading->SetActive(on);
   if (!on) return;
-  MainManager* hub = MainManager::MM();
-  if (hub && hub->Server && hub->Server->ServerLabel) hub->Server->ServerLabel->SetText(LangManager::Text("server_connecting"));
+  ServerManager* server = MainManager::Get(&MainManager::Server);
+  if (server && server->ServerLabel) server->ServerLabel->SetText(LangManager::Text("server_connecting"));
 }
 
 void InfoManager::Nick(const std::string& s) {

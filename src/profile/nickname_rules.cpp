@@ -17,8 +17,7 @@ bool HasForbiddenText(const std::string& name) {
 }
 
 bool IsProfane(const std::string& name) {
-  MainManager* hub = MainManager::MM();
-  LangManager* lang = hub ? hub->Lang.Get() : nullptr;
+  LangManager* lang = MainManager::Get(&MainManager::Lang);
   return profanity::ContainsBadWord(name, lang ? lang->BWL : std::vector<std::string>{});
 }
 

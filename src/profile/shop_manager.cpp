@@ -24,15 +24,9 @@ constexpr int kWideWidth = 500;
 constexpr int kConfirmWidth = 600;
 constexpr int kUpgradeConfirmWidth = 680;
 
-UIManager* Interface() {
-  MainManager* hub = MainManager::MM();
-  return hub ? hub->UI.Get() : nullptr;
-}
+UIManager* Interface() { return MainManager::Get(&MainManager::UI); }
 
-CharacterManager* Characters() {
-  MainManager* hub = MainManager::MM();
-  return hub ? hub->Char.Get() : nullptr;
-}
+CharacterManager* Characters() { return MainManager::Get(&MainManager::Char); }
 
 void Refuse(int w, const char* key) {
   if (UIManager* ui = Interface()) ui->TextBoxB1(w, kDialogHeight, LangManager::Text(key));
@@ -45,8 +39,7 @@ void Confirm(int w, const char* key, UIManager::DialogAction action) {
 }
 
 void Play(SoundManager::Clip SoundManager::*clip) {
-  MainManager* hub = MainManager::MM();
-  if (hub && hub->Sound) hub->Sound->PlayAudio(hub->Sound.Get()->*clip);
+  if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->*clip);
 }
 
 void Restart(engine::Ref<widgets::ParticleEffect> UIManager::*effect) {
@@ -80,8 +73,7 @@ const engine::MethodTable& ShopManager::Methods() const {
 }
 
 InfoManager* ShopManager::Profile() const {
-  MainManager* hub = MainManager::MM();
-  return hub ? hub->Info.Get() : nullptr;
+  return MainManager::Get(&MainManager::Info);
 }
 
 int ShopManager::SavedSlot(bool zombie) const {

@@ -6,7 +6,6 @@
 
 void LangLabel::Start() {
   auto* label = gameObject().GetComponent<widgets::Label>();
-  MainManager* hub = MainManager::MM();
-  if (!label || !hub || !hub->Lang) return;
-  label->SetText(hub->Lang->getLang(Key));
+  LangManager* lang = MainManager::Get(&MainManager::Lang);
+  if (label && lang) label->SetText(lang->getLang(Key));
 }

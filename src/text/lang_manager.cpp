@@ -36,8 +36,7 @@ void LangManager::Awake() {
 }
 
 std::string LangManager::Text(const std::string& key) {
-  MainManager* hub = MainManager::MM();
-  LangManager* lang = hub ? hub->Lang.Get() : nullptr;
+  LangManager* lang = MainManager::Get(&MainManager::Lang);
   return lang ? lang->getLang(key) : std::string();
 }
 

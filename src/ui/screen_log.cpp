@@ -21,8 +21,7 @@ std::string ScreenLog::Where(const widgets::Label& label) const {
 
 // Which of the three screens the frame shows, read off its panels.
 void ScreenLog::LogScreenSwitch() {
-  MainManager* hub = MainManager::MM();
-  UIManager* ui = hub ? hub->UI.Get() : nullptr;
+  UIManager* ui = MainManager::Get(&MainManager::UI);
   if (!ui) return;
   auto on = [](const engine::Ref<engine::GameObject>& o) { return o && o->ActiveSelf(); };
   std::string now = on(ui->GamePanel) ? "match" : on(ui->LobyPanel) ? "lobby" : "login";

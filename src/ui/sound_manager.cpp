@@ -78,8 +78,7 @@ void SoundManager::GameJoinSound() { PlayAudio(PlayButton, 1); }
 void SoundManager::LRButtonSound() { PlayAudio(LRSound, 1); }
 
 audio::Source* SoundManager::MusicSource() const {
-  MainManager* hub = MainManager::MM();
-  return hub ? hub->Music.Get() : nullptr;
+  return MainManager::Get(&MainManager::Music);
 }
 
 void SoundManager::setMusic(const std::string& m, int musicnum, float vol) {

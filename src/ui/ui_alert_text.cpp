@@ -63,8 +63,7 @@ bool UI_AlertText::AlertStep() {
     alertstart = true;
     view = false;
     setOpacity(0);
-    MainManager* mm = MainManager::MM();
-    if (SoundManager* sound = mm ? mm->Sound.Get() : nullptr) {
+    if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) {
       if (AlretSound) sound->PlayAudio(sound->AlertSound, 1);
       else if (InfoSound) sound->PlayAudio(sound->Alert2Sound, 1);
     }

@@ -50,8 +50,7 @@ engine::Routine UI_CountText::CountThread() {
 
 void UI_CountText::pcount() {
   count -= 1;
-  MainManager* mm = MainManager::MM();
-  if (SoundManager* sound = mm ? mm->Sound.Get() : nullptr) sound->PlayAudio(sound->CountSound, 0.6f);
+  if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->CountSound, 0.6f);
   if (UL) UL->SetText(std::to_string(count));
   if (count <= 0) {
     countstart = false;

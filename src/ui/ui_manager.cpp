@@ -16,14 +16,7 @@ constexpr int kExitDialogWidth = 550;
 constexpr int kExitDialogHeight = 230;
 constexpr int kDialogFontSize = 30;
 
-SoundManager* Sound() {
-  MainManager* mm = MainManager::MM();
-  return mm ? mm->Sound.Get() : nullptr;
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
+SoundManager* Sound() { return MainManager::Get(&MainManager::Sound); }
 
 // Through the networking service while in a room (offline rooms too), else locally.
 void DestroyNetworked(engine::GameObject* object) {
@@ -50,8 +43,7 @@ void UIManager::inLogin() { SetScreen(false, false, false, false, false, false);
 
 void UIManager::inLoby() {
   SetScreen(true, true, false, false, true, true);
-  MainManager* mm = MainManager::MM();
-  if (ControllManager* controll = mm ? mm->Controll.Get() : nullptr) controll->inGameSpecter = true;
+  if (ControllManager* controll = MainManager::Get(&MainManager::Controll)) controll->inGameSpecter = true;
   if (SoundManager* sound = Sound()) sound->setMusic("Loby", world().Rng().Range(1, StaticManager::LobyMusicCount), 1);
 }
 
@@ -75,8 +67,7 @@ void UIManager::ExitGameCall() {
 }
 
 void UIManager::ExitGame() {
-  MainManager* mm = MainManager::MM();
-  GameManager* game = mm ? mm->Game.Get() : nullptr;
+  GameManager* game = MainManager::Get(&MainManager::Game);
   if (game) game->inGame = false;
   inLoby();
   if (game) {
@@ -85,7 +76,7 @@ void UIManager::ExitGame() {
     game->setPlayersNameView(PlayerTeam::None, false);
     DestroyNetworked(game->joinPlayer.Get());
   }
-  if (ControllManager* controll = mm ? mm->Controll.Get() : nullptr) DestroyNetworked(controll->PC.Get());
+  if (ControllManager* controll = MainManager::Get(&MainManager::Controll)) DestroyNetworked(controll->PC.Get());
 }
 
 void UIManager::ExitApplicationCall() {

@@ -7,8 +7,7 @@ namespace {
 constexpr int kMaxButtons = 3;
 
 void PlayButtonSound() {
-  MainManager* mm = MainManager::MM();
-  if (SoundManager* sound = mm ? mm->Sound.Get() : nullptr) sound->ButtonSound();
+  if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->ButtonSound();
 }
 
 void Hide(const engine::Ref<widgets::Button>& b) {

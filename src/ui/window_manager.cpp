@@ -3,15 +3,10 @@
 #include "core/main_manager.h"
 #include "ui/ui_manager.h"
 
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-}  // namespace
+using engine::SetActive;
 
 void WindowManager::NickJoin_Open() {
-  MainManager* mm = MainManager::MM();
-  if (UIManager* ui = mm ? mm->UI.Get() : nullptr) ui->inLogin();
+  if (UIManager* ui = MainManager::Get(&MainManager::UI)) ui->inLogin();
   SetActive(NickJoin, true);
 }
 

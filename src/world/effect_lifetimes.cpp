@@ -3,15 +3,6 @@
 #include "core/main_manager.h"
 #include "world/effect_pool.h"
 
-namespace {
-
-engine::GameObject* HubPool(engine::Ref<engine::GameObject> MainManager::*pool) {
-  MainManager* mm = MainManager::MM();
-  return mm ? (mm->*pool).Get() : nullptr;
-}
-
-}  // namespace
-
 void Effect_GCTimer::setGC(engine::GameObject* GCtransform, float time) {
   GC = GCtransform;
   CancelInvoke("Des");
@@ -19,7 +10,7 @@ void Effect_GCTimer::setGC(engine::GameObject* GCtransform, float time) {
   RestartParticles(PS.Get());
 }
 
-void Effect_GCTimer::Des() { ParkInPool(gameObject(), HubPool(&MainManager::GC_HitEff)); }
+void Effect_GCTimer::Des() { ParkInPool(gameObject(), MainManager::Get(&MainManager::GC_HitEff)); }
 
 const engine::MethodTable& Effect_GCTimer::Methods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<Effect_GCTimer>().Add("Des", &Effect_GCTimer::Des);
@@ -33,7 +24,7 @@ void Des_Emo::OnEnable() {
   Invoke("Des", kShowSeconds);
 }
 
-void Des_Emo::Des() { ParkInPool(gameObject(), HubPool(&MainManager::GC_Emo)); }
+void Des_Emo::Des() { ParkInPool(gameObject(), MainManager::Get(&MainManager::GC_Emo)); }
 
 const engine::MethodTable& Des_Emo::Methods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<Des_Emo>().Add("Des", &Des_Emo::Des);

@@ -32,10 +32,10 @@ int WantedFloorItems(bool playPhase, bool readyPhase, int gameUserCount) {
 }
 
 void TopUpFloorItems(MapManager& map, bool playPhase, bool readyPhase, int gameUserCount) {
-  MainManager* mm = MainManager::MM();
-  if (!mm || !mm->L_Item) return;
+  engine::GameObject* items = MainManager::Get(&MainManager::L_Item);
+  if (!items) return;
   int wanted = WantedFloorItems(playPhase, readyPhase, gameUserCount);
-  if (static_cast<int>(mm->L_Item->ChildCount()) < wanted) GenerateItem(map);
+  if (static_cast<int>(items->ChildCount()) < wanted) GenerateItem(map);
 }
 
 void GenerateItem(MapManager& map) {

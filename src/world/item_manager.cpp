@@ -11,10 +11,7 @@ namespace {
 constexpr engine::Vec3 kParkedIconPosition{500, 0, 500};
 constexpr float kIconScale = 170;
 
-engine::GameObject* IconPool() {
-  MainManager* mm = MainManager::MM();
-  return mm ? mm->GC_Item.Get() : nullptr;
-}
+engine::GameObject* IconPool() { return MainManager::Get(&MainManager::GC_Item); }
 
 }  // namespace
 

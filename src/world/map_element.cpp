@@ -37,9 +37,7 @@ bool AllPiecesExist(const engine::World& world, const MapLayout& layout) {
   return true;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& part, bool on) {
-  if (part) part->SetActive(on);
-}
+using engine::SetActive;
 
 // Row 0 keeps its plate; later rows open or close as the cell says. A piece without an
 // opening keeps its plate whatever the cell says.
@@ -72,16 +70,15 @@ void ApplyInnerWalls(MapItem& item, size_t column, int width, const LayoutCell& 
 void MapElement::Awake() { pv = gameObject().GetComponent<network::NetworkView>(); }
 
 void MapElement::Start() {
-  MainManager* mm = MainManager::MM();
-  if (mm && mm->Map) {
-    gameObject().SetParent(&mm->Map->gameObject());
-    mm->Map->CurruntMap = this;
+  if (MapManager* map = MainManager::Get(&MainManager::Map)) {
+    gameObject().SetParent(&map->gameObject());
+    map->CurruntMap = this;
   }
   std::string text;
   if (pv && !pv->InstantiationData().empty()) text = pv->InstantiationData()[0].AsString();
   MapGenerate(text);
-  if (mm && mm->Game) mm->Game->gameClear();
-  if (mm && mm->UI && mm->UI->HP) mm->UI->HP->gameObject().SetActive(false);
+  if (GameManager* game = MainManager::Get(&MainManager::Game)) game->gameClear();
+  if (UIManager* ui = MainManager::Get(&MainManager::UI)) SetActive(ui->HP, false);
 }
 
 void MapElement::MapGenerate(const std::string& text) {

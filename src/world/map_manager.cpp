@@ -7,8 +7,8 @@
 #include "world/stage_resources.h"
 
 void MapManager::GenerateMap() {
-  MainManager* mm = MainManager::MM();
-  int joined = mm && mm->L_JoinPlayer ? static_cast<int>(mm->L_JoinPlayer->ChildCount()) : 0;
+  engine::GameObject* presences = MainManager::Get(&MainManager::L_JoinPlayer);
+  int joined = presences ? static_cast<int>(presences->ChildCount()) : 0;
   StageShape shape = ChooseStage(world().Rng(), joined);
   auto text = DescribeStage(world(), world().Rng(), shape);
   network::Client* net = network::Current();

@@ -1,6 +1,5 @@
 #include <openssl/rand.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/crypto.h"
@@ -15,9 +14,9 @@ Bytes RandomBytes(std::size_t count) {
 }
 
 AesIv RandomIv() {
-  Bytes bytes = RandomBytes(kAesBlockSize);
-  AesIv iv;
-  std::copy(bytes.begin(), bytes.end(), iv.begin());
+  AesIv iv{};
+  if (RAND_bytes(iv.data(), static_cast<int>(iv.size())) != 1)
+    throw std::runtime_error("the cryptographic random source failed");
   return iv;
 }
 

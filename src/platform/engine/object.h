@@ -246,4 +246,16 @@ class GameObject : public Object {
   bool destroyRequested_ = false;
 };
 
+// Switches the object, or the object a component sits on, on or off; an empty or dead
+// reference is left alone.
+template <class T>
+void SetActive(const Ref<T>& target, bool on) {
+  T* p = target.Get();
+  if constexpr (std::is_base_of_v<GameObject, T>) {
+    if (p) p->SetActive(on);
+  } else {
+    if (p) p->gameObject().SetActive(on);
+  }
+}
+
 }  // namespace engine
