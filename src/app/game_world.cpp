@@ -10,7 +10,7 @@
 #include "platform/analytics.h"
 #include "profile/deco_pick.h"
 #include "profile/encrypted_prefs.h"
-#include "profile/look_resources.h"
+#include "looks/look_resources.h"
 #include "world/item_resources.h"
 #include "world/stage_resources.h"
 #include "platform/audio.h"

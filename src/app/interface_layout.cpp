@@ -6,7 +6,7 @@
 #include "core/server_connect_code.h"
 #include "lobby/server_manager.h"
 #include "platform/widgets.h"
-#include "profile/character_manager.h"
+#include "looks/character_manager.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"
 #include "text/lang_label.h"

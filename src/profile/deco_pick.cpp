@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "profile/deco_loader.h"
-#include "profile/look_layer.h"
-#include "profile/look_resources.h"
+#include "looks/deco_loader.h"
+#include "looks/look_layer.h"
+#include "looks/look_resources.h"
 
 namespace {
 

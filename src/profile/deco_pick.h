@@ -3,7 +3,7 @@
 // just bought, large, then hands each to the lobby model's attach point, where it flies
 // onto its place and vanishes, leaving the decoration the model itself wears.
 #include "platform/engine.h"
-#include "profile/deco.h"
+#include "looks/deco.h"
 
 class DecoLoader;
 

@@ -5,9 +5,9 @@
 #include "core/main_manager.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
-#include "profile/character_manager.h"
+#include "looks/character_manager.h"
 #include "profile/info_manager.h"
-#include "profile/skin_loader.h"
+#include "looks/skin_loader.h"
 #include "ui/ui_manager.h"
 #include "ui/window_manager.h"
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/static_manager.h"
-#include "profile/deco_loader.h"
+#include "looks/deco_loader.h"
 #include "profile/deco_pick.h"
-#include "profile/skin_loader.h"
+#include "looks/skin_loader.h"
 #include "shop_scene.h"
 
 namespace shop_test {

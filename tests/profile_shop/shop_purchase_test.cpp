@@ -1,7 +1,7 @@
 // Character and decoration purchases through the shop buttons and their dialogs.
 #include <gtest/gtest.h>
 
-#include "profile/skin_loader.h"
+#include "looks/skin_loader.h"
 
 #include "core/static_manager.h"
 #include "shop_scene.h"

@@ -5,11 +5,11 @@
 
 #include "app/interface_layout.h"
 #include "core/static_manager.h"
-#include "profile/deco_loader.h"
+#include "looks/deco_loader.h"
 #include "profile/deco_pick.h"
-#include "profile/look_animation.h"
-#include "profile/look_resources.h"
-#include "profile/skin_loader.h"
+#include "looks/look_animation.h"
+#include "looks/look_resources.h"
+#include "looks/skin_loader.h"
 #include "text/lang_manager.h"
 
 namespace shop_test {

@@ -1,6 +1,6 @@
 #include "look_scene.h"
 
-#include "profile/look_resources.h"
+#include "looks/look_resources.h"
 
 namespace look_test {
 

@@ -1,7 +1,7 @@
-#include "profile/deco_loader.h"
+#include "looks/deco_loader.h"
 
-#include "profile/look_layer.h"
-#include "profile/look_resources.h"
+#include "looks/look_layer.h"
+#include "looks/look_resources.h"
 
 engine::GameObject* DecoLoader::AttachPoint(DecoType type) const {
   switch (type) {

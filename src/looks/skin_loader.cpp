@@ -1,9 +1,9 @@
-#include "profile/skin_loader.h"
+#include "looks/skin_loader.h"
 
 #include "core/static_manager.h"
-#include "profile/deco_loader.h"
-#include "profile/look_layer.h"
-#include "profile/look_resources.h"
+#include "looks/deco_loader.h"
+#include "looks/look_layer.h"
+#include "looks/look_resources.h"
 
 DecoLoader* SkinLoader::SkinLoad(int skin, bool zombie, bool UI) {
   if (ani) ani->avatar.Reset();

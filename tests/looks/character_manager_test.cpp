@@ -3,7 +3,7 @@
 #include <string>
 
 #include "look_scene.h"
-#include "profile/look_layer.h"
+#include "looks/look_layer.h"
 
 using look_test::LookScene;
 

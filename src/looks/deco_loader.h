@@ -2,8 +2,8 @@
 // On the root of every skin resource: the skin's attach points, its own rig if it brings
 // one, and the decorations placed on it.
 #include "platform/engine.h"
-#include "profile/deco.h"
-#include "profile/look_animation.h"
+#include "looks/deco.h"
+#include "looks/look_animation.h"
 
 class DecoLoader : public engine::Component {
  public:

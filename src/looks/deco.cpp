@@ -1,4 +1,4 @@
-#include "profile/deco.h"
+#include "looks/deco.h"
 
 void DecoFix::Start() {
   Deco* deco = gameObject().GetComponent<Deco>();

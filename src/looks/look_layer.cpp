@@ -1,4 +1,4 @@
-#include "profile/look_layer.h"
+#include "looks/look_layer.h"
 
 void MoveToInterfaceLayer(engine::GameObject& model) {
   model.SetLayer(kInterfaceModelLayer);

@@ -1,13 +1,13 @@
-#include "profile/look_resources.h"
+#include "looks/look_resources.h"
 
 #include <array>
 #include <sstream>
 #include <vector>
 
-#include "profile/deco.h"
-#include "profile/deco_loader.h"
-#include "profile/look_animation.h"
-#include "profile/look_paint.h"
+#include "looks/deco.h"
+#include "looks/deco_loader.h"
+#include "looks/look_animation.h"
+#include "looks/look_paint.h"
 
 namespace {
 

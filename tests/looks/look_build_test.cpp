@@ -3,8 +3,8 @@
 #include <string>
 
 #include "look_scene.h"
-#include "profile/look_layer.h"
-#include "profile/look_resources.h"
+#include "looks/look_layer.h"
+#include "looks/look_resources.h"
 
 using look_test::LookScene;
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/widgets.h"
-#include "profile/look_animation.h"
+#include "looks/look_animation.h"
 
 class DecoLoader;
 class SkinLoader;

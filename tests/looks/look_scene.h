@@ -9,12 +9,12 @@
 #include "platform/prefs.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
-#include "profile/character_manager.h"
-#include "profile/deco_loader.h"
+#include "looks/character_manager.h"
+#include "looks/deco_loader.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
-#include "profile/look_animation.h"
-#include "profile/skin_loader.h"
+#include "looks/look_animation.h"
+#include "looks/skin_loader.h"
 #include "ui/ui_manager.h"
 
 namespace look_test {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/static_manager.h"
-#include "profile/deco.h"
-#include "profile/deco_loader.h"
-#include "profile/look_resources.h"
+#include "looks/deco.h"
+#include "looks/deco_loader.h"
+#include "looks/look_resources.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // On every character model holder (the lobby models and every avatar): builds the skin
 // under its Skin root.
 #include "platform/engine.h"
-#include "profile/look_animation.h"
+#include "looks/look_animation.h"
 
 class DecoLoader;
 
