@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/content_lines.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
 #include "looks/look_animation.h"
@@ -89,30 +90,12 @@ void BuildBadge(const BadgeRecipe& recipe, engine::GameObject& root) {
 
 // ---- reading -------------------------------------------------------------------------------
 
-bool Fail(int line, const std::string& why) {
-  engine::LogError("character looks, line ", line, ": ", why);
-  return false;
-}
+using content::AtEnd;
+using content::Expect;
+using content::ReadFlag;
+using content::ReadVec3;
 
-// Reads "<word> <values...>" where the word must be the expected one.
-bool Expect(std::istringstream& in, const char* word) {
-  std::string got;
-  return in >> got && got == word;
-}
-bool ReadVec3(std::istringstream& in, const char* word, engine::Vec3& v) {
-  return Expect(in, word) && in >> v.x >> v.y >> v.z;
-}
 bool ReadColour(std::istringstream& in, widgets::Color& c) { return Expect(in, "rgb") && in >> c.r >> c.g >> c.b; }
-bool ReadFlag(std::istringstream& in, const char* word, bool& flag) {
-  int v = 0;
-  if (!(Expect(in, word) && in >> v) || (v != 0 && v != 1)) return false;
-  flag = v == 1;
-  return true;
-}
-bool AtEnd(std::istringstream& in) {
-  std::string rest;
-  return !(in >> rest);
-}
 
 bool ReadSkin(std::istringstream& in, SkinRecipe& skin) {
   std::string side;
@@ -151,16 +134,9 @@ bool ReadLine(const std::string& word, std::istringstream& in, LookRecipes& out)
 }
 
 bool ParseLooks(std::string_view text, LookRecipes& out) {
-  std::istringstream lines{std::string(text)};
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::istringstream in(line);
-    in.imbue(std::locale::classic());
-    std::string word;
-    if (!(in >> word) || word[0] == '#') continue;
-    if (!ReadLine(word, in, out)) return Fail(number, "unreadable line \"" + line + "\"");
-  }
-  return true;
+  return content::ReadRecords(text, "character looks", [&](const std::string& word, std::istringstream& in) {
+    return ReadLine(word, in, out) ? std::string() : content::kUnreadable;
+  });
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 #include "platform/engine.h"
 
 class EncryptedPrefs;
+namespace nickname {
+enum class Answer;
+}
 namespace prefs {
 class Store;
 }
@@ -89,11 +92,10 @@ class InfoManager : public engine::Component {
   // The nickname-change window's submit handler: online and in a room only, for
   // kNickChangeCost gold, charged once the registry has taken the name.
   void Nickchange(const std::string& s);
-  // The routines of the two flows (started by the names "NickMake" and "NickChange"): check
-  // the name, register it, and only then take it into the profile; a registration that finds
-  // the name just taken counts as taken.
-  engine::Routine NickMake(std::string n);
-  engine::Routine NickChange(std::string n);
+  // The routine of both flows (started by the name "NickMake" or "NickChange"): checks the
+  // name, registers it, and only then lets the flow take it into the profile; a registration
+  // that finds the name just taken counts as taken.
+  engine::Routine NickRegister(std::string n, bool change);
 
  private:
   EncryptedPrefs& Prefs() const;
@@ -103,6 +105,9 @@ class InfoManager : public engine::Component {
   // The lobby widgets, all through the hub's UIManager; each does nothing while the
   // interface is absent (tests, headless tools).
   void ShowGold(int gold) const;
+  // The two flows' endings, once the registry has answered.
+  void NickMade(const std::string& n, nickname::Answer answer);
+  void NickChanged(const std::string& n, nickname::Answer answer);
   void ShowLevelExp(float fill, long long level) const;
   void OpenFirstNicknameWindow() const;
   // The nickname flows' interface: a one-button dialog; a request under way (`click`) with

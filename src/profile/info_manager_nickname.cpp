@@ -49,7 +49,7 @@ void InfoManager::Nick(const std::string& s) {
   if (nickname::HasForbiddenText(s) || nickname::IsProfane(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
   if (click) return;
   SetNickBusy(true);
-  StartRoutine(kMakeRoutine, NickMake(s));
+  StartRoutine(kMakeRoutine, NickRegister(s, false));
 }
 
 void InfoManager::Nickchange(const std::string& s) {
@@ -62,10 +62,10 @@ void InfoManager::Nickchange(const std::string& s) {
   if (nickname::HasForbiddenText(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
   if (nickname::IsProfane(s)) return NickDialog(LangManager::Text("ui_nickname_not"));
   SetNickBusy(true);
-  StartRoutine(kChangeRoutine, NickChange(s));
+  StartRoutine(kChangeRoutine, NickRegister(s, true));
 }
 
-engine::Routine InfoManager::NickMake(std::string n) {
+engine::Routine InfoManager::NickRegister(std::string n, bool change) {
   const std::string endpoint = nickname::EndpointUrl();
   nickname::Pending check = nickname::SendCheck(endpoint, n);
   co_await nickname::Answered(check);
@@ -77,44 +77,30 @@ engine::Routine InfoManager::NickMake(std::string n) {
     co_await nickname::Answered(add);
     if (nickname::Read(add.get()) == nickname::Answer::Taken) answer = nickname::Answer::Taken;
   }
-  if (answer == nickname::Answer::Taken) {
-    NickDialog(LangManager::Text("ui_nickname_exist"));
-    SetNickBusy(false);
-    co_return;
-  }
+  if (change) NickChanged(n, answer);
+  else NickMade(n, answer);
+  SetNickBusy(false);
+}
+
+void InfoManager::NickMade(const std::string& n, nickname::Answer answer) {
+  if (answer == nickname::Answer::Taken) return NickDialog(LangManager::Text("ui_nickname_exist"));
   // Free and registered, or no answer: the player goes in with the name either way.
   NickDialog(text::Format(LangManager::Text("ui_nickname_welcome"), n));
   setName(n);
   UIManager* ui = Interface();
   if (ui && ui->Window) ui->Window->NickJoin_Close();
   if (ui) ui->inLoby();
-  SetNickBusy(false);
 }
 
-engine::Routine InfoManager::NickChange(std::string n) {
-  const std::string endpoint = nickname::EndpointUrl();
-  nickname::Pending check = nickname::SendCheck(endpoint, n);
-  co_await nickname::Answered(check);
-  nickname::Answer answer = nickname::Read(check.get());
+void InfoManager::NickChanged(const std::string& n, nickname::Answer answer) {
   if (answer == nickname::Answer::Failed) {
     UIManager* ui = Interface();
     if (ui && ui->AlertText) ui->AlertText->addText(kChangeErrorText, kChangeErrorSeconds);
-    SetNickBusy(false);
-    co_return;
+    return;
   }
-  if (answer == nickname::Answer::Free) {
-    // As for the first name: charged and taken only once no one else holds it.
-    nickname::Pending add = nickname::SendAdd(endpoint, n);
-    co_await nickname::Answered(add);
-    if (nickname::Read(add.get()) == nickname::Answer::Taken) answer = nickname::Answer::Taken;
-  }
-  if (answer == nickname::Answer::Taken) {
-    NickDialog(LangManager::Text("ui_nickname_exist"));
-    SetNickBusy(false);
-    co_return;
-  }
+  if (answer == nickname::Answer::Taken) return NickDialog(LangManager::Text("ui_nickname_exist"));
+  // Charged only once no one else holds the name.
   addGold(-kNickChangeCost);
   NickDialog(text::Format(LangManager::Text("ui_nickname_change_alret"), n));
   setName(n);
-  SetNickBusy(false);
 }

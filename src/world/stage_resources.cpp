@@ -1,8 +1,10 @@
 #include "world/stage_resources.h"
 
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "core/content_lines.h"
 #include "platform/network.h"
 #include "platform/physics.h"
 #include "world/map_element.h"
@@ -29,7 +31,9 @@ struct PieceRecipe {
   std::vector<engine::Vec3> spawns;
 };
 
-bool ReadVec3(std::istringstream& in, engine::Vec3& v) { return static_cast<bool>(in >> v.x >> v.y >> v.z); }
+using content::ReadVec3;
+
+constexpr const char* kFile = "stage pieces";
 
 void AddBox(engine::GameObject& part, const BoxRecipe& box) {
   engine::GameObject& holder = part.world().CreateObject(box.part + "Box", &part);
@@ -65,24 +69,20 @@ void BuildPiece(const PieceRecipe& recipe, engine::GameObject& root) {
   }
 }
 
-bool Fail(int line, const std::string& why) {
-  engine::LogError("stage pieces, line ", line, ": ", why);
-  return false;
-}
-
 bool HasPart(const PieceRecipe& recipe, const std::string& name) {
   for (auto& p : recipe.parts)
     if (p.name == name) return true;
   return false;
 }
 
-bool Finish(const PieceRecipe& recipe, int line) {
+// Why a finished block is refused, or "".
+std::string Unfinished(const PieceRecipe& recipe) {
   if (recipe.mapItem)
     for (const char* needed : {"Left", "Right", "DownFloor"})
-      if (!HasPart(recipe, needed)) return Fail(line, recipe.path + " lacks its " + needed);
+      if (!HasPart(recipe, needed)) return recipe.path + " lacks its " + needed;
   for (auto& box : recipe.boxes)
-    if (!HasPart(recipe, box.part)) return Fail(line, recipe.path + " has a box on no part");
-  return true;
+    if (!HasPart(recipe, box.part)) return recipe.path + " has a box on no part";
+  return {};
 }
 
 // One line of a piece block; false when it is not a valid one.
@@ -110,29 +110,25 @@ bool ReadPieceLine(const std::string& word, std::istringstream& in, PieceRecipe&
 }
 
 bool ParsePieces(std::string_view text, std::vector<PieceRecipe>& out) {
-  std::istringstream lines{std::string(text)};
-  lines.imbue(std::locale::classic());
-  std::string line;
   std::optional<PieceRecipe> open;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::istringstream in(line);
-    in.imbue(std::locale::classic());
-    std::string word;
-    if (!(in >> word) || word[0] == '#') continue;
+  bool read = content::ReadRecords(text, kFile, [&](const std::string& word, std::istringstream& in) -> std::string {
     if (word == "piece" || word == "ladder") {
-      if (open) return Fail(number, "a block starts inside another");
+      if (open) return "a block starts inside another";
       int type = 0, piece = 0;
-      if (!(in >> type) || (word == "piece" && !(in >> piece))) return Fail(number, "bad block header");
+      if (!(in >> type) || (word == "piece" && !(in >> piece))) return "bad block header";
       open = PieceRecipe{word == "piece" ? StagePiecePath(type, piece) : StageLadderPath(type), word == "piece", {}, {}, {}};
-    } else if (word == "end") {
-      if (!open || !Finish(*open, number)) return open ? false : Fail(number, "end outside a block");
+      return {};
+    }
+    if (word == "end") {
+      if (!open) return "end outside a block";
+      if (std::string why = Unfinished(*open); !why.empty()) return why;
       out.push_back(std::move(*open));
       open.reset();
-    } else if (!open || !ReadPieceLine(word, in, *open)) {
-      return Fail(number, "unreadable line \"" + line + "\"");
+      return {};
     }
-  }
-  return !open || Fail(0, "the last block has no end");
+    return open && ReadPieceLine(word, in, *open) ? std::string() : content::kUnreadable;
+  });
+  return read && (!open || content::Refuse(kFile, 0, "the last block has no end"));
 }
 
 }  // namespace
