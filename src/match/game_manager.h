@@ -13,11 +13,11 @@ class GameManager : public engine::Component {
   // The local player's presence object (its JoinPlayer component), or none.
   engine::Ref<engine::GameObject> joinPlayer;
 
-  // Shows or hides the name tags by the viewer's side. Filled in by the owner of the round
-  // state machine: it walks the avatars under L_Human and L_Zombie.
+  // Shows or hides the name tags by the viewer's side. There are no avatars with tags yet,
+  // so there is nothing to show or hide.
   void setPlayersNameView(PlayerTeam viewer, bool end) { (void)viewer, (void)end; }
 
   // Resets this client's match state (avatars, items, side) when a room is joined or a round
-  // is cleared. Part of the round state machine; its owner fills it in.
+  // is cleared. Without rounds there is no match state to reset yet.
   void gameClear() {}
 };
