@@ -1,6 +1,6 @@
 // Channels and server changes: both restart the game through the start scene.
 #include "lobby/channel_handover.h"
-#include "lobby_world.h"
+#include "support/game/lobby_world.h"
 #include "ui/ui_text_box.h"
 
 namespace lobby_test {

@@ -1,5 +1,5 @@
 // The poll, the start of a connection for every server choice, and the disconnect causes.
-#include "lobby_world.h"
+#include "support/game/lobby_world.h"
 
 namespace lobby_test {
 namespace {

@@ -1,6 +1,6 @@
 // The joined-room steps, the region record and the switch to serial matching.
 #include "lobby/channel_handover.h"
-#include "lobby_world.h"
+#include "support/game/lobby_world.h"
 #include "text/format.h"
 
 namespace lobby_test {

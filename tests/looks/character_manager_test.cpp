@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "look_scene.h"
+#include "support/game/look_scene.h"
 #include "looks/look_layer.h"
 
 using look_test::LookScene;

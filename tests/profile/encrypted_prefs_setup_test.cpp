@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "profile_world.h"
+#include "support/game/profile_world.h"
 #include "support/temp_dir.h"
 
 using profile_test::kKeyText;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/crypto.h"
-#include "profile_world.h"
+#include "support/game/profile_world.h"
 
 using profile_test::ProfileWorld;
 

@@ -11,7 +11,7 @@
 #include "platform/widgets.h"
 #include "looks/character_manager.h"
 #include "profile/info_manager.h"
-#include "profile_world.h"
+#include "support/game/profile_world.h"
 #include "support/temp_dir.h"
 #include "ui/ui_manager.h"
 #include "ui/window_manager.h"

@@ -7,7 +7,7 @@
 #include "ui/limit_text.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
-#include "ui_world.h"
+#include "support/game/ui_world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/ui_text_box.h"
-#include "ui_world.h"
+#include "support/game/ui_world.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ui/screen_log.h"
 #include "ui/ui_alert_text.h"
 #include "ui/window_manager.h"
-#include "ui_world.h"
+#include "support/game/ui_world.h"
 
 namespace {
 

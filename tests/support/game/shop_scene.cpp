@@ -1,4 +1,4 @@
-#include "shop_scene.h"
+#include "support/game/shop_scene.h"
 
 #include <memory>
 #include <sstream>
@@ -6,10 +6,11 @@
 #include "app/interface_layout.h"
 #include "core/static_manager.h"
 #include "looks/deco_loader.h"
-#include "profile/deco_pick.h"
 #include "looks/look_animation.h"
 #include "looks/look_resources.h"
 #include "looks/skin_loader.h"
+#include "profile/deco_pick.h"
+#include "support/game/profile_world.h"
 #include "text/lang_manager.h"
 
 namespace shop_test {
@@ -49,10 +50,7 @@ SkinLoader& MakeModel(engine::World& w, const char* name) {
 
 ShopScene::ShopScene(const std::string& storePath)
     : store(world.AddService<prefs::Store>(storePath)), config(world.AddService<settings::Settings>()) {
-  config.Set(EncryptedPrefs::KEY_SETTING, "0123456789abcdef");
-  std::string iv;
-  for (char c = 0; c < 16; ++c) iv += c;
-  world.RegisterBytes(EncryptedPrefs::ENCRYPTPREFS_SETTING_FILE, iv);
+  profile_test::InstallProfileKeys(world, config);
   Encrypted().SetString("Name", "tester");  // no first-nickname window
   mixer = &audio::MixerOf(world);
   EXPECT_TRUE(RegisterLookContent(world, Content()));

@@ -1,4 +1,4 @@
-#include "profile_world.h"
+#include "support/game/profile_world.h"
 
 namespace profile_test {
 
@@ -13,6 +13,11 @@ ProfileWorld::ProfileWorld(const std::string& storePath, const std::string& keyT
       store(world.AddService<prefs::Store>(storePath)),
       config(world.AddService<settings::Settings>()),
       scope(world) {
+  InstallProfileKeys(world, config, keyText, nameIv);
+}
+
+void InstallProfileKeys(engine::World& world, settings::Settings& config, const std::string& keyText,
+                        const std::string& nameIv) {
   config.Set(EncryptedPrefs::KEY_SETTING, keyText);
   world.RegisterBytes(EncryptedPrefs::ENCRYPTPREFS_SETTING_FILE, nameIv);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/static_manager.h"
-#include "shop_scene.h"
+#include "support/game/shop_scene.h"
 
 namespace shop_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "looks/deco_loader.h"
 #include "profile/deco_pick.h"
 #include "looks/skin_loader.h"
-#include "shop_scene.h"
+#include "support/game/shop_scene.h"
 
 namespace shop_test {
 namespace {

@@ -1,7 +1,7 @@
 // Zombie grade upgrades: refusals, the delayed result, its chances and its risk.
 #include <gtest/gtest.h>
 
-#include "shop_scene.h"
+#include "support/game/shop_scene.h"
 
 namespace shop_test {
 namespace {

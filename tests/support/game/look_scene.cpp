@@ -1,6 +1,7 @@
-#include "look_scene.h"
+#include "support/game/look_scene.h"
 
 #include "looks/look_resources.h"
+#include "support/game/profile_world.h"
 
 namespace look_test {
 
@@ -35,10 +36,7 @@ LobbyModel MakeModel(engine::World& world, const char* name) {
 }  // namespace
 
 bool LookScene::PrepareStore() {
-  std::string iv;
-  for (char c = 0; c < 16; ++c) iv += c;
-  config.Set(EncryptedPrefs::KEY_SETTING, "0123456789abcdef");
-  world.RegisterBytes(EncryptedPrefs::ENCRYPTPREFS_SETTING_FILE, iv);
+  profile_test::InstallProfileKeys(world, config);
   return true;
 }
 

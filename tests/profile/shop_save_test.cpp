@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "shop_scene.h"
+#include "support/game/profile_world.h"
+#include "support/game/shop_scene.h"
 
 namespace shop_test {
 namespace {
@@ -12,10 +13,7 @@ namespace {
 struct ReadBack {
   explicit ReadBack(const std::string& path)
       : store(world.AddService<prefs::Store>(path)), config(world.AddService<settings::Settings>()) {
-    config.Set(EncryptedPrefs::KEY_SETTING, "0123456789abcdef");
-    std::string iv;
-    for (char c = 0; c < 16; ++c) iv += c;
-    world.RegisterBytes(EncryptedPrefs::ENCRYPTPREFS_SETTING_FILE, iv);
+    profile_test::InstallProfileKeys(world, config);
   }
   int Get(const std::string& key) { return EncryptedPrefs::Install(world).GetInt(key, -1); }
 

@@ -13,6 +13,9 @@ namespace profile_test {
 constexpr const char* kKeyText = "0123456789abcdef";
 // Bytes 00 01 02 ... 0f.
 std::string NameIvBytes();
+// Gives the world the store's key text (as a setting) and its name IV (as a resource).
+void InstallProfileKeys(engine::World& world, settings::Settings& config, const std::string& keyText = kKeyText,
+                        const std::string& nameIv = NameIvBytes());
 
 struct ProfileWorld {
   explicit ProfileWorld(const std::string& storePath = {}, const std::string& keyText = kKeyText,
