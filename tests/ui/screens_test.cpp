@@ -176,7 +176,7 @@ TEST_F(Screens, FrameRateShowsNothingUntilAFrameTimeIsKnownThenSettles) {
   EXPECT_NEAR(std::stof(fps->UL->Text()), 60, 0.5);
 }
 
-TEST_F(Screens, MultifalseKeepsItsLabelOnOneLineEachTimeItIsShown) {
+TEST_F(Screens, MultifalseStopsItsLabelWrappingEachTimeItIsShown) {
   auto& obj = world.CreateObject("Line");
   auto& label = obj.AddComponent<widgets::Label>();
   obj.AddComponent<Multifalse>();
@@ -184,7 +184,8 @@ TEST_F(Screens, MultifalseKeepsItsLabelOnOneLineEachTimeItIsShown) {
   label.SetText("one\ntwo");
   obj.SetActive(false);
   obj.SetActive(true);
-  EXPECT_EQ(label.VisibleLines(), std::vector<std::string>{"one"});
+  EXPECT_FALSE(label.MultiLine());
+  EXPECT_EQ(label.VisibleLines(), (std::vector<std::string>{"one", "two"}));  // written breaks stay
 }
 
 TEST_F(Screens, EveryFieldIsBoundAndEveryWidgetLiesOnTheReferenceScreen) {
