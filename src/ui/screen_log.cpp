@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/main_manager.h"
+#include "platform/network.h"
 #include "ui/fps.h"
 #include "ui/ui_manager.h"
 
@@ -19,19 +20,39 @@ std::string ScreenLog::Where(const widgets::Label& label) const {
   return o.Name();
 }
 
+namespace {
+// Logs `now` under `what` when it differs from what was logged last.
+void LogChange(std::string& last, std::string now, const char* what) {
+  if (now == last) return;
+  last = std::move(now);
+  engine::LogInfo(what, last);
+}
+}  // namespace
+
 // Which of the three screens the frame shows, read off its panels.
 void ScreenLog::LogScreenSwitch() {
   UIManager* ui = MainManager::Get(&MainManager::UI);
   if (!ui) return;
   auto on = [](const engine::Ref<engine::GameObject>& o) { return o && o->ActiveSelf(); };
-  std::string now = on(ui->GamePanel) ? "match" : on(ui->LobyPanel) ? "lobby" : "login";
-  if (now == screen_) return;
-  screen_ = now;
-  engine::LogInfo("screen: ", now);
+  LogChange(screen_, on(ui->GamePanel) ? "match" : on(ui->LobyPanel) ? "lobby" : "login", "screen: ");
 }
 
-void ScreenLog::LateUpdate() {
-  LogScreenSwitch();
+// The overlay that covers everything while a connection is made.
+void ScreenLog::LogLoading() {
+  UIManager* ui = MainManager::Get(&MainManager::UI);
+  if (!ui || !ui->Loading) return;
+  LogChange(loading_, ui->Loading->ActiveInHierarchy() ? "on" : "off", "screen: loading ");
+}
+
+void ScreenLog::LogConnection() {
+  network::Client* net = world().GetService<network::Client>();
+  if (!net) return;
+  std::string now = network::ClientStateName(net->State());
+  if (net->OfflineMode()) now += ", offline";
+  LogChange(connection_, std::move(now), "network: ");
+}
+
+void ScreenLog::LogLabels() {
   for (widgets::Label* label : gameObject().GetComponentsInChildren<widgets::Label>()) {
     if (label->gameObject().GetComponent<FPS>()) continue;  // changes every frame: noise, not news
     Seen& seen = seen_[label];
@@ -44,4 +65,11 @@ void ScreenLog::LateUpdate() {
   }
   // Forget labels that are gone, so a new one at the same address is seen afresh.
   std::erase_if(seen_, [](const auto& entry) { return !entry.second.label; });
+}
+
+void ScreenLog::LateUpdate() {
+  LogConnection();
+  LogScreenSwitch();
+  LogLoading();
+  LogLabels();
 }

@@ -221,4 +221,27 @@ TEST_F(Screens, TheScreenLogWritesChangedLinesOnceAsPlainText) {
   for (auto& l : lines) EXPECT_EQ(l.find("[FFA7A7]"), std::string::npos) << l;
 }
 
+TEST_F(Screens, TheScreenLogTellsEachChangeOfTheConnectionAndOfTheLoadingOverlay) {
+  std::vector<std::string> lines;
+  world.SetLogSink([&](engine::LogLevel, const std::string& line) {
+    for (const char* topic : {"network: ", "screen: loading ", "screen AlertText: "})
+      if (auto at = line.find(topic); at != std::string::npos) lines.push_back(line.substr(at));
+  });
+  world.Find("UI")->AddComponent<ScreenLog>();
+  ui->Loading->SetActive(false);
+  Steps(1);
+  ui->Loading->SetActive(true);
+  Steps(1);
+  Steps(1);  // nothing changed: nothing logged
+  ASSERT_TRUE(net->JoinRandomRoom());
+  Steps(3);
+  ui->Loading->SetActive(false);
+  ui->AlertText->addText("first\nsecond", 2);  // several lines become one log line
+  Steps(1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"network: connected, offline", "screen: loading off",
+                                             "screen: loading on", "network: joining a room, offline",
+                                             "network: in a room, offline", "screen: loading off",
+                                             "screen AlertText: first|second"}));
+}
+
 }  // namespace
