@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/main_manager.h"
+#include "platform/audio.h"
 #include "platform/network.h"
 #include "ui/fps.h"
 #include "ui/ui_manager.h"
@@ -52,6 +53,14 @@ void ScreenLog::LogConnection() {
   LogChange(connection_, std::move(now), "network: ");
 }
 
+// The track tells runs apart by ear: it is the first thing the random generator picks.
+void ScreenLog::LogMusic() {
+  MainManager* hub = MainManager::MM();
+  audio::Source* music = hub ? hub->Music.Get() : nullptr;
+  if (!music) return;
+  LogChange(music_, music->IsPlaying() && music->clip ? music->clip->path : "off", "music: ");
+}
+
 void ScreenLog::LogLabels() {
   for (widgets::Label* label : gameObject().GetComponentsInChildren<widgets::Label>()) {
     if (label->gameObject().GetComponent<FPS>()) continue;  // changes every frame: noise, not news
@@ -71,5 +80,6 @@ void ScreenLog::LateUpdate() {
   LogConnection();
   LogScreenSwitch();
   LogLoading();
+  LogMusic();
   LogLabels();
 }

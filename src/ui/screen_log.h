@@ -4,7 +4,8 @@
 // blank is logged once as plain text (engine::LogInfo), prefixed with the label's object
 // name: "screen AlertText: Connecting...". The frame-rate counter is left out. A switch of
 // the screen frame is logged too ("screen: lobby"), the loading overlay going on or off
-// ("screen: loading on") and every change of the connection ("network: in a room, offline").
+// ("screen: loading on"), every change of the connection ("network: in a room, offline") and
+// of the music ("music: Music/Loby 3").
 #include <string>
 #include <unordered_map>
 
@@ -20,10 +21,12 @@ class ScreenLog : public engine::Component {
   void LogScreenSwitch();
   void LogLoading();
   void LogConnection();
+  void LogMusic();
   void LogLabels();
   std::string screen_;
   std::string loading_;
   std::string connection_;
+  std::string music_ = "off";  // silent until the first track
   struct Seen {
     engine::Ref<widgets::Label> label;
     uint64_t revision = 0;
