@@ -10,6 +10,13 @@
 
 namespace {
 bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// Logs `now` under `what` when it differs from what was logged last.
+void LogChange(std::string& last, std::string now, const char* what) {
+  if (now == last) return;
+  last = std::move(now);
+  engine::LogInfo(what, last);
+}
 }  // namespace
 
 // A label is named after its object, or after its parent when the object is only called
@@ -20,15 +27,6 @@ std::string ScreenLog::Where(const widgets::Label& label) const {
   if (o.Name() == "Label" && parent && parent != &gameObject()) return parent->Name();
   return o.Name();
 }
-
-namespace {
-// Logs `now` under `what` when it differs from what was logged last.
-void LogChange(std::string& last, std::string now, const char* what) {
-  if (now == last) return;
-  last = std::move(now);
-  engine::LogInfo(what, last);
-}
-}  // namespace
 
 // Which of the three screens the frame shows, read off its panels.
 void ScreenLog::LogScreenSwitch() {
@@ -55,8 +53,7 @@ void ScreenLog::LogConnection() {
 
 // The track tells runs apart by ear: it is the first thing the random generator picks.
 void ScreenLog::LogMusic() {
-  MainManager* hub = MainManager::MM();
-  audio::Source* music = hub ? hub->Music.Get() : nullptr;
+  audio::Source* music = MainManager::Get(&MainManager::Music);
   if (!music) return;
   LogChange(music_, music->IsPlaying() && music->clip ? music->clip->path : "off", "music: ");
 }
