@@ -14,6 +14,7 @@
 #include "world/item_resources.h"
 #include "world/stage_resources.h"
 #include "platform/audio.h"
+#include "platform/crypto.h"
 #include "platform/http.h"
 #include "platform/input.h"
 #include "platform/net/enet_connector.h"
@@ -26,13 +27,20 @@ namespace app {
 
 WorldSetup SetupFromOptions(const Options& o) {
   WorldSetup s;
-  s.seed = o.seed;
+  s.seed = o.seed ? *o.seed : EntropySeed();
   s.dataDir = o.profileDir.empty() ? prefs::DefaultDataDir() : o.profileDir;
   s.language = o.language;
   s.settingsFile = o.settingsFile;
   s.logScreen = o.headless;
   s.online = !o.seconds;  // only a run paced by the wall clock can talk to a relay
   return s;
+}
+
+uint64_t EntropySeed() {
+  uint64_t seed = 0;
+  crypto::Bytes bytes = crypto::RandomBytes(sizeof seed);
+  for (unsigned char b : bytes) seed = seed << 8 | b;
+  return seed;
 }
 
 engine::SystemLanguage LanguageFromEnvironment() {
@@ -53,6 +61,7 @@ void RegisterResources(engine::World& world) {
 std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   auto world = std::make_unique<engine::World>(setup.name, setup.seed);
   engine::World::Scope scope(*world);
+  engine::LogInfo("random seed ", setup.seed);  // --seed with it repeats the run
   world->App().systemLanguage =
       setup.language.empty() ? LanguageFromEnvironment() : engine::LanguageFromLocale(setup.language);
 

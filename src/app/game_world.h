@@ -24,7 +24,9 @@ struct WorldSetup {
   std::function<std::unique_ptr<audio::Backend>()> audioBackend;
 };
 
+// The seed is the one given, or one drawn from the system's entropy.
 WorldSetup SetupFromOptions(const Options& options);
+uint64_t EntropySeed();
 // The device language: LC_ALL, then LC_MESSAGES, then LANG.
 engine::SystemLanguage LanguageFromEnvironment();
 

@@ -18,7 +18,8 @@ const char* Usage() {
          "  --headless        run without a window, on a simulated clock\n"
          "  --seconds N       stop after N simulated seconds, as fast as the CPU allows; such a run\n"
          "                    plays offline (a clock racing ahead cannot keep time with a server)\n"
-         "  --seed S          seed of the random generator (a whole number), for repeatable runs\n"
+         "  --seed S          seed of the random generator (a whole number), for repeatable runs;\n"
+         "                    without it every start draws a new one (logged at start-up)\n"
          "  --profile DIR     keep settings and the profile in DIR instead of $XDG_DATA_HOME/horde\n"
          "  --lang ko|en|ja   the device language (default: from LC_ALL, LC_MESSAGES or LANG)\n"
          "  --settings FILE   deployment settings to use instead of assets/settings.cfg\n"
@@ -50,10 +51,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.seconds = s;
     } else if (a == "--seed") {
       auto v = value();
-      if (!v || !ParseNumber(*v, o.seed)) {
+      uint64_t seed = 0;
+      if (!v || !ParseNumber(*v, seed)) {
         if (v) error = "--seed takes a whole number, not \"" + std::string(*v) + "\"";
         return std::nullopt;
       }
+      o.seed = seed;
     } else if (a == "--profile") {
       auto v = value();
       if (!v || v->empty()) {

@@ -63,6 +63,7 @@ enum class ClientState {
   Joining,
   Joined,
 };
+const char* ClientStateName(ClientState state);
 
 // The application settings used by ConnectUsingSettings.
 struct AppSettings {
@@ -223,7 +224,7 @@ constexpr int kInvalidOperation = -2;
 class Client : public engine::Service {
  public:
   static constexpr double kDefaultStreamInterval = 0.1;  // 10 updates a second
-  static constexpr double kConnectionTimeout = 10.0;     // silence that ends a connection
+  static constexpr double kConnectionTimeout = 10.0;     // silence of a remote service that ends its link
   static constexpr double kDefaultKeepAlive = 60.0;
 
   // `online` opens links to the room service; without one, Connect reports the cause Other
@@ -278,7 +279,9 @@ class Client : public engine::Service {
 
   // --- Time
   // The room service's synchronised time in seconds, equal on all its clients within the
-  // one-way latency; 0 before the first synchronisation.
+  // one-way latency; 0 before the first synchronisation. It never runs backwards on one link,
+  // and starts afresh when a link (or the offline room) opens: each service has a clock of
+  // its own, which may well be behind the last one.
   double Time() const;
   int PingMs() const;  // the last measured round trip in milliseconds
 

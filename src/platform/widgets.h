@@ -165,12 +165,15 @@ class Label : public Widget {
   bool SupportsMarkup() const { return markup_; }
   void SetSupportsMarkup(bool on) { markup_ = on; }
 
-  // Lines at most (0: any number). Single-line labels show only their first line.
+  // Lines at most (0: any number); lines past the limit are not shown.
   int MaxLineCount() const { return maxLines_; }
   void SetMaxLineCount(int n) { maxLines_ = n < 0 ? 0 : n; }
-  bool MultiLine() const { return maxLines_ != 1; }
-  void SetMultiLine(bool on) { maxLines_ = on ? 0 : 1; }
-  // The plain lines the label shows, after the line limit.
+  // A multi-line label also wraps at its width. A single-line one never wraps, but a line
+  // break written in its text still starts a new line: a text with "\n" is meant to be read
+  // in full, whatever label it lands on.
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool on) { multiLine_ = on; }
+  // The plain lines of the text (split at its line breaks), after the line limit.
   std::vector<std::string> VisibleLines() const;
 
  private:
@@ -181,6 +184,7 @@ class Label : public Widget {
   Overflow overflow_ = Overflow::ShrinkContent;
   bool markup_ = true;
   int maxLines_ = 0;
+  bool multiLine_ = true;
 };
 
 // A picture; a filled sprite shows only the fraction FillAmount of itself (progress bars,

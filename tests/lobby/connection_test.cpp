@@ -186,5 +186,36 @@ TEST_F(Connection, UnreachableRegionFallsBackToSinglePlayer) {
   EXPECT_TRUE(AlertShows(Text("serverdisconnect")));
 }
 
+// ---- a session left alone -------------------------------------------------------------------
+
+struct SessionCase {
+  const char* name;
+  int choice;
+  double seconds;
+  friend void PrintTo(const SessionCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class Sessions : public LobbyWorld, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(Sessions, StayInTheirRoomWithoutTheLoadingOverlay) {
+  const SessionCase& c = GetParam();
+  store->SetInt("ServerSelect", c.choice);
+  LoadMainScene();
+  ASSERT_TRUE(RunUntilInRoom());
+  std::string room = net->CurrentRoom()->name;
+  int overlayFrames = 0;
+  RunUntil([&] { return overlayFrames += On(UI()->Loading), false; }, c.seconds);
+  EXPECT_EQ(overlayFrames, 0);
+  ASSERT_TRUE(net->InRoom());
+  EXPECT_EQ(net->CurrentRoom()->name, room);  // the same room all along, not a new one
+  EXPECT_TRUE(Server()->Connected);
+  EXPECT_EQ(net->OfflineMode(), c.choice == 13);
+  EXPECT_TRUE(On(UI()->LobyPanel));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobby, Sessions,
+                         ::testing::Values(SessionCase{"offline300s", 13, 300}, SessionCase{"onlineIdle60s", 1, 60}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace lobby_test

@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
+#include "platform/sdl/draw_list.h"
+#include "platform/utf8.h"
 #include "ui/limit_text.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
 #include "support/game/ui_world.h"
 
 namespace {
+
+// Every code point is half the font size wide.
+float HalfEm(std::string_view text, int size, bool) {
+  return static_cast<float>(utf8::Length(text)) * static_cast<float>(size) * 0.5f;
+}
 
 class AlertLines : public UiWorld {
  protected:
@@ -117,6 +126,30 @@ TEST_F(AlertLines, AMessageQueuedBeforeTheLinesFirstFrameIsShown) {
   fresh.addText("early", 2);
   Steps(1);
   EXPECT_EQ(fresh.UL->PlainText(), "early");
+}
+
+// Every line of a text with line breaks is drawn, on each of the three lines, as the window
+// draws the frame.
+TEST_F(AlertLines, ATwoLineTextIsDrawnOnTwoLines) {
+  std::string text = hub->Lang->getLang("serverdisconnect");
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  std::string first = text.substr(0, text.find('\n')), second = text.substr(text.find('\n') + 1);
+  for (UI_AlertText* alert : {ui->AlertText.Get(), ui->AlertText2.Get(), ui->TopInfoText.Get()}) {
+    alert->addText(text, 7);
+    while (alert->UL->Alpha() < 1) Steps(1);
+    widgets::Rect area = alert->UL->ScreenRect();
+    // The text runs inside the line's rectangle, gathered into rows from the top.
+    std::map<float, std::string, std::greater<>> rows;
+    for (const window::DrawItem& item : window::BuildDrawList(world, HalfEm)) {
+      float middle = item.rect.y + item.rect.height / 2;
+      if (item.kind == window::DrawItem::Kind::Text && middle > area.y && middle < area.y + area.height)
+        rows[item.rect.y] += item.text;
+    }
+    std::vector<std::string> drawn;
+    for (auto& [y, row] : rows) drawn.push_back(row);
+    EXPECT_EQ(drawn, (std::vector<std::string>{first, second})) << alert->gameObject().Name();
+    alert->DisAlret();
+  }
 }
 
 // ---- countdown -------------------------------------------------------------------------

@@ -176,7 +176,7 @@ TEST_F(Screens, FrameRateShowsNothingUntilAFrameTimeIsKnownThenSettles) {
   EXPECT_NEAR(std::stof(fps->UL->Text()), 60, 0.5);
 }
 
-TEST_F(Screens, MultifalseKeepsItsLabelOnOneLineEachTimeItIsShown) {
+TEST_F(Screens, MultifalseStopsItsLabelWrappingEachTimeItIsShown) {
   auto& obj = world.CreateObject("Line");
   auto& label = obj.AddComponent<widgets::Label>();
   obj.AddComponent<Multifalse>();
@@ -184,7 +184,8 @@ TEST_F(Screens, MultifalseKeepsItsLabelOnOneLineEachTimeItIsShown) {
   label.SetText("one\ntwo");
   obj.SetActive(false);
   obj.SetActive(true);
-  EXPECT_EQ(label.VisibleLines(), std::vector<std::string>{"one"});
+  EXPECT_FALSE(label.MultiLine());
+  EXPECT_EQ(label.VisibleLines(), (std::vector<std::string>{"one", "two"}));  // written breaks stay
 }
 
 TEST_F(Screens, EveryFieldIsBoundAndEveryWidgetLiesOnTheReferenceScreen) {
@@ -218,6 +219,29 @@ TEST_F(Screens, TheScreenLogWritesChangedLinesOnceAsPlainText) {
   for (auto& l : lines) found += l.find("screen AlertText: Zombie wins") != std::string::npos;
   EXPECT_EQ(found, 1);
   for (auto& l : lines) EXPECT_EQ(l.find("[FFA7A7]"), std::string::npos) << l;
+}
+
+TEST_F(Screens, TheScreenLogTellsEachChangeOfTheConnectionAndOfTheLoadingOverlay) {
+  std::vector<std::string> lines;
+  world.SetLogSink([&](engine::LogLevel, const std::string& line) {
+    for (const char* topic : {"network: ", "screen: loading ", "screen AlertText: "})
+      if (auto at = line.find(topic); at != std::string::npos) lines.push_back(line.substr(at));
+  });
+  world.Find("UI")->AddComponent<ScreenLog>();
+  ui->Loading->SetActive(false);
+  Steps(1);
+  ui->Loading->SetActive(true);
+  Steps(1);
+  Steps(1);  // nothing changed: nothing logged
+  ASSERT_TRUE(net->JoinRandomRoom());
+  Steps(3);
+  ui->Loading->SetActive(false);
+  ui->AlertText->addText("first\nsecond", 2);  // several lines become one log line
+  Steps(1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"network: connected, offline", "screen: loading off",
+                                             "screen: loading on", "network: joining a room, offline",
+                                             "network: in a room, offline", "screen: loading off",
+                                             "screen AlertText: first|second"}));
 }
 
 }  // namespace

@@ -20,6 +20,17 @@ const char* DisconnectCauseName(DisconnectCause cause) {
   return "other";
 }
 
+const char* ClientStateName(ClientState state) {
+  switch (state) {
+    case ClientState::Disconnected: return "disconnected";
+    case ClientState::ConnectingToMaster: return "connecting";
+    case ClientState::ConnectedToMaster: return "connected";
+    case ClientState::Joining: return "joining a room";
+    case ClientState::Joined: return "in a room";
+  }
+  return "disconnected";
+}
+
 Client* Current() {
   engine::World* w = engine::World::CurrentOrNull();
   return w ? w->GetService<Client>() : nullptr;
@@ -184,7 +195,8 @@ Player Client::Impl::MakePlayer(int actor) const {
 double Client::Time() const {
   const Impl& i = *impl_;
   double t = i.offline ? i.Now() : i.synced ? i.Now() + i.offset : 0.0;
-  // Never runs backwards when a better probe moves the offset down a little.
+  // Never runs backwards when a better probe moves the offset down a little (the link's
+  // opening resets this floor).
   i.lastTime = std::max(i.lastTime, t);
   return i.lastTime;
 }

@@ -31,6 +31,7 @@ struct Client::Impl {
   // Link and connection.
   bool OpenLink(const std::string& region);
   void OpenLoopback();
+  void ResetClock();
   void CloseLink(bool sayBye);
   void Queue(const wire::Message& message);
   void Flush();

@@ -27,10 +27,7 @@ bool Client::Impl::OpenLink(const std::string& requestedRegion) {
   }
   region = resolved;
   lastHeard = Now();
-  synced = false;
-  bestRtt = std::numeric_limits<double>::infinity();
-  nextPing = Now();
-  probes = 0;
+  ResetClock();
   Queue(wire::Hello{settings.appId, gameVersion, nickName});
   return true;
 }
@@ -41,7 +38,19 @@ void Client::Impl::OpenLoopback() {
   link = std::make_unique<LoopbackTransport>([this] { return Now(); });
   state = ClientState::ConnectingToMaster;
   lastHeard = Now();
+  ResetClock();
   Queue(wire::Hello{settings.appId, gameVersion, nickName});
+}
+
+// Every service keeps a clock of its own (a relay counts from its start, the local room from
+// this world's): what the last one said means nothing to the next.
+void Client::Impl::ResetClock() {
+  offset = 0;
+  synced = false;
+  bestRtt = std::numeric_limits<double>::infinity();
+  lastTime = 0;
+  nextPing = Now();
+  probes = 0;
 }
 
 void Client::Impl::CloseLink(bool sayBye) {
@@ -107,7 +116,9 @@ void Client::Impl::CheckLink(double now) {
     CloseLink(false);
     // Closed with a reason already queued: that reason is the cause.
     if (!goodbyeReceived) ReportLocally(wire::Disconnected{DisconnectCause::Other});
-  } else if (now - lastHeard > Client::kConnectionTimeout) {
+  } else if (!offline && now - lastHeard > Client::kConnectionTimeout) {
+    // Only a remote service can fall silent: the local room answers inside this client, and
+    // it says nothing while nothing is asked of it.
     CloseLink(false);
     ReportLocally(wire::Disconnected{DisconnectCause::ClientTimeout});
   }

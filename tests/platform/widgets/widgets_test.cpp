@@ -63,14 +63,16 @@ TEST_F(WidgetsTest, ScreenRectFollowsPositionPivotAndParents) {
   EXPECT_FALSE(r.Contains({100, 0}));
 }
 
-TEST_F(WidgetsTest, LabelCountsChangesAndKeepsSingleLineLabelsOnOneLine) {
+TEST_F(WidgetsTest, LabelCountsChangesAndShowsEveryWrittenLineUpToItsLimit) {
   auto& label = root.AddComponent<widgets::Label>();
   label.SetText("[FF0000]first[-]\nsecond");
   uint64_t rev = label.Revision();
   label.SetText("[FF0000]first[-]\nsecond");
   EXPECT_EQ(label.Revision(), rev);
   EXPECT_EQ(label.VisibleLines(), (std::vector<std::string>{"first", "second"}));
-  label.SetMultiLine(false);
+  label.SetMultiLine(false);  // no wrapping; the written break stays
+  EXPECT_EQ(label.VisibleLines(), (std::vector<std::string>{"first", "second"}));
+  label.SetMaxLineCount(1);
   EXPECT_EQ(label.VisibleLines(), (std::vector<std::string>{"first"}));
   label.SetSupportsMarkup(false);
   EXPECT_EQ(label.VisibleLines()[0], "[FF0000]first[-]");

@@ -98,14 +98,24 @@ TEST_F(DrawListTest, PivotAlignsAndLineLimitsHoldAndOverflowShrinksOrClips) {
   left.SetPivot(widgets::Pivot::TopLeft);  // the rectangle hangs below and right of its point
   left.SetFontSize(20);
   left.SetOverflow(widgets::Label::Overflow::ClampContent);
-  left.SetMultiLine(false);
+  left.SetMaxLineCount(1);
   left.SetText("first\nsecond");
   auto texts = Texts();
-  ASSERT_EQ(texts.size(), 1u);  // single-line: the first line only
+  ASSERT_EQ(texts.size(), 1u);  // a limit of one line: the first line only
   EXPECT_EQ(texts[0].text, "first");
   EXPECT_FLOAT_EQ(texts[0].rect.x, 0);
   EXPECT_FLOAT_EQ(texts[0].rect.y + texts[0].rect.height, 0);  // at the top
   EXPECT_TRUE(texts[0].clipped);
+
+  // Single-line without a limit: no wrapping, but every written line.
+  left.SetMaxLineCount(0);
+  left.SetMultiLine(false);
+  left.SetText("a line far too long for this label\nsecond");
+  texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_GT(texts[0].rect.width, 200);  // clipped, not wrapped
+  EXPECT_EQ(texts[1].text, "second");
+  EXPECT_LT(texts[1].rect.y, texts[0].rect.y);
 
   left.SetOverflow(widgets::Label::Overflow::ShrinkContent);
   left.SetText("a line far too long for this narrow label");  // 41 chars: 410 px at 20
