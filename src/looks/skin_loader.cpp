@@ -27,6 +27,5 @@ DecoLoader* SkinLoader::SkinLoad(int skin, bool zombie, bool UI) {
   }
   engine::GameObject* model = world().Instantiate(*prefab, root);
   if (UI) MoveToInterfaceLayer(*model);
-  model->SetLocalPosition({0, 0, 0});
   return model->GetComponent<DecoLoader>();
 }

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "support/game/look_scene.h"
+#include "looks/deco.h"
+#include "looks/deco_loader.h"
 #include "looks/look_layer.h"
+#include "support/game/look_scene.h"
 
 using look_test::LookScene;
 
@@ -89,6 +91,23 @@ TEST(CharacterSelect, TheZombieModelCarriesOneBadgeOfTheSlotsGrade) {
   EXPECT_EQ(s.humanModel.Skin().ChildCount(), 0u);
   s.characters.SelectSlot(1, false, true);
   EXPECT_EQ(s.humanModel.Skin().ChildCount(), 1u) << "survivors have no badge";
+}
+
+TEST(CharacterSelect, SkinBadgeAndDecorationsSitOnTheModelWhereverItStands) {
+  LookScene s;
+  s.SetSlot(1, true, 1, 12, 0, 3);
+  engine::GameObject& root = s.zombieModel.Skin();
+  root.SetPosition({5, 0, 0});
+  DecoLoader* d = s.characters.SelectSlot(1, true, true);
+  ASSERT_NE(d, nullptr);
+  s.zombieModel.turn->gameObject().SetLocalScale(engine::Vec3::One());  // the turn starts from nothing
+  ASSERT_EQ(root.ChildCount(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(root.Child(i)->Position().x, 5, 1e-4) << root.Child(i)->Name();
+  ASSERT_EQ(d->LeftHand->ChildCount(), 1u);
+  const engine::GameObject& deco = *d->LeftHand->Child(0);
+  const Deco& pose = *deco.GetComponent<Deco>();
+  EXPECT_NEAR(deco.LocalPosition().x, pose.Pos.x, 1e-4);
+  EXPECT_NEAR(deco.Position().x, d->LeftHand->TransformPoint(pose.Pos).x, 1e-4);
 }
 
 TEST(CharacterSelect, TheTurnReplaysFromItsStartAfterTheDelay) {

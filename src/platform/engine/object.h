@@ -93,8 +93,9 @@ class Component : public Object {
   bool CallMethod(const std::string& name, const Args& args = {}, const CallInfo& info = {});
 
   // Calls by name after a delay, or repeatedly: the first call `delay` seconds from now, then
-  // every `rate` seconds. A delay of zero calls in this frame's timer pass. They die with the
-  // component.
+  // every `rate` seconds, at most once a frame. A delay of zero calls in this frame's timer
+  // pass; scheduled from inside that pass, in the next frame's. Only methods without
+  // parameters can be timed (others are refused with an error). They die with the component.
   void Invoke(const std::string& method, double delay);
   void InvokeRepeating(const std::string& method, double delay, double rate);
   void CancelInvoke();
@@ -213,7 +214,8 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-  // Calls a method by name on the first component that has it.
+  // Calls a method by name on the first component whose method of that name takes the
+  // arguments; false when none does.
   bool CallMethod(const std::string& name, const Args& args = {}, const CallInfo& info = {});
   bool HasMethod(const std::string& name) const;
 
@@ -244,6 +246,7 @@ class GameObject : public Object {
   bool keepOnLoad_ = false;
   bool prototype_ = false;
   bool destroyRequested_ = false;
+  bool dying_ = false;  // being torn down now: what is attached to it from here on never wakes
 };
 
 // Switches the object, or the object a component sits on, on or off; an empty or dead
