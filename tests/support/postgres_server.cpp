@@ -68,7 +68,7 @@ void PostgresServer::RunAsOwner(const std::string& program, const std::vector<st
   if (done.exitCode != 0) throw std::runtime_error(program + " failed:\n" + done.output);
 }
 
-PostgresServer::PostgresServer() : programs_(Programs()) {
+PostgresServer::PostgresServer(bool syncToDisk) : programs_(Programs()) {
   if (programs_.empty()) throw std::runtime_error("PostgreSQL's server programs are not installed");
   if (geteuid() == 0) {
     passwd* owner = getpwnam(kOwner);
@@ -78,9 +78,10 @@ PostgresServer::PostgresServer() : programs_(Programs()) {
   port_ = FreePort();
   std::string data = dir_.File("data");
   RunAsOwner("initdb", {"-D", data, "-U", kUser, "--auth=trust", "-E", "UTF8", "--locale=C", "--no-sync"});
-  // Sockets only, in the folder; no sync to disk: the tests kill clients, not the server.
+  // Sockets only, in the folder.
   std::string options = "-k " + dir_.path().string() + " -p " + std::to_string(port_) +
-                        " -c listen_addresses='' -c fsync=off -c full_page_writes=off -c max_connections=40";
+                        " -c listen_addresses='' -c max_connections=40";
+  if (!syncToDisk) options += " -c fsync=off -c full_page_writes=off";
   RunAsOwner("pg_ctl", {"-D", data, "-l", dir_.File("server.log"), "-o", options, "-w", "-t", "30", "start"});
   running_ = true;
 }

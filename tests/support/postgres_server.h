@@ -19,7 +19,8 @@ class PostgresServer {
   // server's own messages) when it cannot start.
   static PostgresServer& Shared();
 
-  PostgresServer();
+  // Without `syncToDisk` the server skips its syncs: the tests kill clients, not the server.
+  explicit PostgresServer(bool syncToDisk = false);
   ~PostgresServer();
   PostgresServer(const PostgresServer&) = delete;
   PostgresServer& operator=(const PostgresServer&) = delete;
