@@ -30,7 +30,8 @@ struct Dialect {
 class Connection {
  public:
   virtual ~Connection() = default;
-  // None on failure, with Error() telling why.
+  // None on failure, with Error() telling why. A failure inside a transaction is followed
+  // by a rollback before anything else.
   virtual std::optional<StatementResult> Run(const std::string& sql, const std::vector<Parameter>& params = {}) = 0;
   virtual std::string Error() const = 0;
   virtual const Dialect& Sql() const = 0;

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "nickd/database_url.h"
 
@@ -17,6 +18,15 @@ bool Prepare(PGconn* connection) {
   bool ok = PQresultStatus(set) == PGRES_COMMAND_OK;
   PQclear(set);
   return ok;
+}
+
+// A failure of the connection rather than of the statement: found by libpq itself (no
+// SQLSTATE), a connection exception (class 08) or the server shutting down (57P).
+bool LostConnection(PGconn* connection, const PGresult* answer) {
+  if (PQstatus(connection) != CONNECTION_OK) return true;
+  if (PQresultStatus(answer) != PGRES_FATAL_ERROR) return false;
+  const char* state = PQresultErrorField(answer, PG_DIAG_SQLSTATE);
+  return !state || std::string_view(state).starts_with("08") || std::string_view(state).starts_with("57P");
 }
 
 }  // namespace
@@ -49,13 +59,17 @@ void PostgresConnection::Fail() { error_ = RedactPassword(PQerrorMessage(connect
 
 bool PostgresConnection::Usable() {
   if (PQstatus(connection_) == CONNECTION_OK) return true;
-  // A new connection would run the rest of a lost transaction outside it: fail that
-  // statement, and connect again from the next one on (the rollback that follows).
+  // A new connection would run the rest of a transaction outside it: fail this statement;
+  // the rollback that follows connects again.
   if (!idle_) {
     idle_ = true;
-    error_ = "the connection to the database was lost";
+    error_ = "the connection to the database was lost inside a transaction";
     return false;
   }
+  return Reconnect();
+}
+
+bool PostgresConnection::Reconnect() {
   PQreset(connection_);
   if (Prepare(connection_)) return true;
   Fail();
@@ -73,10 +87,23 @@ std::optional<StatementResult> PostgresConnection::Run(const std::string& sql, c
     values.push_back(t.c_str());
     lengths.push_back(static_cast<int>(t.size()));
   }
-  PGresult* answer = PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                                  lengths.data(), nullptr, 0);
+  auto exec = [&] {
+    return PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                        lengths.data(), nullptr, 0);
+  };
+  bool wasIdle = idle_;
+  PGresult* answer = exec();
+  // A connection found dead outside a transaction (the server restarted, say) is made again
+  // and the statement sent once more: outside a transaction the registry only begins one
+  // or reads, which no lost answer can have half done.
+  if (wasIdle && LostConnection(connection_, answer)) {
+    PQclear(answer);
+    if (!Reconnect()) return std::nullopt;
+    answer = exec();
+  }
   ExecStatusType status = PQresultStatus(answer);
-  if (PQstatus(connection_) == CONNECTION_OK) idle_ = PQtransactionStatus(connection_) == PQTRANS_IDLE;
+  // A lost connection took its transaction with it; the caller's rollback connects again.
+  idle_ = LostConnection(connection_, answer) || PQtransactionStatus(connection_) == PQTRANS_IDLE;
   std::optional<StatementResult> result;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
     result.emplace();

@@ -23,6 +23,7 @@ class PostgresConnection : public Connection {
  private:
   PostgresConnection(PGconn* connection, std::string url) : connection_(connection), url_(std::move(url)) {}
   bool Usable();
+  bool Reconnect();
   void Fail();
 
   PGconn* connection_;

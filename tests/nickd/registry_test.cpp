@@ -10,6 +10,7 @@
 
 #include "backends.h"
 #include "nickd/open_registry.h"
+#include "support/postgres_server.h"
 
 namespace nickd_test {
 namespace {
@@ -70,6 +71,20 @@ TEST_P(RegistryTest, TakesInEachOlderRegistryOnceWithoutLosingOrDoublingAName) {
 }
 
 INSTANTIATE_FOR_EACH_BACKEND(RegistryTest);
+
+class PostgresRegistryTest : public RegistryTest {};
+
+TEST_P(PostgresRegistryTest, ConnectsAgainAfterTheServerRestarts) {
+  std::unique_ptr<Registry> registry = Open();
+  ASSERT_TRUE(registry);
+  ASSERT_EQ(registry->Add("alpha"), Registry::AddResult::Added);
+  testing_support::PostgresServer::Shared().Restart();
+  EXPECT_EQ(registry->Add("bravo"), Registry::AddResult::Added);
+  EXPECT_EQ(registry->Contains("alpha"), true);
+  EXPECT_EQ(registry->Size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PostgresRegistryTest, testing::Values(Backend::Postgres), BackendName);
 
 }  // namespace
 }  // namespace nickd_test

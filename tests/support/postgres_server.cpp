@@ -68,7 +68,7 @@ void PostgresServer::RunAsOwner(const std::string& program, const std::vector<st
   if (done.exitCode != 0) throw std::runtime_error(program + " failed:\n" + done.output);
 }
 
-PostgresServer::PostgresServer(bool syncToDisk) : programs_(Programs()) {
+PostgresServer::PostgresServer(bool syncToDisk) : programs_(Programs()), syncToDisk_(syncToDisk) {
   if (programs_.empty()) throw std::runtime_error("PostgreSQL's server programs are not installed");
   if (geteuid() == 0) {
     passwd* owner = getpwnam(kOwner);
@@ -76,20 +76,33 @@ PostgresServer::PostgresServer(bool syncToDisk) : programs_(Programs()) {
     if (chown(dir_.path().c_str(), owner->pw_uid, owner->pw_gid) != 0) throw std::runtime_error("chown failed");
   }
   port_ = FreePort();
-  std::string data = dir_.File("data");
-  RunAsOwner("initdb", {"-D", data, "-U", kUser, "--auth=trust", "-E", "UTF8", "--locale=C", "--no-sync"});
+  RunAsOwner("initdb", {"-D", dir_.File("data"), "-U", kUser, "--auth=trust", "-E", "UTF8", "--locale=C", "--no-sync"});
+  Start();
+}
+
+void PostgresServer::Start() {
   // Sockets only, in the folder.
   std::string options = "-k " + dir_.path().string() + " -p " + std::to_string(port_) +
                         " -c listen_addresses='' -c max_connections=40";
-  if (!syncToDisk) options += " -c fsync=off -c full_page_writes=off";
-  RunAsOwner("pg_ctl", {"-D", data, "-l", dir_.File("server.log"), "-o", options, "-w", "-t", "30", "start"});
+  if (!syncToDisk_) options += " -c fsync=off -c full_page_writes=off";
+  RunAsOwner("pg_ctl", {"-D", dir_.File("data"), "-l", dir_.File("server.log"), "-o", options, "-w", "-t", "30", "start"});
   running_ = true;
+}
+
+void PostgresServer::Stop() {
+  running_ = false;
+  RunAsOwner("pg_ctl", {"-D", dir_.File("data"), "-m", "immediate", "-w", "stop"});
+}
+
+void PostgresServer::Restart() {
+  Stop();
+  Start();
 }
 
 PostgresServer::~PostgresServer() {
   if (!running_) return;
   try {
-    RunAsOwner("pg_ctl", {"-D", dir_.File("data"), "-m", "immediate", "-w", "stop"});
+    Stop();
   } catch (const std::exception&) {
     // Removing the folder below makes a server left running stop by itself.
   }

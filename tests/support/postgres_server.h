@@ -28,16 +28,21 @@ class PostgresServer {
   // Makes an empty database and gives its connection URL; `password`, when given, is
   // written into the URL (the server asks for none).
   std::string NewDatabase(const std::string& password = {});
+  // Stops the server at once, as a crash would, and starts it again.
+  void Restart();
   // The server's user.
   static constexpr const char* kUser = "horde";
 
  private:
   // Runs a server program as the server's owner; throws with its output when it fails.
   void RunAsOwner(const std::string& program, const std::vector<std::string>& args);
+  void Start();
+  void Stop();
 
   std::string programs_;
   TempDir dir_;
   int port_ = 0;
+  bool syncToDisk_;
   int databases_ = 0;
   bool running_ = false;
 };
