@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "nickname_world.h"
+#include "support/game/nickname_world.h"
 #include "platform/http.h"
 #include "profile/info_manager.h"
 #include "support/nickd_process.h"
