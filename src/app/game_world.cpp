@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "characters/player_controller.h"
 #include "core/static_manager.h"
+#include "match/game_phases.h"
+#include "match/join_player.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "profile/deco_pick.h"
@@ -48,6 +51,9 @@ void RegisterResources(engine::World& world) {
   RegisterItemResources(world);
   RegisterLookResources(world);
   RegisterDecoPickResource(world);
+  RegisterPhaseResources(world);
+  RegisterJoinPlayerResource(world);
+  RegisterAvatarResources(world);
 }
 
 std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {

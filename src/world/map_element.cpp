@@ -79,6 +79,7 @@ void MapElement::Start() {
   }
   std::string text;
   if (pv && !pv->InstantiationData().empty()) text = pv->InstantiationData()[0].AsString();
+  engine::LogInfo("round: layout ", text);
   MapGenerate(text);
   if (mm && mm->Game) mm->Game->gameClear();
   if (mm && mm->UI && mm->UI->HP) mm->UI->HP->gameObject().SetActive(false);
