@@ -75,7 +75,9 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
   world->AddService<http::Client>();
   world->AddService<ads::Service>(*world);
-  world->AddService<network::Client>(*world, setup.online ? network::MakeRelayConnector(config) : nullptr);
+  std::shared_ptr<network::Connector> links = setup.connector;
+  if (!links && setup.online) links = network::MakeRelayConnector(config);
+  world->AddService<network::Client>(*world, std::move(links));
   world->AddService<input::Input>();
   if (setup.audioBackend) world->AddService<audio::Mixer>(setup.audioBackend());
   else world->AddService<audio::Mixer>();
