@@ -31,9 +31,13 @@ void Player_Controller::Awake() {
   Level = std::clamp(At(d, 7).AsInt(1), 1, kMaxLevel);
   Secret = !zombie && At(d, 8).AsBool();
   _mine = pv && pv->IsMine();
+}
 
+void Player_Controller::Start() {
+  // On the first frame, after the level that arrived before it has reset the match.
   MainManager* mm = match::Hub();
   if (!mm) return;
+  bool zombie = _team == PlayerTeam::Zombie;
   engine::Ref<engine::GameObject> side = zombie ? mm->L_Zombie : mm->L_Human;
   if (side) gameObject().SetParent(side.Get());
   if (_mine && !AI && mm->Game) mm->Game->GameTeam = _team;

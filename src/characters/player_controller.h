@@ -32,9 +32,11 @@ class Player_Controller : public engine::Component {
   bool Secret = false;
   bool NameShown = true;  // the name tag, as setNameView last left it
 
-  // Reads the creation values (every number held to its range), joins L_Human or L_Zombie
-  // and, for the local player's own avatar, sets GameManager.GameTeam.
+  // Reads the creation values, every number held to its range.
   void Awake() override;
+  // Joins L_Human or L_Zombie and, for the local player's own avatar, sets
+  // GameManager.GameTeam.
+  void Start() override;
   // The tag by the viewer's side; a secret survivor's tag shows only at the end of a round.
   void setNameView(bool b, bool end);
 };

@@ -45,14 +45,17 @@ void JoinPlayer::Awake() {
   const network::CreationData& d = pv ? pv->InstantiationData() : network::CreationData{};
   PlayerName = d.size() > 0 ? d[0].AsString() : std::string();
   PlayerLevel = d.size() > 1 ? std::max(d[1].AsInt(), 0) : 0;
-  GameManager* game = mm ? mm->Game.Get() : nullptr;
-  if (!pv || !pv->IsMine()) {
-    if (mm && mm->Info) {
-      const auto& blocked = mm->Info->BlockList;
-      ChatBlock = std::find(blocked.begin(), blocked.end(), PlayerName) != blocked.end();
-    }
-    return;
+  if (pv && !pv->IsMine() && mm && mm->Info) {
+    const auto& blocked = mm->Info->BlockList;
+    ChatBlock = std::find(blocked.begin(), blocked.end(), PlayerName) != blocked.end();
   }
+}
+
+void JoinPlayer::Start() {
+  // The announcement goes through the view, which takes calls once its creation is over.
+  MainManager* mm = match::Hub();
+  GameManager* game = mm ? mm->Game.Get() : nullptr;
+  if (!pv || !pv->IsMine()) return;
   if (game && !game->GameJoinAlert) {
     game->GameJoinAlert = true;
     pv->Rpc("ChatReciveJoin", network::Target::All, {mm->Info ? mm->Info->PlayerName : PlayerName});

@@ -16,9 +16,11 @@ class JoinPlayer : public engine::Component {
   int PlayerLevel = 0;     // creation value 1
   bool ChatBlock = false;  // the local player has blocked this user's chat
 
-  // Joins L_JoinPlayer; on the owner announces the user once per match reset and tells a
-  // user who arrives during a round that it watches until the next draw.
+  // Joins L_JoinPlayer and reads the creation values.
   void Awake() override;
+  // On the owner: announces the user once per match reset and tells a user who arrives
+  // during a round that it watches until the next draw.
+  void Start() override;
   // Remote call "PlayerCreate" (from the room's master, to all): the owner creates its avatar
   // on the drawn side. Ignored from anyone else, on other clients and when this client
   // already has an avatar.
