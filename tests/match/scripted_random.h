@@ -25,9 +25,12 @@ class ScriptedRandom : public match::RandomSource {
   explicit ScriptedRandom(const std::vector<Draw>& draws) : script_(draws.begin(), draws.end()) {}
   // Plays `value` for every float draw once the script is empty (reward factors).
   void RepeatFloat(float value) { repeat_ = value; }
+  // Hands every draw past the end of the script to `after` (draws the test does not script).
+  void Then(match::RandomSource& after) { after_ = &after; }
 
   float RangeFloat(float min, float max) override {
     if (script_.empty() && repeat_) return *repeat_;
+    if (script_.empty() && after_) return after_->RangeFloat(min, max);
     EXPECT_FALSE(script_.empty()) << "an unscripted float draw";
     if (script_.empty()) return min;
     auto* f = std::get_if<Float>(&script_.front());
@@ -39,6 +42,7 @@ class ScriptedRandom : public match::RandomSource {
     return v;
   }
   int RangeInt(int min, int max) override {
+    if (script_.empty() && after_) return after_->RangeInt(min, max);
     EXPECT_FALSE(script_.empty()) << "an unscripted int draw";
     if (script_.empty()) return min;
     auto* i = std::get_if<Int>(&script_.front());
@@ -54,6 +58,7 @@ class ScriptedRandom : public match::RandomSource {
  private:
   std::deque<Draw> script_;
   std::optional<float> repeat_;
+  match::RandomSource* after_ = nullptr;
 };
 
 }  // namespace match_test
