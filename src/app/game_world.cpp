@@ -34,6 +34,7 @@ WorldSetup SetupFromOptions(const Options& o) {
   s.language = o.language;
   s.settingsFile = o.settingsFile;
   s.logScreen = o.headless;
+  s.autoplay = o.autoplay;
   s.online = !o.seconds;  // only a run paced by the wall clock can talk to a relay
   return s;
 }

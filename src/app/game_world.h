@@ -21,6 +21,7 @@ struct WorldSetup {
   std::string language;      // "ko", "en", "ja"; empty: from the environment
   std::string settingsFile;  // empty: assets/settings.cfg
   bool logScreen = false;    // log every visible label that changes (headless runs)
+  bool autoplay = false;     // scene 1 plays itself (see app/autoplay.h)
   // Connect to the relays of the settings. Off, the network has only its offline mode: a run
   // on a simulated clock that races ahead of the wall clock cannot keep time with a server.
   bool online = false;

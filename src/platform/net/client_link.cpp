@@ -107,7 +107,9 @@ void Client::Impl::CheckLink(double now) {
     CloseLink(false);
     // Closed with a reason already queued: that reason is the cause.
     if (!goodbyeReceived) ReportLocally(wire::Disconnected{DisconnectCause::Other});
-  } else if (now - lastHeard > Client::kConnectionTimeout) {
+  } else if (!offline && now - lastHeard > Client::kConnectionTimeout) {
+    // Only a remote service can fall silent: the local room answers inside this client, and
+    // it says nothing while nothing is asked of it.
     CloseLink(false);
     ReportLocally(wire::Disconnected{DisconnectCause::ClientTimeout});
   }
