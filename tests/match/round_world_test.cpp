@@ -16,6 +16,7 @@
 #include "platform/network.h"
 #include "profile/info_manager.h"
 #include "scripted_random.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -216,6 +217,79 @@ TEST_F(RoundWorld, AvatarCreationValuesAreHeldToTheirRangesAndNamesShowAsWritten
   EXPECT_EQ(widgets::StripMarkup(a.PlayerName), "[FF0000]Bob[-]");
   EXPECT_EQ(avatar->Parent(), hub()->L_Human.Get());
   EXPECT_EQ(game().GameTeam, PlayerTeam::None) << "a bot is nobody's own avatar";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoundWorld, SecretModeCostsASurvivorTwentyGoldARound) {
+  const struct {
+    int gold;
+    bool secretAfter;
+    int goldAfter;
+  } cases[] = {{20, true, 0}, {15, true, -5}, {10, true, -10}, {9, false, 9}, {100, true, 80}};
+  {
+    engine::World::Scope scope(*world);
+    game().JoinGame();
+  }
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(game().joinPlayer); }, 3));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gold);
+    engine::World::Scope scope(*world);
+    game().gameClear();
+    world->Step(engine::World::kHeadlessFrame);
+    hub()->Info->addGold(c.gold - hub()->Info->getGold());
+    game().inSecret = true;
+    game().joinPlayer->PlayerCreate(false, {net().LocalActorNumber(), 0});
+    ASSERT_TRUE(hub()->Controll->PC);
+    EXPECT_EQ(game().inSecret, c.secretAfter);
+    EXPECT_EQ(hub()->Info->getGold(), c.goldAfter);
+    EXPECT_EQ(hub()->Controll->PC->GetComponent<Player_Controller>()->Secret, c.secretAfter);
+  }
+  // A zombie never pays.
+  engine::World::Scope scope(*world);
+  game().gameClear();
+  world->Step(engine::World::kHeadlessFrame);
+  int gold = hub()->Info->getGold();
+  game().joinPlayer->PlayerCreate(true, {net().LocalActorNumber(), 0});
+  EXPECT_EQ(hub()->Info->getGold(), gold);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoundWorld, PressingPlayDuringARoundOfBotsOnlyStartsANewRoundWithThePlayer) {
+  // The player is drawn a survivor, so bot zombies and survivors play on without it.
+  match::WorldRandom rest(world->Rng());
+  ScriptedRandom random({F{1.0f}, I{1}, I{0}, I{2}});
+  random.Then(rest);
+  game().ScriptRandom(&random);
+  {
+    engine::World::Scope scope(*world);
+    game().JoinGame();
+  }
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(game().GameStart); }, 30));
+  game().ScriptRandom(nullptr);
+  ASSERT_EQ(hub()->L_Zombie->ChildCount(), 2u);
+  {
+    engine::World::Scope scope(*world);
+    hub()->UI->ExitGame();
+  }
+  ASSERT_TRUE(RunUntil([&] { return hub()->L_JoinPlayer->ChildCount() == 0 && !hub()->Controll->PC; }, 2));
+  ASSERT_TRUE(game().CheckAllAI());
+  world->RunFor(3);
+  ASSERT_TRUE(game().GameStart) << "the bots play on";
+  lines.clear();
+  {
+    engine::World::Scope scope(*world);
+    game().JoinGame();
+  }
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(game().GameWait); }, 5));
+  EXPECT_FALSE(game().GameStart);
+  EXPECT_EQ(hub()->L_JoinPlayer->ChildCount(), 1u);
+  EXPECT_TRUE(std::find(lines.begin(), lines.end(), "end TimeOver") == lines.end()) << "no end phase, no rewards";
 }
 
 }  // namespace

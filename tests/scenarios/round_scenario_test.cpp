@@ -13,6 +13,7 @@
 #include "controls/controll_manager.h"
 #include "platform/network.h"
 #include "lobby/server_manager.h"
+#include "platform/prefs.h"
 
 namespace scenario {
 namespace {
@@ -204,6 +205,28 @@ TEST(PrivateRoundScenario, APrivateRoomWithOnePlayerWaitsAgainAfterEachWait) {
   EXPECT_TRUE(room.LinesStarting(0, "ready").empty());
   EXPECT_TRUE(room.LinesStarting(0, "draw").empty());
   EXPECT_EQ(room.Errors(0), std::vector<std::string>{}) << "each wait leaves once";
+}
+
+}  // namespace
+}  // namespace scenario
+
+namespace scenario {
+namespace {
+
+TEST(HighPingScenario, SixStatusBuildsInARowAboveTheLimitMoveThePlayerToSinglePlay) {
+  GameRoom::Options options;
+  options.link.latency = 0.7;  // a round trip of 1.4 s
+  GameRoom room(options);
+  ASSERT_TRUE(room.AddClient());
+  int highest = 0;
+  bool restarted = room.RunUntil([&] {
+    if (room.World(0).ActiveScene() == 0) return true;
+    highest = std::max(highest, room.Hub(0).Game->pingchk);
+    return false;
+  }, 40);
+  ASSERT_TRUE(restarted);
+  EXPECT_EQ(highest, 6) << "the sixth build in a row asks for the fallback";
+  EXPECT_EQ(room.World(0).GetService<prefs::Store>()->GetInt("ServerSelect"), 13);
 }
 
 }  // namespace
