@@ -73,6 +73,16 @@ void CountTo(double endTime) {
 
 }  // namespace
 
+bool CountingPhase::HandOverDue() {
+  waitTime -= static_cast<float>(world().DeltaTime());
+  if (!wait) {
+    LeavePhase(pv);
+    return false;
+  }
+  GameManager* game = CurrentGame();
+  return waitTime <= 0 && game && game->MasterClient;
+}
+
 // ---- wait --------------------------------------------------------------------------------
 
 void GameWait::Awake() {
@@ -101,10 +111,8 @@ void GameWait::Awake() {
 }
 
 void GameWait::FixedUpdate() {
-  waitTime -= static_cast<float>(world().DeltaTime());
-  if (!wait) return LeavePhase(pv);
+  if (!HandOverDue()) return;
   GameManager* game = CurrentGame();
-  if (waitTime > 0 || !game || !game->MasterClient) return;
   network::Client* net = network::Current();
   if (!net) return;
   auto room = net->CurrentRoom();
@@ -142,10 +150,7 @@ void GameReady::Awake() {
 }
 
 void GameReady::FixedUpdate() {
-  waitTime -= static_cast<float>(world().DeltaTime());
-  if (!wait) return LeavePhase(pv);
-  GameManager* game = CurrentGame();
-  if (waitTime > 0 || !game || !game->MasterClient) return;
+  if (!HandOverDue()) return;
   network::Client* net = network::Current();
   MainManager* mm = match::Hub();
   if (!net || !mm) return;

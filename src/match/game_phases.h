@@ -12,24 +12,32 @@
 #include "platform/engine.h"
 #include "platform/network.h"
 
-// The wait before the draw: 11 s online, 3 s offline.
-class GameWait : public engine::Component {
+// A phase that counts its time down in the physics step and then hands over on the master.
+class CountingPhase : public engine::Component {
  public:
+  explicit CountingPhase(float initialWait) : waitTime(initialWait) {}
   engine::Ref<network::NetworkView> pv;
-  float waitTime = 10;  // seconds of waiting left
-  bool wait = true;     // true until this phase has handed over
+  float waitTime;    // seconds of waiting left
+  bool wait = true;  // true until this phase has handed over
 
+ protected:
+  // Counts one step down; true when the time is up on the master and the phase hands over
+  // now. A phase that has handed over leaves every client instead.
+  bool HandOverDue();
+};
+
+// The wait before the draw: 11 s online, 3 s offline.
+class GameWait : public CountingPhase {
+ public:
+  GameWait() : CountingPhase(10) {}
   void Awake() override;
   void FixedUpdate() override;
 };
 
 // The ready phase between the draw and play: 11 s.
-class GameReady : public engine::Component {
+class GameReady : public CountingPhase {
  public:
-  engine::Ref<network::NetworkView> pv;
-  float waitTime = 30;
-  bool wait = true;
-
+  GameReady() : CountingPhase(30) {}
   void Awake() override;
   void FixedUpdate() override;
 };
