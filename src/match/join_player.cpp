@@ -79,6 +79,7 @@ void JoinPlayer::PlayerCreate(bool zombie, const engine::CallInfo& info) {
   InfoManager* infoManager = mm->Info.Get();
   if (!game || !infoManager) return;
   int slot = zombie ? infoManager->CurruntZombieSkinSlot : infoManager->CurruntHumanSkinSlot;
+  bool secret = !zombie && ChargeSecretMode(*game, *infoManager);
   network::CreationData data{zombie,
                              false,
                              infoManager->PlayerName,
@@ -86,8 +87,8 @@ void JoinPlayer::PlayerCreate(bool zombie, const engine::CallInfo& info) {
                              infoManager->getSlotDeco(slot, zombie),
                              infoManager->getSlotDecoB(slot, zombie),
                              infoManager->getSlotGrade(slot, zombie),
-                             infoManager->getLevel()};
-  data.push_back(zombie ? false : ChargeSecretMode(*game, *infoManager));
+                             infoManager->getLevel(),
+                             secret};
   engine::GameObject* avatar = net->Instantiate(zombie ? Player_Controller::kZombiePath : Player_Controller::kHumanPath,
                                                 game->getSpwanPoint(), engine::Quat::Euler(0, 180, 0), 0,
                                                 std::move(data));
