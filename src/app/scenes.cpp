@@ -1,3 +1,4 @@
+#include "app/autoplay.h"
 #include "app/game_world.h"
 #include "app/interface_layout.h"
 #include "core/logo.h"
@@ -98,6 +99,7 @@ void BuildMainScene(engine::World& world, const WorldSetup& setup) {
     mm.*field = Container(world, name);
 
   BuildInterface(world, mm, {.logScreen = setup.logScreen});
+  if (setup.autoplay) world.CreateObject("Autoplay").AddComponent<Autoplay>();
 }
 
 }  // namespace
