@@ -56,6 +56,28 @@ TEST(Triggers, TriggersMeetTriggersWhenOneHasABody) {
                                            "Sensor stay Fixture @2", "Fixture stay Sensor @2"}));
 }
 
+TEST(Triggers, CollidersWithoutABodyMovedByCodeMeetWhatTheyLandOn) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& zone = Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone.AddComponent<Recorder>(log);
+  GameObject& wall = Box(w, "Wall", {0, 0, 5});
+  GameObject& crate = Box(w, "Crate", {10, 0, 0});
+  Body(crate).SetUseGravity(false);
+  crate.AddComponent<Recorder>(log);
+  Steps(w, 5);  // long at rest: nothing happens
+  EXPECT_EQ(log, std::vector<std::string>{});
+
+  zone.SetPosition({10, 0, 0});
+  Steps(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Crate @6", "Crate enter Zone @6"}));
+  log.clear();
+  wall.SetPosition({10.6f, 0, 0});
+  Steps(w, 5);
+  EXPECT_EQ(Only(log, "Crate hit"), std::vector<std::string>{"Crate hit Wall @7"});
+  EXPECT_LT(crate.Position().x, 9.9f);  // pushed out of the wall
+}
+
 // Ways of switching the zone off and on again.
 struct SwitchCase {
   const char* name;
