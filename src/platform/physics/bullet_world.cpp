@@ -98,6 +98,8 @@ BodyState::BodyState(Rigidbody& r)
 }
 BodyState::~BodyState() = default;
 
+bool BodyState::Direct() const { return object->getCollisionShape() != compound.get(); }
+
 Impl::Impl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
@@ -222,6 +224,7 @@ ColliderState* Impl::ColliderAt(const btCollisionObject* object, int child) cons
     case kColliderObject: return static_cast<ColliderState*>(object->getUserPointer());
     case kBodyObject: {
       auto* b = static_cast<BodyState*>(object->getUserPointer());
+      if (b->Direct()) return b->children.front();
       return child >= 0 && child < static_cast<int>(b->children.size()) ? b->children[child] : nullptr;
     }
     default: return nullptr;
@@ -253,10 +256,21 @@ bool Impl::CollidersMeet(const ColliderState& a, const ColliderState& b) const {
   return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
 }
 
+ColliderState* Impl::SoleCollider(const btCollisionObject* object) const {
+  switch (object->getUserIndex()) {
+    case kColliderObject: return static_cast<ColliderState*>(object->getUserPointer());
+    case kBodyObject: {
+      auto* b = static_cast<BodyState*>(object->getUserPointer());
+      return b->Direct() ? b->children.front() : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
 bool Impl::ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const {
   if (a->getUserIndex() < 0 || b->getUserIndex() < 0) return true;
-  ColliderState* ca = a->getUserIndex() == kColliderObject ? ColliderAt(a, -1) : nullptr;
-  ColliderState* cb = b->getUserIndex() == kColliderObject ? ColliderAt(b, -1) : nullptr;
+  ColliderState* ca = SoleCollider(a);
+  ColliderState* cb = SoleCollider(b);
   if (ca && cb) return CollidersMeet(*ca, *cb);
   // A body's compound: its parts are judged one by one (ChildShapesMeet); here only whether
   // anything could be pushed or reported.
@@ -273,6 +287,8 @@ Pose Impl::ColliderPose(const ColliderState& c) {
 }
 
 Pose Impl::LocalPose(const BodyState& b, const ColliderState& c) {
+  const GameObject& o = c.collider->gameObject();
+  if (&o == &b.rigidbody->gameObject()) return {Vec3::Scale(o.LossyScale(), c.collider->Center()), Quat::Identity()};
   Pose body = WorldPose(b.rigidbody->gameObject());
   Pose part = ColliderPose(c);
   Quat inverse = body.rotation.Inverse();
@@ -323,12 +339,24 @@ void Impl::UpdateMass(BodyState& b) {
 
 void Impl::CompoundChanged(BodyState& b) {
   b.compound->recalculateLocalAabb();
+  ChooseShape(b);
   UpdateMass(b);
   // Contact points name compound parts by index, and the indices have changed.
   if (b.inWorld && b.object->getBroadphaseHandle()) {
     ForgetPairs(*b.object);
     AabbChanged(*b.object);
   }
+}
+
+// A body whose one solid part sits at its object's own pose collides with that part's shape
+// itself: Bullet's compound machinery would cost a good share of a step.
+void Impl::ChooseShape(BodyState& b) {
+  btCollisionShape* want = b.compound.get();
+  if (b.children.size() == 1 && b.children.front()->pose == Pose{}) want = b.children.front()->shape.get();
+  if (b.object->getCollisionShape() == want) return;
+  ForgetPairs(*b.object);  // Bullet's pair algorithms are made for the old shape
+  b.object->setCollisionShape(want);
+  AabbChanged(*b.object);
 }
 
 void Impl::AabbChanged(btCollisionObject& object) {
@@ -513,6 +541,7 @@ void Impl::SyncPoses() {
     if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, reshaped);
   for (BodyState* b : reshaped) {
     b->compound->recalculateLocalAabb();
+    ChooseShape(*b);
     AabbChanged(*b->object);
   }
   // A collider that changed size is placed anew, with its new shape.

@@ -66,6 +66,8 @@ struct BodyState {
   Rigidbody* rigidbody;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> object;
+  // Whether Bullet sees its one solid part's shape instead of the compound (ChooseShape).
+  bool Direct() const;
   std::vector<ColliderState*> children;  // in the compound's child order
   std::vector<ColliderState*> riders;    // its colliders in objects of their own (triggers)
   // The outermost switched-on body on its object or above: colliders of bodies with the same
@@ -97,6 +99,7 @@ struct PairKey {
   friend auto operator<=>(const PairKey&, const PairKey&) = default;
 };
 struct Touch {
+  PairKey key;
   Ref<Collider> low;
   Ref<Collider> high;
   Vec3 point;
@@ -170,6 +173,8 @@ struct Impl {
   // Lookups from Bullet objects.
   ColliderState* ColliderAt(const btCollisionObject* object, int child) const;
   BodyState* OwnerBody(const btCollisionObject* object) const;
+  // The one collider a Bullet object stands for, if it stands for one.
+  ColliderState* SoleCollider(const btCollisionObject* object) const;
   int LayerOf(const ColliderState& c) const;
   // The rules of who meets whom (see platform/physics.h).
   bool ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -208,7 +213,8 @@ struct Impl {
   uint64_t nextColliderId = 1;
   uint64_t nextBodyId = 1;
 
-  std::map<PairKey, Touch> touching;
+  std::vector<Touch> touching;  // by key
+  std::vector<Touch> found;     // the step's touches, kept to reuse its memory
   std::vector<Event> events;
 
  private:
@@ -228,6 +234,7 @@ struct Impl {
   void ApplyPushes();
   void WriteBack();
   void CompoundChanged(BodyState& b);
+  void ChooseShape(BodyState& b);
   void RemoveBody(BodyState& b);
   // contacts.cpp
   void FindContacts();
