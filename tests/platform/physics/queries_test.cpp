@@ -125,48 +125,52 @@ void ShortFrame(World& w) { w.Step(World::kFixedDeltaTime / 4); }
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangesBetweenQueries,
     ::testing::Values(
-        Change{"StaticMoved", Target::Static, [](World&, GameObject& t, GameObject&) { t.SetPosition({0, 0, 3}); }, 2.5f},
-        Change{"KinematicMoved", Target::Kinematic, [](World&, GameObject& t, GameObject&) { t.SetPosition({0, 0, 3}); },
+        Change{"StaticMoved", Target::Static, [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
+        Change{"KinematicMoved", Target::Kinematic, [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); },
                2.5f},
         Change{"DynamicTeleported", Target::Dynamic,
-               [](World&, GameObject& t, GameObject&) { t.SetPosition({0, 0, 3}); }, 2.5f},
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
         Change{"PartMovedOnItsBody", Target::PartOfABody,
-               [](World&, GameObject& t, GameObject&) { t.SetPosition({0, 0, 3}); }, 2.5f},
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
         Change{"BodyOfThePartMoved", Target::PartOfABody,
-               [](World&, GameObject&, GameObject& m) { m.SetPosition({0, 0, 28}); }, 2.5f},
+               [](World&, GameObject&, GameObject& holder) { holder.SetPosition({0, 0, 28}); }, 2.5f},
         Change{"ParentOfStaticMoved", Target::Static,
-               [](World&, GameObject&, GameObject& m) { m.SetPosition({0, 0, -2}); }, 2.5f},
+               [](World&, GameObject&, GameObject& holder) { holder.SetPosition({0, 0, -2}); }, 2.5f},
         Change{"ParentOfKinematicTurned", Target::Kinematic,
-               [](World&, GameObject&, GameObject& m) { m.SetRotation(Quat::Euler(0, 180, 0)); }, 0},
-        Change{"Scaled", Target::Static, [](World&, GameObject& t, GameObject&) { t.SetLocalScale({3, 3, 3}); }, 3.5f},
+               [](World&, GameObject&, GameObject& holder) { holder.SetRotation(Quat::Euler(0, 180, 0)); }, 0},
+        Change{"Scaled", Target::Static, [](World&, GameObject& box, GameObject&) { box.SetLocalScale({3, 3, 3}); }, 3.5f},
         Change{"ParentScaled", Target::Static,
-               [](World&, GameObject&, GameObject& m) { m.SetLocalScale({0.5f, 0.5f, 0.5f}); }, 2.25f},
+               [](World&, GameObject&, GameObject& holder) { holder.SetLocalScale({0.5f, 0.5f, 0.5f}); }, 2.25f},
         Change{"Resized", Target::Static,
-               [](World&, GameObject& t, GameObject&) { t.GetComponent<BoxCollider>()->SetSize({3, 3, 3}); }, 3.5f},
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<BoxCollider>()->SetSize({3, 3, 3}); }, 3.5f},
         Change{"CentreMoved", Target::PartOfABody,
-               [](World&, GameObject& t, GameObject&) { t.GetComponent<Collider>()->SetCenter({0, 0, -2}); }, 2.5f},
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<Collider>()->SetCenter({0, 0, -2}); }, 2.5f},
+        Change{"CentreMovedOnItsOwnBody", Target::Dynamic,
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<Collider>()->SetCenter({0, 0, -2}); }, 2.5f},
+        Change{"PartAddedToABody", Target::Kinematic,
+               [](World& w, GameObject& box, GameObject&) { Box(w, "Nose", {0, 0, 3}).SetParent(&box); }, 2.5f},
         Change{"Reparented", Target::Static,
-               [](World& w, GameObject& t, GameObject&) {
+               [](World& w, GameObject& box, GameObject&) {
                  GameObject& shelf = w.CreateObject("Shelf");
                  shelf.SetPosition({0, 0, 10});
-                 t.SetParent(&shelf, false);
+                 box.SetParent(&shelf, false);
                },
                14.5f},
         Change{"Added", Target::Static, [](World& w, GameObject&, GameObject&) { Box(w, "New", {0, 0, 2}); }, 1.5f},
         Change{"Disabled", Target::Kinematic,
-               [](World&, GameObject& t, GameObject&) { t.GetComponent<Collider>()->SetEnabled(false); }, 0},
-        Change{"SwitchedOff", Target::PartOfABody, [](World&, GameObject& t, GameObject&) { t.SetActive(false); }, 0},
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<Collider>()->SetEnabled(false); }, 0},
+        Change{"SwitchedOff", Target::PartOfABody, [](World&, GameObject& box, GameObject&) { box.SetActive(false); }, 0},
         Change{"BodySwitchedOff", Target::PartOfABody,
-               [](World&, GameObject&, GameObject& m) { m.GetComponent<Rigidbody>()->SetEnabled(false); }, 4.5f},
+               [](World&, GameObject&, GameObject& holder) { holder.GetComponent<Rigidbody>()->SetEnabled(false); }, 4.5f},
         Change{"Destroyed", Target::Static,
-               [](World& w, GameObject& t, GameObject&) {
-                 engine::Destroy(&t);
+               [](World& w, GameObject& box, GameObject&) {
+                 engine::Destroy(&box);
                  ShortFrame(w);
                },
                0},
         Change{"ColliderDestroyed", Target::Dynamic,
-               [](World& w, GameObject& t, GameObject&) {
-                 engine::Destroy(t.GetComponent<Collider>());
+               [](World& w, GameObject& box, GameObject&) {
+                 engine::Destroy(box.GetComponent<Collider>());
                  ShortFrame(w);
                },
                0}),
