@@ -4,6 +4,8 @@
 //   Step       one physics step
 //   Ray        one ray down onto the floor
 //   StepRays   one step, then 20 rays (a ground check per capsule)
+//   MovedRay   one ray after an object without physics moved (the service looks over its
+//              colliders' transform stamps once; Bullet has nothing to do)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,6 +36,7 @@ struct ServiceScene {
   World world;
   Physics& physics = PhysicsOf(world);
   std::vector<Rigidbody*> bodies;
+  GameObject& marker = world.CreateObject("Marker");  // a name tag, a camera: no physics
   int steps = 0;
 
   explicit ServiceScene(int boxes) {
@@ -59,6 +62,10 @@ struct ServiceScene {
     physics.OnPhysicsStep(world);
   }
   bool Ray(int k) { return physics.Raycast(RayOrigin(k), {0, -1, 0}, 5).has_value(); }
+  bool MovedRay(int k) {
+    marker.SetPosition({float(k), 0, 0});
+    return Ray(k);
+  }
 };
 
 struct BulletScene {
@@ -75,6 +82,7 @@ struct BulletScene {
     bullet.Step();
   }
   bool Ray(int k) { return bullet.Raycast(RayOrigin(k), {0, -1, 0}, 5); }
+  bool MovedRay(int k) { return Ray(k); }
 };
 
 template <class Scene>
@@ -85,6 +93,10 @@ int StepOnce(Scene& s, int) {
 template <class Scene>
 int RayOnce(Scene& s, int i) {
   return s.Ray(i) ? 1 : 0;
+}
+template <class Scene>
+int RayAfterMove(Scene& s, int i) {
+  return s.MovedRay(i) ? 1 : 0;
 }
 template <class Scene>
 int StepThenRays(Scene& s, int) {
@@ -128,8 +140,10 @@ void Compare(benchmark::State& state, int batch) {
 void BM_Step(benchmark::State& s) { Compare<StepOnce<ServiceScene>, StepOnce<BulletScene>>(s, 20); }
 void BM_Ray(benchmark::State& s) { Compare<RayOnce<ServiceScene>, RayOnce<BulletScene>>(s, 200); }
 void BM_StepRays(benchmark::State& s) { Compare<StepThenRays<ServiceScene>, StepThenRays<BulletScene>>(s, 20); }
+void BM_MovedRay(benchmark::State& s) { Compare<RayAfterMove<ServiceScene>, RayAfterMove<BulletScene>>(s, 200); }
 BENCHMARK(BM_Step)->Arg(200)->Arg(1000);
 BENCHMARK(BM_Ray)->Arg(200)->Arg(1000);
 BENCHMARK(BM_StepRays)->Arg(200)->Arg(1000);
+BENCHMARK(BM_MovedRay)->Arg(200)->Arg(1000);
 
 }  // namespace
