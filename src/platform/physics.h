@@ -25,9 +25,12 @@
 // one of them belongs to a body (colliders without a body never meet each other), they are
 // not of one object tree (their bodies' outermost bodies differ: the colliders of a body and
 // of every body below it never meet, so a body on a child object cannot push its parent),
-// and no IgnoreCollision keeps the two apart. A pair with a trigger reports trigger enter, stay and exit to
-// both sides and never pushes; two solid colliders push apart and report collision enter when
-// one of them belongs to a dynamic body.
+// and no IgnoreCollision keeps the two apart. A pair with a trigger reports trigger enter,
+// stay and exit to both sides and never pushes; two solid colliders push apart and report
+// collision enter when one of them belongs to a dynamic body.
+//
+// Queries (rays, overlaps) see the scene as it stands at the call: what moved, switched on or
+// off or changed since the last step is brought into Bullet first, and only that.
 //
 // Callbacks go to every active and enabled component of the collider's object and, when the
 // collider belongs to a body on another object, of the body's object too. A callback may

@@ -189,6 +189,8 @@ void Impl::Unregister(Rigidbody& r) {
     }
   }
   RemoveBody(b);
+  for (auto& [otherId, other] : bodies)
+    if (other->outer == &b) other->outer = other.get();  // until the next sync resolves them
   bodies.erase(it);
   structureDirty = outersStale = true;
 }
@@ -364,7 +366,8 @@ void Impl::AabbChanged(btCollisionObject& object) {
 }
 
 void Impl::ForgetPairs(btCollisionObject& object) {
-  if (object.getBroadphaseHandle()) world->getPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher.get());
+  if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+    world->getPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
 }
 
 void Impl::Place(ColliderState& c, BodyState* body) {
@@ -442,7 +445,8 @@ void Impl::ResolveOuters() {
     BodyState* outer = b.get();
     for (const GameObject* o = b->rigidbody->gameObject().Parent(); o; o = o->Parent())
       for (auto& component : o->Components())
-        if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->physics_ == this) outer = bodies.at(r->id_).get();
+        if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->physics_ == this)
+          outer = bodies.at(r->id_).get();
     if (outer != b->outer) {
       // Bullet keeps the contacts it found between the two trees.
       ForgetPairs(*b->object);

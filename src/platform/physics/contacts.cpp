@@ -36,7 +36,8 @@ void CallEach(GameObject& object, F&& f) {
 
 // Whether touches sorted by key hold the pair.
 bool Holds(const std::vector<Touch>& touches, const PairKey& key) {
-  auto it = std::lower_bound(touches.begin(), touches.end(), key, [](const Touch& t, const PairKey& k) { return t.key < k; });
+  auto before = [](const Touch& t, const PairKey& k) { return t.key < k; };
+  auto it = std::lower_bound(touches.begin(), touches.end(), key, before);
   return it != touches.end() && it->key == key;
 }
 

@@ -40,7 +40,9 @@ Spec CapsuleSpec(const CapsuleCollider& capsule, Vec3 scale) {
     case CapsuleCollider::Axis::Z:
       axisScale = std::fabs(scale.z), radiusScale = Largest(scale.x, scale.y), kind = Spec::Kind::CapsuleZ;
       break;
-    default: axisScale = std::fabs(scale.y), radiusScale = Largest(scale.x, scale.z), kind = Spec::Kind::CapsuleY; break;
+    default:
+      axisScale = std::fabs(scale.y), radiusScale = Largest(scale.x, scale.z), kind = Spec::Kind::CapsuleY;
+      break;
   }
   float radius = std::max(std::fabs(capsule.Radius()) * radiusScale, kMinExtent);
   // Bullet's height is the straight part between the two caps.

@@ -125,9 +125,10 @@ void ShortFrame(World& w) { w.Step(World::kFixedDeltaTime / 4); }
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangesBetweenQueries,
     ::testing::Values(
-        Change{"StaticMoved", Target::Static, [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
-        Change{"KinematicMoved", Target::Kinematic, [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); },
-               2.5f},
+        Change{"StaticMoved", Target::Static,
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
+        Change{"KinematicMoved", Target::Kinematic,
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
         Change{"DynamicTeleported", Target::Dynamic,
                [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
         Change{"PartMovedOnItsBody", Target::PartOfABody,
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](World&, GameObject&, GameObject& holder) { holder.SetPosition({0, 0, -2}); }, 2.5f},
         Change{"ParentOfKinematicTurned", Target::Kinematic,
                [](World&, GameObject&, GameObject& holder) { holder.SetRotation(Quat::Euler(0, 180, 0)); }, 0},
-        Change{"Scaled", Target::Static, [](World&, GameObject& box, GameObject&) { box.SetLocalScale({3, 3, 3}); }, 3.5f},
+        Change{"Scaled", Target::Static,
+               [](World&, GameObject& box, GameObject&) { box.SetLocalScale({3, 3, 3}); }, 3.5f},
         Change{"ParentScaled", Target::Static,
                [](World&, GameObject&, GameObject& holder) { holder.SetLocalScale({0.5f, 0.5f, 0.5f}); }, 2.25f},
         Change{"Resized", Target::Static,
@@ -159,9 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"Added", Target::Static, [](World& w, GameObject&, GameObject&) { Box(w, "New", {0, 0, 2}); }, 1.5f},
         Change{"Disabled", Target::Kinematic,
                [](World&, GameObject& box, GameObject&) { box.GetComponent<Collider>()->SetEnabled(false); }, 0},
-        Change{"SwitchedOff", Target::PartOfABody, [](World&, GameObject& box, GameObject&) { box.SetActive(false); }, 0},
+        Change{"SwitchedOff", Target::PartOfABody,
+               [](World&, GameObject& box, GameObject&) { box.SetActive(false); }, 0},
         Change{"BodySwitchedOff", Target::PartOfABody,
-               [](World&, GameObject&, GameObject& holder) { holder.GetComponent<Rigidbody>()->SetEnabled(false); }, 4.5f},
+               [](World&, GameObject&, GameObject& holder) { holder.GetComponent<Rigidbody>()->SetEnabled(false); },
+               4.5f},
         Change{"Destroyed", Target::Static,
                [](World& w, GameObject& box, GameObject&) {
                  engine::Destroy(&box);
