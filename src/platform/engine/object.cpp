@@ -92,12 +92,14 @@ Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(loc
 
 void GameObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  TransformChanged();
 }
 
 Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void GameObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? parent_->Rotation().Inverse() * q : q;
+  TransformChanged();
 }
 
 Vec3 GameObject::LossyScale() const {
@@ -131,6 +133,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   // ...and put it at the end of the new parent's children.
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
+  TransformChanged();
+  hierarchyClock_.fetch_add(1, std::memory_order_relaxed);
 
   if (keepWorldPose) {
     SetPosition(pos);
@@ -138,6 +142,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    TransformChanged();
   }
   bool nowActive = ActiveInHierarchy();
   if (prototype_ || wasActive == nowActive) return;

@@ -1,5 +1,7 @@
 #pragma once
 // Scene objects and their components.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,11 +154,20 @@ class GameObject : public Object {
 
   // Transform: local pose relative to the parent, world pose through the parents.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    TransformChanged();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   Vec3 Position() const;
   void SetPosition(Vec3 p);
   Quat Rotation() const;
@@ -165,6 +176,14 @@ class GameObject : public Object {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+
+  // Every change of the local pose or of the parent takes a stamp from one process-wide clock,
+  // so that a reader (the physics) finds what moved without comparing poses: an object's world
+  // pose is as it was at stamp s while neither it nor a parent has a later stamp.
+  uint64_t TransformStamp() const { return transformStamp_; }
+  static uint64_t TransformClock() { return transformClock_.load(std::memory_order_relaxed); }
+  // Advances with every change of parent, anywhere.
+  static uint64_t HierarchyClock() { return hierarchyClock_.load(std::memory_order_relaxed); }
 
   GameObject* Parent() const { return parent_; }
   // Moves under a new parent (nullptr: a scene root). With keepWorldPose the object stays
@@ -224,6 +243,7 @@ class GameObject : public Object {
   friend class Component;
   GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
   void Attach(std::unique_ptr<Component> c);
+  void TransformChanged() { transformStamp_ = transformClock_.fetch_add(1, std::memory_order_relaxed) + 1; }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -240,6 +260,9 @@ class GameObject : public Object {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  uint64_t transformStamp_ = 0;
+  inline static std::atomic<uint64_t> transformClock_{0};
+  inline static std::atomic<uint64_t> hierarchyClock_{0};
   int layer_ = 0;
   std::string tag_ = "Untagged";
   bool active_ = true;
