@@ -1,7 +1,8 @@
 #include "platform/animation/content_reader.h"
 
 #include <cmath>
-#include <locale>
+
+#include "platform/content_lines.h"
 
 namespace animation::content {
 
@@ -11,16 +12,8 @@ bool Refuse(const std::string& file, int line, const std::string& why) {
 }
 
 bool ReadStatements(std::string_view text, const std::string& file, const StatementReader& read) {
-  std::istringstream lines{std::string(text)};
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::istringstream in(line);
-    in.imbue(std::locale::classic());
-    std::string word;
-    if (!(in >> word) || word[0] == '#') continue;
-    if (std::string why = read(word, in); !why.empty()) return Refuse(file, number, why + " in \"" + line + "\"");
-  }
-  return true;
+  auto refused = content_lines::ReadStatements(text, read);
+  return !refused || Refuse(file, refused->line, refused->why + " in \"" + refused->text + "\"");
 }
 
 bool Keyword(std::istringstream& in, const char* word) {

@@ -1,17 +1,16 @@
 #pragma once
-// The line format of the animation content: one statement a line, blank-separated words in
-// the classic locale, blank lines and '#' lines skipped. A statement reader returns why it
-// refuses the line, or "" when it takes it.
-#include <functional>
+// Reading the animation content in the line format of platform/content_lines.h, with the
+// refusals logged under the file's name.
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "platform/content_lines.h"
 #include "platform/engine.h"
 
 namespace animation::content {
 
-using StatementReader = std::function<std::string(const std::string& word, std::istringstream& rest)>;
+using content_lines::StatementReader;
 
 // False (logged as "animation/<file>, line N: why") at the first refused line; line 0 is the
 // file as a whole (a check after the last line).
