@@ -225,21 +225,7 @@ struct RaycastHit {
   float distance = 0;
 };
 
-// A perspective camera: it stands at `position`, looks along its rotated +z with its rotated
-// +y up, and sees `verticalFov` degrees from the bottom to the top of a screen of `screenWidth`
-// x `screenHeight` pixels.
-struct CameraView {
-  Vec3 position;
-  Quat rotation;
-  float verticalFov = 60;
-  float nearClip = 0.3f;
-  float screenWidth = 1280;
-  float screenHeight = 720;
-};
-
-// The ray from the camera through a screen point (pixels, origin at the lower left, y up). It
-// starts on the near plane, so a ray through the centre starts nearClip in front of the camera.
-Ray ScreenPointToRay(const CameraView& camera, Vec2 screenPoint);
+class Camera;  // platform/camera.h
 
 // The physics of one world: a service stepped in OnPhysicsStep.
 class Physics : public Service {
@@ -275,6 +261,9 @@ class Physics : public Service {
                                     TriggerHits triggers = TriggerHits::Hit) {
     return Raycast(ray.origin, ray.direction, maxDistance, mask, triggers);
   }
+  // Along the camera's ray through a screen point, from its near plane (see platform/camera.h).
+  std::optional<RaycastHit> Raycast(const Camera& camera, Vec2 screenPoint, float maxDistance,
+                                    LayerMask mask = kAllLayers, TriggerHits triggers = TriggerHits::Hit);
   // Every collider on a layer of the mask that touches the sphere, in switch-on order.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
                                        TriggerHits triggers = TriggerHits::Hit);

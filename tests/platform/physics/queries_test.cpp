@@ -1,8 +1,7 @@
 // Rays (masks, lengths, triggers, parts of bodies), rays through the screen, overlaps.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "platform/camera.h"
 #include "platform/physics/scene.h"
 
 namespace physics_test {
@@ -180,28 +179,24 @@ INSTANTIATE_TEST_SUITE_P(
                0}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(ScreenRays, TheScreenCentreLooksWhereTheCameraFaces) {
+TEST(ScreenRays, ARayThroughTheScreenCentreHitsWhatTheCameraFaces) {
   World w;
   Box(w, "Target", {3, 2, 0});
-  CameraView camera;
-  camera.position = {3, 2, -10};
-  Ray centre = ScreenPointToRay(camera, {640, 360});
-  EXPECT_NEAR(centre.direction.z, 1, 1e-6f);
-  EXPECT_NEAR(centre.origin.z, -10 + camera.nearClip, 1e-5f);
-  auto hit = PhysicsOf(w).Raycast(centre, 20);
+  Box(w, "Aside", {6, 2, 0});
+  auto& camera = w.CreateObject("Camera").AddComponent<Camera>();
+  camera.gameObject().SetPosition({3, 2, -10});
+  auto hit = PhysicsOf(w).Raycast(camera, {640, 360}, 20);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider->gameObject().Name(), "Target");
   EXPECT_NEAR(hit->point.z, -0.5f, 1e-3f);
-
-  // The screen's top edge is half the field of view up; its right edge is +x.
-  const float tanHalf = std::tan(30 * 3.14159265f / 180);
-  Ray top = ScreenPointToRay(camera, {640, 720});
-  EXPECT_NEAR(top.direction.y / top.direction.z, tanHalf, 1e-5f);
-  Ray right = ScreenPointToRay(camera, {1280, 360});
-  EXPECT_NEAR(right.direction.x / right.direction.z, tanHalf * 1280 / 720, 1e-5f);
-  // A turned camera turns its rays.
-  camera.rotation = Quat::Euler(0, 90, 0);
-  EXPECT_NEAR(ScreenPointToRay(camera, {640, 360}).direction.x, 1, 1e-5f);
+  EXPECT_NEAR(hit->distance, 10 - 0.5f - camera.nearClip, 1e-3f) << "measured from the near plane";
+  EXPECT_FALSE(PhysicsOf(w).Raycast(camera, {640, 360}, 9).has_value()) << "beyond the ray's length";
+  // Turned a quarter to the right, the centre looks along +x, at the other box.
+  camera.gameObject().SetPosition({4.5f, 2, 0});
+  camera.gameObject().SetRotation(Quat::Euler(0, 90, 0));
+  hit = PhysicsOf(w).Raycast(camera, {640, 360}, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject().Name(), "Aside");
 }
 
 TEST_F(Rays, OverlapSphereFindsTouchingCollidersOnTheMask) {
