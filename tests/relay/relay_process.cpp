@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <stdexcept>
 
@@ -40,8 +41,15 @@ RelayProcess::RelayProcess(const std::vector<std::string>& args, std::optional<s
   out_ = fds[0];
 
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("HORDE_SERVER_KEY=", 0) != 0) env.emplace_back(*e);
+  // A small quarantine under AddressSanitizer, so that the resident memory the tests read is
+  // what the relay holds rather than what the sanitizer keeps of freed blocks.
+  std::string asan = "ASAN_OPTIONS=quarantine_size_mb=8";
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) asan = entry + ":quarantine_size_mb=8";
+    else if (entry.rfind("HORDE_SERVER_KEY=", 0) != 0) env.push_back(entry);
+  }
+  env.push_back(asan);
   if (serverKey) env.push_back("HORDE_SERVER_KEY=" + *serverKey);
   std::vector<std::string> argv = {binary};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -73,6 +81,14 @@ RelayProcess::~RelayProcess() {
     waitpid(pid_, nullptr, 0);
   }
   close(out_);
+}
+
+size_t RelayProcess::ResidentBytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+  return 0;
 }
 
 void RelayProcess::ReadAvailable(int waitMs) {
