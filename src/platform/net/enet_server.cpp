@@ -130,6 +130,8 @@ void EnetServer::Poll(int waitMs) {
   }
 }
 
+WireStats EnetServer::Sent() const { return {host_->totalSentData, host_->totalSentPackets}; }
+
 bool EnetServer::AdmitConnect(uint32_t ip, uint16_t port) {
   double now = clock_();
   uint64_t key = (uint64_t{ip} << 16) | port;

@@ -28,6 +28,12 @@ struct _ENetEvent;
 
 namespace network {
 
+// What an ENet host has put on the wire: UDP payload bytes and datagrams.
+struct WireStats {
+  uint64_t bytes = 0;
+  uint64_t datagrams = 0;
+};
+
 class EnetServer : private RoomService::Host {
  public:
   struct Config {
@@ -60,6 +66,7 @@ class EnetServer : private RoomService::Host {
 
   const RoomService& Service() const { return *service_; }
   size_t LinkCount() const { return links_.size(); }
+  WireStats Sent() const;
 
  private:
   struct Link;
