@@ -52,8 +52,9 @@ double ThreadCpuSeconds() {
 class ServerThread {
  public:
   template <class Server>
-  void Run(Server& server) {
-    thread_ = std::thread([this, &server] {
+  void Run(Server& server, const char* name) {
+    thread_ = std::thread([this, &server, name] {
+      pthread_setname_np(pthread_self(), name);
       while (!stop_) {
         server.Poll(5);
         cpu_ = ThreadCpuSeconds();
@@ -133,13 +134,6 @@ class Generator {
     for (auto& t : threads_)
       if (t.joinable()) t.join();
   }
-  // After the server has closed every link: the clients see it and close without waiting.
-  void Drain() {
-    for (int round = 0; round < 20; ++round)
-      for (auto& c : clients_)
-        while (c->link->Receive()) {
-        }
-  }
 
  private:
   void Drive(int t) {
@@ -201,7 +195,7 @@ struct Row {
 template <class Server>
 Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
   ServerThread thread;
-  thread.Run(*server);
+  thread.Run(*server, relay ? "relay" : "fan-out");
   Tally tally;
   {
     Generator generator(relay, server->Port(), rooms, tally);
@@ -228,8 +222,6 @@ Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
       std::nth_element(l.begin(), at, l.end());
       row.p99Ms = *at;
     }
-    server.reset();  // closes every link, so that the clients close without waiting
-    generator.Drain();
     return row;
   }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/net/batch.h"
 #include "platform/net/enet_common.h"
 
 namespace network {
@@ -47,9 +48,11 @@ void EnetFanout::Poll(int waitMs) {
     } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
       ENetPacket* packet = event.packet;
       auto group = reinterpret_cast<uintptr_t>(event.peer->data);
-      if (group == kNoGroup && packet->dataLength >= 4) {
+      std::vector<std::string_view> first;
+      std::string_view bytes(reinterpret_cast<const char*>(packet->data), packet->dataLength);
+      if (group == kNoGroup && wire::SplitBatch(bytes, first) && first.size() == 1 && first[0].size() == 4) {
         uint32_t id = 0;
-        std::memcpy(&id, packet->data, 4);
+        std::memcpy(&id, first[0].data(), 4);
         event.peer->data = reinterpret_cast<void*>(uintptr_t{id} + 1);
         groups_[id + 1].push_back(event.peer);
       } else if (group != kNoGroup) {

@@ -1,6 +1,7 @@
 #pragma once
 // The naive fan-out the relay is measured against (bench/relay_bench.cpp): an ENet host on
-// the loopback whose peers name a group with their first packet (four bytes); every later
+// the loopback whose peers name a group with their first packet (a batch of one four-byte
+// message, platform/net/batch.h); every later
 // packet goes at once to every other peer of the group, one ENet packet per message, put on
 // the wire as the host is serviced. No greeting, no rooms, no trust rules, no batching.
 #include <cstdint>

@@ -16,8 +16,9 @@ namespace {
 class EnetLink final : public Transport {
  public:
   EnetLink(ENetHost* host, ENetPeer* peer) : host_(host), peer_(peer) {}
+  // Without the graceful wait of Close: whoever ends a link on purpose closes it first.
   ~EnetLink() override {
-    Close();
+    if (peer_) enet_peer_disconnect_now(peer_, 0);
     enet_host_destroy(host_);
   }
   EnetLink(const EnetLink&) = delete;

@@ -50,11 +50,25 @@ bool Handshaking(const ENetPeer& peer) {
 
 // Messages held for one peer until the next tick.
 struct EnetServer::Link {
+  // Of the newest unreliable messages, so many are looked through for one with the key of a
+  // newer one (a tick holds a handful per peer; beyond that, both go).
+  static constexpr size_t kLatestScan = 32;
+
   ENetPeer* peer = nullptr;
-  std::vector<std::string> reliable;             // batches, in order
-  std::vector<std::string> unreliable;           // messages, in order
-  std::unordered_map<uint64_t, size_t> latest;   // key -> its message in `unreliable`
+  std::vector<std::string> reliable;  // batches, in order
+  struct Held {
+    std::shared_ptr<const std::string> bytes;  // shared by every peer of a fan-out
+    uint64_t key;                              // 0: supersedes nothing
+  };
+  std::vector<Held> unreliable;  // in order
   bool closing = false;
+
+  void HoldLatest(std::shared_ptr<const std::string> bytes, uint64_t key) {
+    size_t stop = unreliable.size() > kLatestScan ? unreliable.size() - kLatestScan : 0;
+    for (size_t i = unreliable.size(); i-- > stop;)
+      if (unreliable[i].key == key) return void(unreliable[i].bytes = std::move(bytes));
+    unreliable.push_back({std::move(bytes), key});
+  }
 };
 
 // Datagrams to no peer carry connect requests: each source address has a budget of them.
@@ -235,7 +249,8 @@ void EnetServer::Tick() {
 void EnetServer::FlushLink(PeerId, Link& link) {
   for (const auto& batch : link.reliable) enet::PutPacket(link.peer, batch, Delivery::Reliable);
   std::string batch;
-  for (const auto& m : link.unreliable) {
+  for (const auto& held : link.unreliable) {
+    const std::string& m = *held.bytes;
     if (!batch.empty() && batch.size() + wire::FramedSize(m.size()) > enet::kDatagramBatchBytes) {
       enet::PutPacket(link.peer, batch, Delivery::Unreliable);
       batch.clear();
@@ -245,7 +260,6 @@ void EnetServer::FlushLink(PeerId, Link& link) {
   if (!batch.empty()) enet::PutPacket(link.peer, batch, Delivery::Unreliable);
   link.reliable.clear();
   link.unreliable.clear();
-  link.latest.clear();
   if (link.closing) enet_peer_disconnect_later(link.peer, enet::kClosedByService);
 }
 
@@ -261,19 +275,35 @@ void EnetServer::Send(PeerId id, std::string bytes, Delivery delivery) {
     enet::PutPacket(link.peer, single, Delivery::Unreliable);
     return;
   }
-  if (delivery == Delivery::Unreliable) return link.unreliable.push_back(std::move(bytes));
-  if (link.reliable.empty() || link.reliable.back().size() + wire::FramedSize(bytes.size()) > enet::kMaxPacketBytes)
+  if (delivery == Delivery::Unreliable)
+    return link.unreliable.push_back({std::make_shared<const std::string>(std::move(bytes)), 0});
+  Hold(link, bytes);
+}
+
+void EnetServer::Hold(Link& link, const std::string& reliable) {
+  if (link.reliable.empty() || link.reliable.back().size() + wire::FramedSize(reliable.size()) > enet::kMaxPacketBytes)
     link.reliable.emplace_back();
-  wire::AppendToBatch(link.reliable.back(), bytes);
+  wire::AppendToBatch(link.reliable.back(), reliable);
 }
 
 void EnetServer::SendLatest(PeerId id, std::string bytes, uint64_t key) {
-  auto it = links_.find(id);
-  if (it == links_.end()) return;
-  Link& link = *it->second;
-  auto [slot, added] = link.latest.emplace(key, link.unreliable.size());
-  if (added) link.unreliable.push_back(std::move(bytes));
-  else link.unreliable[slot->second] = std::move(bytes);  // the older update is superseded
+  if (auto it = links_.find(id); it != links_.end())
+    it->second->HoldLatest(std::make_shared<const std::string>(std::move(bytes)), key);
+}
+
+// A room's fan-out: the bytes are held once, shared by every receiver.
+void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
+                            uint64_t latestKey) {
+  if (delivery == Delivery::Reliable && !latestKey) {
+    for (PeerId p : peers) Send(p, bytes, delivery);
+    return;
+  }
+  auto shared = std::make_shared<const std::string>(bytes);
+  for (PeerId p : peers)
+    if (auto it = links_.find(p); it != links_.end()) {
+      if (latestKey) it->second->HoldLatest(shared, latestKey);
+      else it->second->unreliable.push_back({shared, 0});
+    }
 }
 
 void EnetServer::Close(PeerId id) {

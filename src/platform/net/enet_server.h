@@ -77,12 +77,15 @@ class EnetServer : private RoomService::Host {
   void OnDisconnect(_ENetPeer* peer);
   void Tick();
   void FlushLink(PeerId id, Link& link);
+  static void Hold(Link& link, const std::string& reliable);
   void ResetStalledHandshakes(double now);
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
   // RoomService::Host
   void Send(PeerId peer, std::string bytes, Delivery delivery) override;
   void SendLatest(PeerId peer, std::string bytes, uint64_t key) override;
+  void SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
+                  uint64_t latestKey) override;
   void Close(PeerId peer) override;
   void Log(const std::string& line) override;
 

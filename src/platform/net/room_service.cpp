@@ -240,11 +240,9 @@ void RoomService::SendToAll(const std::vector<PeerId>& peers, const wire::Messag
   if (!bytes) return host_.Log(std::string("cannot encode ") + wire::TypeName(message) + ": " + error);
   auto state = std::get_if<wire::StateEvent>(&message);
   Delivery delivery = wire::IsReliable(message) ? Delivery::Reliable : Delivery::Unreliable;
-  for (size_t i = 0; i < peers.size(); ++i) {
-    std::string copy = i + 1 == peers.size() ? std::move(*bytes) : *bytes;
-    if (state) host_.SendLatest(peers[i], std::move(copy), static_cast<uint32_t>(state->viewId));
-    else host_.Send(peers[i], std::move(copy), delivery);
-  }
+  uint64_t latestKey = state ? static_cast<uint32_t>(state->viewId) : 0;
+  if (peers.size() == 1 && !state) return host_.Send(peers[0], std::move(*bytes), delivery);
+  host_.SendToMany(peers, *bytes, delivery, latestKey);
 }
 
 void RoomService::Refuse(Peer& peer, const std::string& why, bool strike, double now) {

@@ -61,6 +61,15 @@ class RoomService {
       (void)key;
       Send(peer, std::move(bytes), Delivery::Unreliable);
     }
+    // One message to several peers (a room's fan-out); `latestKey` != 0 sends it as by
+    // SendLatest. A host may share the bytes among the peers instead of copying them.
+    virtual void SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
+                            uint64_t latestKey) {
+      for (PeerId p : peers) {
+        if (latestKey) SendLatest(p, bytes, latestKey);
+        else Send(p, bytes, delivery);
+      }
+    }
     // Closes the link to a peer after what was sent to it so far.
     virtual void Close(PeerId peer) = 0;
     // A line for the operator's log (refused and malformed messages).
