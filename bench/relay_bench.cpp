@@ -4,8 +4,8 @@
 // of traffic (its thread's, kernel included), the relay's against the fan-out's, CPU per room,
 // bytes sent per client per second (UDP payload plus 28 bytes of IP and UDP header per
 // datagram), the share of updates delivered and their 99th-percentile latency (the load
-// generator adds up to its 5 ms round). Rooms per process: the largest row whose relay
-// delivery stays at 99 % or more.
+// generator adds up to its 5 ms round), and the share of the relay's clients that joined
+// their room. Rooms per process: the largest row whose relay delivery stays at 99 % or more.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <time.h>
@@ -89,7 +89,7 @@ struct BenchClient {
 
 struct Tally {
   std::atomic<bool> measuring{false};
-  std::atomic<long> sent{0}, received{0};
+  std::atomic<long> sent{0}, expected{0}, received{0};
   std::mutex mutex;
   std::vector<float> latencyMs;
 };
@@ -101,7 +101,10 @@ std::string StateBytes(int viewId, double now) {
 
 class Generator {
  public:
-  Generator(bool relay, uint16_t port, int rooms, Tally& tally) : relay_(relay), tally_(tally) {
+  Generator(bool relay, uint16_t port, int rooms, Tally& tally)
+      : relay_(relay), tally_(tally), inRoom_(static_cast<size_t>(rooms)) {
+    if (!relay)
+      for (auto& n : inRoom_) n = kRoomSize;
     std::mt19937 random(static_cast<unsigned>(rooms));
     std::uniform_real_distribution<double> phase(0, kStreamInterval);
     for (int r = 0; r < rooms; ++r)
@@ -129,6 +132,8 @@ class Generator {
   ~Generator() { Stop(); }
 
   bool AllReady() const { return ready_ == static_cast<long>(clients_.size()) || !relay_; }
+  // The share of clients that joined their room (the relay's; the fan-out has no joining).
+  double Joined() const { return relay_ ? static_cast<double>(ready_) / static_cast<double>(clients_.size()) : 1; }
   void Stop() {
     stop_ = true;
     for (auto& t : threads_)
@@ -147,7 +152,7 @@ class Generator {
           c.link->Send(StateBytes(c.viewId, now), network::Delivery::Unreliable);
           c.link->Flush();
           c.nextSend += kStreamInterval;
-          if (tally_.measuring) ++tally_.sent;
+          if (tally_.measuring) ++tally_.sent, tally_.expected += inRoom_[static_cast<size_t>(c.room)] - 1;
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -170,6 +175,7 @@ class Generator {
       c.link->Flush();
       c.ready = true;
       ++ready_;
+      ++inRoom_[static_cast<size_t>(c.room)];
     }
     if (sentAt >= 0 && tally_.measuring) {
       ++tally_.received;
@@ -183,6 +189,7 @@ class Generator {
   std::vector<std::thread> threads_;
   std::atomic<bool> stop_{false};
   std::atomic<long> ready_{0};
+  std::vector<std::atomic<int>> inRoom_;  // clients that joined, by room
 };
 
 struct Row {
@@ -190,6 +197,7 @@ struct Row {
   double bytesPerClientSecond = 0;
   double delivery = 0;
   double p99Ms = 0;
+  double joined = 0;
 };
 
 template <class Server>
@@ -215,7 +223,9 @@ Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
     row.cpuPerSecond = (cpu1 - cpu0) / kWindow;
     double bytes = static_cast<double>(sent1.bytes - sent0.bytes) + 28.0 * static_cast<double>(sent1.datagrams - sent0.datagrams);
     row.bytesPerClientSecond = bytes / (rooms * kRoomSize) / kWindow;
-    row.delivery = tally.sent ? static_cast<double>(tally.received) / (static_cast<double>(tally.sent) * (kRoomSize - 1)) : 0;
+    // Each update is due at every other client that joined its room.
+    row.delivery = tally.expected ? static_cast<double>(tally.received) / static_cast<double>(tally.expected) : 0;
+    row.joined = generator.Joined();
     auto& l = tally.latencyMs;
     if (!l.empty()) {
       auto at = l.begin() + static_cast<long>(l.size() * 99 / 100);
@@ -245,6 +255,7 @@ void BM_RoomsOf20At10Hz(benchmark::State& state) {
   state.counters["relay_delivery_pct"] = relayRow.delivery * 100;
   state.counters["raw_delivery_pct"] = rawRow.delivery * 100;
   state.counters["relay_p99_ms"] = relayRow.p99Ms;
+  state.counters["relay_joined_pct"] = relayRow.joined * 100;
   state.counters["raw_p99_ms"] = rawRow.p99Ms;
 }
 

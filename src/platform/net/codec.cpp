@@ -14,6 +14,7 @@ static_assert(std::endian::native == std::endian::little, "the wire codec assume
 
 constexpr double kScale[] = {1, 10, 100};
 constexpr int kMostDecimals = 2;
+constexpr double kMostFixed = 1 << 27;
 
 float FromFixed(int64_t n, int decimals) { return static_cast<float>(static_cast<double>(n) / kScale[decimals]); }
 
@@ -428,7 +429,8 @@ int FixedDecimals(const engine::Vec3& v) {
     bool exact = true;
     for (float c : {v.x, v.y, v.z}) {
       double scaled = static_cast<double>(c) * kScale[d];
-      if (!std::isfinite(c) || std::fabs(scaled) > INT32_MAX || FromFixed(std::llround(scaled), d) != c) exact = false;
+      // Within 2^27 a varint takes at most the 4 bytes of the float it replaces.
+      if (!std::isfinite(c) || std::fabs(scaled) >= kMostFixed || FromFixed(std::llround(scaled), d) != c) exact = false;
     }
     if (exact) return d;
   }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/net/batch.h"
+
 namespace network::enet {
 
 bool InitialiseEnet() {
@@ -30,6 +32,19 @@ bool PutPacket(ENetPeer* peer, const std::string& bytes, Delivery delivery) {
   if (enet_peer_send(peer, reliable ? kReliableChannel : kUnreliableChannel, packet) == 0) return true;
   if (packet->referenceCount == 0) enet_packet_destroy(packet);  // not taken by ENet
   return false;
+}
+
+void PutBatched(ENetPeer* peer, const std::vector<std::string_view>& messages, Delivery delivery) {
+  size_t most = delivery == Delivery::Reliable ? kMaxPacketBytes : kDatagramBatchBytes;
+  std::string batch;
+  for (std::string_view m : messages) {
+    if (!batch.empty() && batch.size() + wire::FramedSize(m.size()) > most) {
+      PutPacket(peer, batch, delivery);
+      batch.clear();
+    }
+    wire::AppendToBatch(batch, m);
+  }
+  if (!batch.empty()) PutPacket(peer, batch, delivery);
 }
 
 }  // namespace network::enet

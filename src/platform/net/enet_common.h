@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/net/transport.h"
 
@@ -44,5 +46,9 @@ void ConfigureLink(_ENetPeer* peer);
 // Queues one message as one packet on the channel of its delivery; false when ENet refuses
 // it (the peer is not connected, the message is over the size limit).
 bool PutPacket(_ENetPeer* peer, const std::string& bytes, Delivery delivery);
+
+// Queues messages as batches (platform/net/batch.h) on the channel of their delivery: as few
+// packets as the batch limit of that channel allows, in order.
+void PutBatched(_ENetPeer* peer, const std::vector<std::string_view>& messages, Delivery delivery);
 
 }  // namespace network::enet

@@ -31,19 +31,12 @@ class EnetLink final : public Transport {
 
   void Flush() override {
     if (!peer_ || !connected_ || waiting_.empty()) return;
-    std::string reliable, unreliable;
-    for (auto& [bytes, delivery] : waiting_) {
-      bool isReliable = delivery == Delivery::Reliable;
-      std::string& batch = isReliable ? reliable : unreliable;
-      size_t most = isReliable ? enet::kMaxPacketBytes : enet::kDatagramBatchBytes;
-      if (!batch.empty() && batch.size() + wire::FramedSize(bytes.size()) > most) {
-        enet::PutPacket(peer_, batch, delivery);
-        batch.clear();
-      }
-      wire::AppendToBatch(batch, bytes);
+    for (Delivery delivery : {Delivery::Reliable, Delivery::Unreliable}) {
+      std::vector<std::string_view> messages;
+      for (const auto& w : waiting_)
+        if (w.delivery == delivery) messages.push_back(w.bytes);
+      enet::PutBatched(peer_, messages, delivery);
     }
-    if (!reliable.empty()) enet::PutPacket(peer_, reliable, Delivery::Reliable);
-    if (!unreliable.empty()) enet::PutPacket(peer_, unreliable, Delivery::Unreliable);
     waiting_.clear();
     enet_host_flush(host_);
   }

@@ -248,16 +248,10 @@ void EnetServer::Tick() {
 
 void EnetServer::FlushLink(PeerId, Link& link) {
   for (const auto& batch : link.reliable) enet::PutPacket(link.peer, batch, Delivery::Reliable);
-  std::string batch;
-  for (const auto& held : link.unreliable) {
-    const std::string& m = *held.bytes;
-    if (!batch.empty() && batch.size() + wire::FramedSize(m.size()) > enet::kDatagramBatchBytes) {
-      enet::PutPacket(link.peer, batch, Delivery::Unreliable);
-      batch.clear();
-    }
-    wire::AppendToBatch(batch, m);
-  }
-  if (!batch.empty()) enet::PutPacket(link.peer, batch, Delivery::Unreliable);
+  std::vector<std::string_view> unreliable;
+  unreliable.reserve(link.unreliable.size());
+  for (const auto& held : link.unreliable) unreliable.push_back(*held.bytes);
+  enet::PutBatched(link.peer, unreliable, Delivery::Unreliable);
   link.reliable.clear();
   link.unreliable.clear();
   if (link.closing) enet_peer_disconnect_later(link.peer, enet::kClosedByService);
@@ -270,10 +264,7 @@ void EnetServer::Send(PeerId id, std::string bytes, Delivery delivery) {
   Link& link = *it->second;
   // A time probe's answer leaves at once: a wait at the relay would read as a longer trip.
   if (bytes.size() >= 2 && static_cast<wire::Type>(bytes[1]) == wire::Type::Pong) {
-    std::string single;
-    wire::AppendToBatch(single, bytes);
-    enet::PutPacket(link.peer, single, Delivery::Unreliable);
-    return;
+    return enet::PutBatched(link.peer, {bytes}, Delivery::Unreliable);
   }
   if (delivery == Delivery::Unreliable)
     return link.unreliable.push_back({std::make_shared<const std::string>(std::move(bytes)), 0});

@@ -190,7 +190,7 @@ TEST(WireBatch, MessagesSplitBackAndBrokenFramingIsRefused) {
   std::vector<std::string_view> out;
   ASSERT_TRUE(SplitBatch(batch, out));
   EXPECT_EQ(std::vector<std::string>(out.begin(), out.end()), messages);
-  for (std::string bad : {std::string("\x00", 1), std::string("\x05ab"), std::string("\x80"),
+  for (std::string bad : {std::string("\x00", 1), std::string("\x05" "ab"), std::string("\x80"),
                           std::string("\xff\xff\xff\x01")}) {
     out.clear();
     EXPECT_FALSE(SplitBatch(bad, out)) << bad.size();
