@@ -35,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRoomSize = 20;
 constexpr double kStreamInterval = 0.1;
 constexpr int kGeneratorThreads = 8;
+constexpr size_t kWave = 100;  // clients made at once
 constexpr double kWarmUp = 1.5;
 constexpr double kWindow = 3;
 const std::string kApp = "bench";
@@ -107,6 +108,10 @@ class Generator {
       for (auto& n : inRoom_) n = kRoomSize;
     std::mt19937 random(static_cast<unsigned>(rooms));
     std::uniform_real_distribution<double> phase(0, kStreamInterval);
+    // The threads drive the clients made so far while more are made, a wave at a time, so
+    // that no handshake waits for the whole crowd to exist.
+    clients_.reserve(static_cast<size_t>(rooms * kRoomSize));
+    for (int t = 0; t < kGeneratorThreads; ++t) threads_.emplace_back([this, t] { Drive(t); });
     for (int r = 0; r < rooms; ++r)
       for (int k = 0; k < kRoomSize; ++k) {
         auto c = std::make_unique<BenchClient>();
@@ -126,14 +131,15 @@ class Generator {
         }
         c->link->Flush();
         clients_.push_back(std::move(c));
+        made_.store(clients_.size(), std::memory_order_release);
+        if (clients_.size() % kWave == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
-    for (int t = 0; t < kGeneratorThreads; ++t) threads_.emplace_back([this, t] { Drive(t); });
   }
   ~Generator() { Stop(); }
 
-  bool AllReady() const { return ready_ == static_cast<long>(clients_.size()) || !relay_; }
+  bool AllReady() const { return ready_ == static_cast<long>(made_) || !relay_; }
   // The share of clients that joined their room (the relay's; the fan-out has no joining).
-  double Joined() const { return relay_ ? static_cast<double>(ready_) / static_cast<double>(clients_.size()) : 1; }
+  double Joined() const { return relay_ ? static_cast<double>(ready_) / static_cast<double>(made_) : 1; }
   void Stop() {
     stop_ = true;
     for (auto& t : threads_)
@@ -145,7 +151,8 @@ class Generator {
     std::vector<float> latencies;
     while (!stop_) {
       double now = Now();
-      for (size_t i = static_cast<size_t>(t); i < clients_.size(); i += kGeneratorThreads) {
+      size_t made = made_.load(std::memory_order_acquire);
+      for (size_t i = static_cast<size_t>(t); i < made; i += kGeneratorThreads) {
         BenchClient& c = *clients_[i];
         while (auto bytes = c.link->Receive()) Handle(c, *bytes, now, latencies);
         if (c.ready && now >= c.nextSend) {
@@ -189,6 +196,7 @@ class Generator {
   std::vector<std::thread> threads_;
   std::atomic<bool> stop_{false};
   std::atomic<long> ready_{0};
+  std::atomic<size_t> made_{0};
   std::vector<std::atomic<int>> inRoom_;  // clients that joined, by room
 };
 

@@ -74,5 +74,23 @@ TEST(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
   EXPECT_TRUE(clients.JournalOf(watcher).causes.empty());
 }
 
+// The goodbye once went out a single time before the link was reset: under loss the others
+// learnt of the leave only by the 10 s time-out. Now it is retried until acknowledged.
+TEST(RelayUnderLoss, ALeaveIsNoticedAtOnce) {
+  if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program";
+  RelayProcess relay({"--port", "0", "--app-id", kApp});
+  uint16_t port = relay.WaitForPort();
+  ASSERT_NE(port, 0) << relay.Output();
+  UdpProxy proxy(port, {0.4, 0.01, 0, 0, 3});
+  RelayClients clients;
+  int stays = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
+  int leaves = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
+  ASSERT_TRUE(clients.Join(stays, "leaving"));
+  ASSERT_TRUE(clients.Join(leaves, "leaving", 10));
+  ASSERT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("entered 2"); }, 5));
+  clients.Client(leaves).Disconnect();
+  EXPECT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("left 2"); }, 3));
+}
+
 }  // namespace
 }  // namespace relay_test

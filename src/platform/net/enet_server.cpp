@@ -173,8 +173,9 @@ void EnetServer::ResetStalledHandshakes(double now) {
       handshakes_.erase(peer);
       continue;
     }
-    auto [it, added] = handshakes_.emplace(peer, now);
-    if (!added && now - it->second > config_.service.greetingTimeout) {
+    auto [it, added] = handshakes_.emplace(peer, Handshake{peer->connectID, now});
+    if (!added && it->second.connectId != peer->connectID) it->second = {peer->connectID, now};  // another one
+    else if (!added && now - it->second.since > config_.service.greetingTimeout) {
       limitedLog_.Line("reset a handshake from " + AddressText(peer->address) + " that did not complete", now);
       enet_peer_reset(peer);
       handshakes_.erase(it);
@@ -204,7 +205,7 @@ void EnetServer::OnReceive(ENetPeer* peer, std::string_view bytes) {
   PeerId id = IdOf(peer);
   if (!links_.count(id)) return;
   std::vector<std::string_view> messages;
-  if (!wire::SplitBatch(bytes, messages)) messages.push_back(bytes);  // the decoder gives the reason
+  if (!wire::SplitBatch(bytes, messages)) messages = {bytes};  // the decoder gives the reason
   double now = clock_();
   for (auto m : messages) {
     if (!links_.count(id)) return;  // dropped by an earlier message of the batch

@@ -105,7 +105,11 @@ class EnetServer : private RoomService::Host {
     double lastSeen;
   };
   std::unordered_map<uint64_t, Source> sources_;  // connect budgets by IP:port
-  std::unordered_map<_ENetPeer*, double> handshakes_;  // peers mid-handshake, since when
+  struct Handshake {
+    uint32_t connectId;
+    double since;
+  };
+  std::unordered_map<_ENetPeer*, Handshake> handshakes_;  // peer slots mid-handshake
   LogLimiter limitedLog_;
 };
 

@@ -45,8 +45,8 @@ void RoomService::OnReceive(PeerId peer, std::string_view bytes, double now) {
   if (it == peers_.end()) return;
   Peer& p = *it->second;
   now_ = now;
+  if (p.warned && p.messages.Full(now)) p.warned = false, p.dropped = 0;  // it has calmed down
   if (!p.messages.Take(now) || !p.bytes.Take(now, static_cast<double>(bytes.size()))) return OverBudget(p, now);
-  if (p.warned && p.messages.Full(now)) p.warned = false, p.dropped = 0;
   auto decoded = wire::Decode(bytes);
   if (!decoded) {
     if (!p.greeted) return Disconnect(peer, wire::Refused{DisconnectCause::Other, "bad message"}, "bad message before the greeting", now);

@@ -215,6 +215,13 @@ TEST_F(RoomServiceTest, FloodsAreWarnedThenDisconnected) {
   EXPECT_EQ(host.closed, std::vector<PeerId>{1});
   EXPECT_LE(host.Received<wire::StateEvent>(2).size(), static_cast<size_t>(FairUse{}.messageBurst));
 
+  // A burst over the budget that then calms down is warned once and stays.
+  for (int i = 0; i < 1200; ++i) service.OnReceive(3, state, now);
+  now += 10;
+  for (int i = 0; i < 1200; ++i) service.OnReceive(3, state, now);
+  EXPECT_EQ(host.Received<wire::Warning>(3).size(), 2u);
+  EXPECT_EQ(host.closed, std::vector<PeerId>{1});
+
   int refusals = service.Refusals();
   for (int i = 0; i < 100 && host.closed.size() < 2; ++i) Send(2, wire::SetMaster{3});
   EXPECT_EQ(host.closed.back(), 2u);
