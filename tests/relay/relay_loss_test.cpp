@@ -81,13 +81,14 @@ TEST(RelayUnderLoss, ALeaveIsNoticedAtOnce) {
   RelayProcess relay({"--port", "0", "--app-id", kApp});
   uint16_t port = relay.WaitForPort();
   ASSERT_NE(port, 0) << relay.Output();
-  UdpProxy proxy(port, {0.4, 0.01, 0, 0, 3});
+  UdpProxy proxy(port, {0, 0.01, 0, 0, 3});
   RelayClients clients;
   int stays = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
   int leaves = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
   ASSERT_TRUE(clients.Join(stays, "leaving"));
-  ASSERT_TRUE(clients.Join(leaves, "leaving", 10));
-  ASSERT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("entered 2"); }, 5));
+  ASSERT_TRUE(clients.Join(leaves, "leaving"));
+  ASSERT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("entered 2"); }));
+  proxy.SetLoss(0.5);
   clients.Client(leaves).Disconnect();
   EXPECT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("left 2"); }, 3));
 }

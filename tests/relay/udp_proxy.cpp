@@ -37,7 +37,7 @@ int BoundSocket(uint16_t& port) {
 }  // namespace
 
 UdpProxy::UdpProxy(uint16_t relayPort, ProxyPolicy policy)
-    : policy_(policy), relayPort_(relayPort), upstreamEvery_(policy.upstreamEvery) {
+    : policy_(policy), relayPort_(relayPort), upstreamEvery_(policy.upstreamEvery), loss_(policy.loss) {
   front_ = BoundSocket(port_);
   uint16_t unused = 0;
   back_ = BoundSocket(unused);
@@ -66,7 +66,7 @@ void UdpProxy::Run() {
   char buffer[65536];
 
   auto schedule = [&](bool toRelay, std::string bytes) {
-    if (unit(random) < policy_.loss) return void(++dropped_);
+    if (unit(random) < loss_) return void(++dropped_);
     double d = policy_.delay + policy_.jitter * (2 * unit(random) - 1);
     auto at = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, d)));
     due.emplace(at, Pending{toRelay, std::move(bytes)});

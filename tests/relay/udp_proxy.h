@@ -28,6 +28,8 @@ class UdpProxy {
   long Forwarded() const { return forwarded_; }
   // From now on, of what the client sends one datagram per `seconds` passes (0: all).
   void HoldUpstream(double seconds) { upstreamEvery_ = seconds; }
+  // From now on, this share of datagrams is lost each way.
+  void SetLoss(double loss) { loss_ = loss; }
   long Dropped() const { return dropped_; }
 
  private:
@@ -39,6 +41,7 @@ class UdpProxy {
   uint16_t port_ = 0;
   uint16_t relayPort_;
   std::atomic<double> upstreamEvery_;
+  std::atomic<double> loss_;
   std::atomic<bool> stop_{false};
   std::atomic<long> forwarded_{0};
   std::atomic<long> dropped_{0};
