@@ -6,8 +6,10 @@
 #include "core/server_connect_code.h"
 #include "lobby/server_manager.h"
 #include "match/game_manager.h"
+#include "platform/audio.h"
 #include "platform/widgets.h"
 #include "looks/character_manager.h"
+#include "profile/ad_manager.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"
 #include "text/lang_label.h"
@@ -20,6 +22,7 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
+#include "ui/ui_screen_reward.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_box.h"
 #include "ui/window_buttons.h"
@@ -193,6 +196,28 @@ void BuildTextBox(GameObject& root) {
   }
 }
 
+// ---- the screen reward pop-ups -----------------------------------------------------------
+
+// A framed strip with the gold and the experience gained, and the gain sound.
+void BuildScreenReward(GameObject& root, float y) {
+  Layout layout(root.world());
+  root.SetLocalPosition({0, y, 0});
+  auto& group = root.AddComponent<widgets::Group>();
+  group.SetSize(420, 90);
+  group.SetDepth(kDialogDepth + 10);
+  auto& reward = root.AddComponent<UI_ScreenReward>();
+  int d = kDialogDepth + 10;
+  layout.Sprite("Back", root, 0, 0, 420, 90, "dialog_back", d);
+  layout.Sprite("CoinIcon", root, -170, 0, 44, 44, "coin", d + 1);
+  reward.CoinText = &layout.Text("CoinText", root, -80, 0, 130, 50, 34, d + 1);
+  layout.Sprite("ExpIcon", root, 40, 0, 44, 44, "exp_fill", d + 1);
+  reward.ExpText = &layout.Text("ExpText", root, 130, 0, 130, 50, 34, d + 1);
+  auto& sound = root.AddComponent<audio::Source>();
+  sound.playOnStart = false;
+  sound.clip = audio::MixerOf(root.world()).LoadClip("Sound/UpgradeSucessSound");
+  reward.AS = &sound;
+}
+
 // ---- the screens -------------------------------------------------------------------------
 
 void BuildTopPanel(Layout& l, GameObject& ui, UIManager& m) {
@@ -236,6 +261,7 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.HumanLimit = pulse("HumanLimit", -90);
   m.ZombieLimit = pulse("ZombieLimit", 150);
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
+  l.Button("ADButton", game, 470, 180, 260, 70, kScreenDepth + 1, "loby_button_ad");
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
 }
@@ -482,6 +508,17 @@ void BindLobbyButtons(Layout& l, GameObject& ui, UIManager& m, WindowManager& wi
   l.Opens(ButtonAt(ui, "LobyPanel/OptionButton"), *m.OpotionWindow);
 }
 
+// The two watch-ad buttons, hidden until a video is ready.
+void BindAdButtons(GameObject& ui, ADManager* ad) {
+  for (auto [path, field] : {std::pair{"LobyPanel/ADButton", &ADManager::LobyAD}, {"GamePanel/ADButton", &ADManager::GameAD}}) {
+    widgets::Button& button = ButtonAt(ui, path);
+    button.gameObject().SetActive(false);
+    if (!ad) continue;
+    ad->*field = &button.gameObject();
+    button.AddOnClick(widgets::Action::Method(*ad, "RewardADCall"));
+  }
+}
+
 // Every button of the screens and windows clicks: the play button with its own sound, the
 // slot arrows with the left/right sound, the others with the button sound.
 void BindButtonSounds(GameObject& ui, SoundManager* sound) {
@@ -496,7 +533,12 @@ void BindButtonSounds(GameObject& ui, SoundManager* sound) {
 
 }  // namespace
 
-void RegisterInterfacePrefabs(engine::World& world) { world.RegisterPrefab("UI/TextBox", BuildTextBox); }
+void RegisterInterfacePrefabs(engine::World& world) {
+  world.RegisterPrefab("UI/TextBox", BuildTextBox);
+  // A won round's reward stands high, clear of the end screen; a video's in the middle.
+  world.RegisterPrefab(UI_ScreenReward::kGamePath, [](GameObject& root) { BuildScreenReward(root, 160); });
+  world.RegisterPrefab(UI_ScreenReward::kScreenPath, [](GameObject& root) { BuildScreenReward(root, 0); });
+}
 
 engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const InterfaceOptions& options) {
   if (!world.LoadPrefab("UI/TextBox")) RegisterInterfacePrefabs(world);
@@ -527,6 +569,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildInfoWindow(l, windowRoot);
   BuildOverlays(l, ui, m, hub.Server.Get());
   BindLobbyButtons(l, ui, m, windows, hub.Game.Get());
+  BindAdButtons(ui, hub.AD.Get());
   BindButtonSounds(ui, hub.Sound.Get());
 
   // The login screen until a connection step switches screens.

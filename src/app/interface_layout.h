@@ -15,7 +15,8 @@ struct InterfaceOptions {
   bool logScreen = false;
 };
 
-// Registers the dialog box resource "UI/TextBox".
+// Registers the dialog box resource "UI/TextBox" and the screen reward pop-ups
+// "UI/GameReward" and "UI/ScreenReward".
 void RegisterInterfacePrefabs(engine::World& world);
 
 // Builds the interface as the scene root "UI" and binds it to the hub's managers: every
