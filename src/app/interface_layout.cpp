@@ -4,7 +4,11 @@
 
 #include "core/main_manager.h"
 #include "core/server_connect_code.h"
+#include "lobby/chat_line.h"
+#include "lobby/list_user_block.h"
+#include "lobby/secret_toggle.h"
 #include "lobby/server_manager.h"
+#include "lobby/user_list.h"
 #include "match/game_manager.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
@@ -231,6 +235,15 @@ void BuildTopPanel(Layout& l, GameObject& ui, UIManager& m) {
   m.Info_CoinText = &l.Text("Info_CoinText", top, 340, 0, 160, 40, 26, kScreenDepth + 1);
 }
 
+// A player list label with its background: the joined players, or the two sides.
+void BuildUserList(Layout& l, GameObject& panel, float x, float y, bool joined) {
+  GameObject& o = l.Object(joined ? "UserList" : "TeamList", &panel, x, y);
+  auto& list = o.AddComponent<UserList>();
+  list.Userlist = joined;
+  list.ListBack = &l.Sprite("ListBack", o, 0, 0, 220, 240, "list_back", kScreenDepth + 1).gameObject();
+  list.label = &l.Text("Label", o, 0, 0, 200, 220, 16, kScreenDepth + 2);
+}
+
 void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
   GameObject& loby = l.Panel("LobyPanel", &ui, 0, 0, 1280, 720, kScreenDepth);
   m.LobyPanel = &loby;
@@ -243,6 +256,13 @@ void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
   l.Button("OptionButton", loby, 140, -280, 160, 80, kScreenDepth + 1, "loby_button_option");
   l.Button("ADButton", loby, 470, -180, 260, 70, kScreenDepth + 1, "loby_button_ad");
   m.SecretToggle = &l.Toggle("SecretToggle", loby, 470, -100, kScreenDepth + 1, "loby_button_secret");
+  auto& secret = m.SecretToggle->gameObject().AddComponent<SecretToggle>();
+  secret.toggle = m.SecretToggle.Get();
+  engine::Ref<SecretToggle> handler(&secret);
+  m.SecretToggle->AddOnChange(widgets::Action([handler] {
+    if (handler) handler->OnToggles();
+  }));
+  BuildUserList(l, loby, -510, 170, true);
   auto& quit = l.Button("ExitButton", loby, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   quit.AddOnClick(widgets::Action::Method(m, "ExitApplicationCall"));
 }
@@ -261,7 +281,8 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.HumanLimit = pulse("HumanLimit", -90);
   m.ZombieLimit = pulse("ZombieLimit", 150);
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
-  l.Button("ADButton", game, 470, 180, 260, 70, kScreenDepth + 1, "loby_button_ad");
+  l.Button("ADButton", game, 470, -250, 260, 70, kScreenDepth + 1, "loby_button_ad");
+  BuildUserList(l, game, 520, 20, false);
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
 }
@@ -290,12 +311,25 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   auto& slider = l.Slider("ChatSlider", list.gameObject(), 205, 0, 12, 220, kScreenDepth + 1, "scroll_thumb");
   list.SetScrollBar(&slider);
   auto& input = l.Input("ChatInput", chat, 0, -120, 400, 40, kScreenDepth + 1);
-  input.SetCharacterLimit(60);
-  l.Button("ChatClose", chat, 180, 140, 50, 40, kScreenDepth + 2);
+  input.SetCharacterLimit(chat::kMaxLineChars);
+  input.AddOnSubmit(widgets::Action::Method(m, "sendChat"));
+  l.Button("ChatClose", chat, 180, 140, 50, 40, kScreenDepth + 2).AddOnClick(widgets::Action::Method(m, "ChatClose"));
   m.Chat = &list;
   m.ChatSlider = &slider;
   m.ChatInput = &input;
+
+  // The block pop-up opens from its button and closes itself after a choice.
+  GameObject& block = l.Object("ListUserBlock", &chat, 60, 140);
+  auto& popup = block.AddComponent<widgets::PopupList>();
+  popup.SetSize(300, 40);
+  popup.SetDepth(kWindowDepth);
+  auto& blocker = block.AddComponent<ListUserBlock>();
+  blocker.UP = &popup;
+  popup.AddOnChange(widgets::Action::Method(blocker, "Block"));
+  block.SetActive(false);
+  l.Opens(l.Button("BlockButton", chat, 120, 140, 50, 40, kScreenDepth + 2), block);
 }
+
 
 void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
   // Always on, so that the lines are awake and bound from the start.
