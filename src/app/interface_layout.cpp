@@ -14,6 +14,7 @@
 #include "platform/widgets.h"
 #include "looks/character_manager.h"
 #include "profile/ad_manager.h"
+#include "names/nickname_text.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"
 #include "text/lang_label.h"
@@ -397,24 +398,38 @@ void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& w
   windows.ShopWindow = &shop;
 }
 
+// A nickname form: its explanation, the name input and the confirm button; the button and
+// the input's enter both hand the typed name to the handler.
+void NickForm(Layout& l, GameObject& w, const std::string& infoKey, const std::string& prefix, InfoManager* info,
+              void (InfoManager::*submitTo)(const std::string&)) {
+  int d = kWindowDepth + 1;
+  l.Text("Info", w, 0, 60, 560, 80, 24, d, infoKey);
+  auto& input = l.Input(prefix + "Input", w, 0, -20, 420, 50, d);
+  input.SetCharacterLimit(static_cast<int>(nickname_text::kMaxUnits));
+  auto& ok = l.Button(prefix + "Button", w, 0, -110, 200, 60, d, "ui_window_ok");
+  if (!info) return;
+  engine::Ref<InfoManager> target(info);
+  engine::Ref<widgets::Input> field(&input);
+  std::function<void()> submit = [target, field, submitTo] {
+    if (target && field) ((*target).*submitTo)(field->Value());
+  };
+  ok.AddOnClick(submit);
+  input.AddOnSubmit(submit);
+}
+
 void BuildNickWindow(Layout& l, GameObject& root, WindowManager& windows, InfoManager* info) {
   // The first name must be chosen: this window cannot be closed by the player.
   GameObject& w = l.Window("NickJoin", root, 640, 320, "ui_nickname", false);
-  int d = kWindowDepth + 1;
-  l.Text("Info", w, 0, 60, 560, 80, 24, d, "ui_nickname_info");
-  auto& input = l.Input("NickInput", w, 0, -20, 420, 50, d);
-  input.SetCharacterLimit(14);
-  auto& ok = l.Button("NickButton", w, 0, -110, 200, 60, d, "ui_window_ok");
-  if (info) {
-    engine::Ref<InfoManager> target(info);
-    engine::Ref<widgets::Input> field(&input);
-    std::function<void()> submit = [target, field] {
-      if (target && field) target->Nick(field->Value());
-    };
-    ok.AddOnClick(submit);
-    input.AddOnSubmit(submit);
-  }
+  NickForm(l, w, "ui_nickname_info", "Nick", info, &InfoManager::Nick);
   windows.NickJoin = &w;
+}
+
+// The paid change of the nickname, opened from the shop.
+void BuildNickChangeWindow(Layout& l, GameObject& root, InfoManager* info) {
+  GameObject& w = l.Window("NickChangeWindow", root, 640, 320, "ui_nickname_change", true);
+  NickForm(l, w, "ui_nickname_change_info", "NickChange", info, &InfoManager::Nickchange);
+  GameObject* shop = root.Find("CharWindow/ShopWindow/NickChange");
+  if (shop) l.Opens(*shop->GetComponent<widgets::Button>(), w);
 }
 
 void BuildChannelWindow(Layout& l, GameObject& root, UIManager& m, ServerManager* server) {
@@ -597,6 +612,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildCharWindow(l, windowRoot, m, windows, hub.Char.Get(), shopper);
   // The first-nickname window shows on the login screen, where the window root is off.
   BuildNickWindow(l, ui, windows, hub.Info.Get());
+  BuildNickChangeWindow(l, windowRoot, hub.Info.Get());
   BuildChannelWindow(l, windowRoot, m, hub.Server.Get());
   BuildServerWindow(l, windowRoot, m, hub.Server.Get());
   BuildOptionWindow(l, windowRoot, m, hub.Sound.Get(), hub.Lang.Get());

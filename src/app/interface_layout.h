@@ -1,7 +1,8 @@
 #pragma once
 // The interface of scene 1, laid out for the 1280 x 720 reference screen: the top panel, the
 // lobby and match panels, the controller panel, the timer, the chat, the alert lines and the
-// countdown, the windows (nickname, character and shop, channel, server list, options,
+// countdown, the windows (first nickname, nickname change, character and shop, channel,
+// server list, options,
 // information), the window panel for dialogs and pop-ups, the loading overlay and the
 // connection status panel.
 #include "platform/engine.h"
