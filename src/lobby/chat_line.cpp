@@ -5,6 +5,7 @@
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "match/join_player.h"
+#include "match/match_hub.h"
 #include "platform/network.h"
 #include "platform/profanity.h"
 #include "platform/utf8.h"
@@ -37,13 +38,9 @@ std::string Capped(const std::string& s) {
 PlayerTeam KnownSide(int actor) {
   MainManager* mm = MainManager::MM();
   if (!mm) return PlayerTeam::None;
-  for (const auto* side : {&mm->L_Human, &mm->L_Zombie}) {
-    if (!*side) continue;
-    for (engine::GameObject* child : (*side)->Children()) {
-      auto* avatar = child->GetComponent<Player_Controller>();
-      if (avatar && !avatar->AI && avatar->pv && avatar->pv->OwnerActor() == actor) return avatar->_team;
-    }
-  }
+  for (const auto* side : {&mm->L_Human, &mm->L_Zombie})
+    for (Player_Controller* avatar : match::Avatars(*side))
+      if (!avatar->AI && avatar->pv && avatar->pv->OwnerActor() == actor) return avatar->_team;
   return PlayerTeam::None;
 }
 

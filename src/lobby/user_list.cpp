@@ -5,19 +5,12 @@
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "match/join_player.h"
+#include "match/match_hub.h"
 #include "text/lang_manager.h"
 
 namespace {
 
 std::string Footer(size_t count) { return "\n[b][B2EBF4]-  " + std::to_string(count) + "  -"; }
-
-std::vector<Player_Controller*> Avatars(const engine::Ref<engine::GameObject>& side) {
-  std::vector<Player_Controller*> out;
-  if (!side) return out;
-  for (engine::GameObject* child : side->Children())
-    if (auto* avatar = child->GetComponent<Player_Controller>()) out.push_back(avatar);
-  return out;
-}
 
 // A side's heading and its avatars' names (already shown literally), bots marked.
 std::string Side(const char* key, const std::vector<Player_Controller*>& avatars) {
@@ -61,7 +54,7 @@ std::string UserList::JoinedPlayers() {
 std::string UserList::Sides() {
   MainManager* mm = MainManager::MM();
   if (!mm) return {};
-  std::vector<Player_Controller*> humans = Avatars(mm->L_Human), zombies = Avatars(mm->L_Zombie);
+  std::vector<Player_Controller*> humans = match::Avatars(mm->L_Human), zombies = match::Avatars(mm->L_Zombie);
   size_t count = humans.size() + zombies.size();
   if (count == 0) return {};
   std::string text;

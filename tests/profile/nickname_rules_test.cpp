@@ -2,15 +2,12 @@
 // refused by the game before any request, with the invalid-name dialog (or, too long, in
 // silence), and every name the registry takes passes the game's local checks.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <string>
 
-#include "platform/http.h"
 #include "profile/info_manager.h"
+#include "support/game/local_nickd.h"
 #include "support/game/nickname_world.h"
-#include "support/nickd_process.h"
-#include "support/temp_dir.h"
 
 namespace nickname_test {
 namespace {
@@ -20,19 +17,12 @@ class NameRules : public NicknameWorld {
   void SetUp() override {
     if (testing_support::NickdProcess::Binary().empty())
       GTEST_SKIP() << "horde-nickd is not built beside this test program";
-    nickd = std::make_unique<testing_support::NickdProcess>(std::vector<std::string>{"--db", dir.File("n.sqlite")});
-    ASSERT_GT(nickd->Port(), 0) << nickd->Process().Output();
+    nickd = std::make_unique<LocalNickd>();
+    ASSERT_TRUE(nickd->Running()) << nickd->Output();
     Start(nickd->Host());
   }
-  // The registry's answer to a check: "free", "exist" or "invalid".
-  std::string RegistryCheck(const std::string& name) {
-    httplib::Client client("127.0.0.1", nickd->Port());
-    auto res = client.Post(("/rq.php?type=check&name=" + http::EncodeQueryValue(name)).c_str(), "POST",
-                           "application/x-www-form-urlencoded");
-    return res ? res->body : "no answer";
-  }
-  testing_support::TempDir dir;
-  std::unique_ptr<testing_support::NickdProcess> nickd;
+  std::string RegistryCheck(const std::string& name) { return nickd->Ask("check", name); }
+  std::unique_ptr<LocalNickd> nickd;
 };
 
 TEST_F(NameRules, EveryNameTheRegistryRefusesIsRefusedLocally) {

@@ -1,19 +1,16 @@
 // The nickname change end to end: two game clients in a room, the change window opened from
 // the shop, a local horde-nickd as the registry; the new name reaches the other player.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/http.h"
 #include "platform/widgets.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
 #include "scenarios/game_room.h"
-#include "support/nickd_process.h"
-#include "support/temp_dir.h"
+#include "support/game/local_nickd.h"
 #include "text/lang_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_box.h"
@@ -29,8 +26,8 @@ class NicknameChange : public ::testing::Test {
   void SetUp() override {
     if (testing_support::NickdProcess::Binary().empty())
       GTEST_SKIP() << "horde-nickd is not built beside this test program";
-    nickd = std::make_unique<testing_support::NickdProcess>(std::vector<std::string>{"--db", dir.File("n.sqlite")});
-    ASSERT_GT(nickd->Port(), 0) << nickd->Process().Output();
+    nickd = std::make_unique<nickname_test::LocalNickd>();
+    ASSERT_TRUE(nickd->Running()) << nickd->Output();
     setenv("HORDE_NICKNAME_HOST", nickd->Host().c_str(), 1);
     for (int i = 0; i < 2; ++i) {
       ASSERT_TRUE(room.AddClient());
@@ -52,12 +49,7 @@ class NicknameChange : public ::testing::Test {
     }
     return true;
   }
-  std::string Registry(const std::string& type, const std::string& name) {
-    httplib::Client client("127.0.0.1", nickd->Port());
-    auto res = client.Post(("/rq.php?type=" + type + "&name=" + http::EncodeQueryValue(name)).c_str(), "POST",
-                           "application/x-www-form-urlencoded");
-    return res ? res->body : "no answer";
-  }
+  std::string Registry(const std::string& type, const std::string& name) { return nickd->Ask(type, name); }
   InfoManager& Info() { return *room.Hub(0).Info; }
   void SetGold(int gold) {
     engine::World::Scope scope(room.World(0));
@@ -80,8 +72,7 @@ class NicknameChange : public ::testing::Test {
   }
   std::string Text(const std::string& key) { return room.Hub(0).Lang->getLang(key); }
 
-  testing_support::TempDir dir;
-  std::unique_ptr<testing_support::NickdProcess> nickd;
+  std::unique_ptr<nickname_test::LocalNickd> nickd;
   GameRoom room;
 };
 
