@@ -31,6 +31,7 @@ void Player_Controller::Awake() {
   Level = std::clamp(At(d, 7).AsInt(1), 1, kMaxLevel);
   Secret = !zombie && At(d, 8).AsBool();
   _mine = pv && pv->IsMine();
+  NameShown = !Secret || _mine;  // a secret survivor comes unnamed to the others
 }
 
 void Player_Controller::Start() {

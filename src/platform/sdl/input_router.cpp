@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/utf8.h"
 
@@ -80,6 +81,13 @@ widgets::Input* InputRouter::Focused() const {
 void InputRouter::Pointer(engine::World& world, const PointerEvent& e) {
   if (onPointer_) onPointer_(e);
   using Phase = PointerEvent::Phase;
+  if (AdCovers(world)) {  // the video takes every tap
+    pressed_.Reset();
+    dragging_.Reset();
+    finger_ = -1;
+    if (e.phase == Phase::Ended) AdTap(world, e.position);
+    return;
+  }
   if (e.phase == Phase::Began) {
     if (finger_ >= 0) return;  // one pointer acts at a time
     finger_ = e.finger;
