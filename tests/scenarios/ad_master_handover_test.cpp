@@ -22,17 +22,24 @@ TEST(AdMasterHandover, TheNewMasterIsDrawnFromTheAllowedPlacesOfTheOthers) {
     Harness h(options);
     ASSERT_TRUE(h.JoinAll());
     std::set<int> places;
+    // The index of the client that holds the master role now; -1 while a hand-over is under way.
+    auto masterIndex = [&] {
+      for (int i = 0; i < h.Size(); ++i)
+        if (h.Client(i).IsMasterClient()) return i;
+      return -1;
+    };
     for (int round = 0; round < 12; ++round) {
-      int master = 0;
-      while (!h.Client(master).IsMasterClient()) ++master;
+      ASSERT_TRUE(h.RunUntil([&] { return masterIndex() >= 0; }));
+      int master = masterIndex();
       std::vector<network::Player> others = h.Client(master).PlayerListOthers();
       {
         engine::World::Scope scope(h.World(master));
         auto& ad = h.World(master).CreateObject("AD").AddComponent<ADManager>();
         ad.sendMaster();
       }
-      ASSERT_TRUE(h.RunUntil([&] { return !h.Client(master).IsMasterClient(); }));
-      int chosen = h.Client(master).MasterClient()->actorNumber;
+      // The switch is confirmed once another client holds the role.
+      ASSERT_TRUE(h.RunUntil([&] { return masterIndex() >= 0 && masterIndex() != master; }));
+      int chosen = h.Client(masterIndex()).MasterClient()->actorNumber;
       for (size_t i = 0; i < others.size(); ++i)
         if (others[i].actorNumber == chosen) places.insert(static_cast<int>(i));
     }
