@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "characters/avatar_resources.h"
+#include "characters/name_text_3d.h"
 #include "characters/player_ai.h"
 #include "characters/player_controller.h"
 #include "characters/player_land_checker.h"
@@ -28,6 +29,12 @@ namespace {
 
 // A flat floor far from the stage, the same on every client.
 constexpr engine::Vec3 kFloor{500, 0, 0};
+
+// A client's copy of the avatar with that network id, if it has one.
+Player_Controller* Copy(GameRoom& room, int client, int id) {
+  network::NetworkView* view = room.Net(client).FindView(id);
+  return view ? view->gameObject().GetComponent<Player_Controller>() : nullptr;
+}
 
 class AvatarScenario : public ::testing::Test {
  protected:
@@ -60,10 +67,7 @@ class AvatarScenario : public ::testing::Test {
     room.Step(2);
     return id;
   }
-  Player_Controller* Copy(int client, int id) {
-    network::NetworkView* view = room.Net(client).FindView(id);
-    return view ? view->gameObject().GetComponent<Player_Controller>() : nullptr;
-  }
+  Player_Controller* Copy(int client, int id) { return scenario::Copy(room, client, id); }
   void Destroy(int owner, int id) {
     engine::World::Scope scope(room.World(owner));
     room.Net(owner).Destroy(*room.Net(owner).FindView(id));
@@ -253,6 +257,55 @@ TEST_F(AvatarScenario, OnlyTheOwnerDiesOfItsChecksAndABotsGroundCheckMovesWithTh
   EXPECT_EQ(Copy(1, survivorId)->checkcount, 0);
   EXPECT_TRUE(room.RunUntil([&] { return !Copy(0, zombieId) && !Copy(1, zombieId); }, 4))
       << "its new owner destroys it 3 s after its death";
+}
+
+}  // namespace
+}  // namespace scenario
+
+namespace scenario {
+namespace {
+
+std::vector<Player_Controller*> LivingAvatars(GameRoom& room, int i) {
+  std::vector<Player_Controller*> out;
+  for (auto* side : {&room.Hub(i).L_Human, &room.Hub(i).L_Zombie})
+    for (engine::GameObject* child : (*side)->Children())
+      if (auto* pc = child->GetComponent<Player_Controller>()) out.push_back(pc);
+  return out;
+}
+
+TEST(AvatarRound, EveryPlayerAndBotOfARoundHasAnAvatarStandingOnTheStageOnEveryClient) {
+  GameRoom room;
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(room.AddClient());
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(room.PressPlay(i));
+  auto playing = [&] { return room.Hub(0).Game->GameStart && room.Hub(1).Game->GameStart; };
+  ASSERT_TRUE(room.RunUntil(playing, 40));
+  GameStart& play = *room.Hub(0).Game->GameStart;
+  EXPECT_EQ(static_cast<int>(LivingAvatars(room, 0).size()), play.Start_Human_Count + play.Start_Zombie_Count);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(LivingAvatars(room, i).size(), LivingAvatars(room, 0).size());
+  room.RunFor(3);
+  // A spawn point may lie beside a narrower floor: such an avatar falls and dies on its
+  // owner. Every other one stands, on both clients.
+  std::vector<Player_Controller*> standing = LivingAvatars(room, 0);
+  EXPECT_GE(standing.size(), 6u);
+  int players = 0;
+  for (int i = 0; i < 2; ++i) {
+    engine::World::Scope scope(room.World(i));
+    engine::Physics& physics = engine::PhysicsOf(room.World(i));
+    for (Player_Controller* onMaster : standing) {
+      Player_Controller* pc = i == 0 ? onMaster : Copy(room, i, onMaster->pv->ViewId());
+      ASSERT_TRUE(pc) << "the same avatar on client " << i;
+      SCOPED_TRACE(engine::Concat("client ", i, ", ", pc->PlayerName));
+      EXPECT_TRUE(pc->Alive);
+      EXPECT_TRUE(pc->decoLoader) << "its look is built";
+      EXPECT_TRUE(pc->ani->GetController());
+      EXPECT_EQ(pc->NameText->text.rfind("Lv.", 0), 0u);
+      engine::Vec3 at = pc->gameObject().Position();
+      auto ground = physics.Raycast(at + engine::Vec3{0, 0.5f, 0}, {0, -1, 0}, 0.6f, physics.GetMask({"Land"}));
+      EXPECT_TRUE(ground) << "standing at " << at.x << ", " << at.y;
+      players += i == 0 && !pc->AI;
+    }
+  }
+  EXPECT_EQ(players, 2);
 }
 
 }  // namespace
