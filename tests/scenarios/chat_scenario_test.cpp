@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "characters/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "lobby/list_user_block.h"
 #include "match/game_manager.h"
@@ -139,7 +140,7 @@ TEST_F(ChatScenario, TheSidesDoNotHearEachOtherInAVisibleRoom) {
   for (int i = 0; i < 3; ++i) (Game(i).GameTeam == PlayerTeam::Zombie ? zombies : humans).push_back(i);
   ASSERT_FALSE(zombies.empty());
   ASSERT_FALSE(humans.empty());
-  room.RunFor(0.5);  // every client has every avatar
+  room.RunFor(1.0);  // every client has every avatar, named 0.5 s after its first frame
   Mark();
   Say(zombies[0], "brains");
   Say(humans[0], "run");
@@ -290,7 +291,7 @@ TEST_F(SecretScenario, SecretModeIsChargedEachRoundAsASurvivorAndHidesTheNameTag
       if (Game(i).GameTeam == PlayerTeam::None) return false;
     return true;
   }, 60));
-  room.RunFor(0.5);  // every client has every avatar
+  room.RunFor(1.0);  // every client has every avatar, named 0.5 s after its first frame
   int survivors = 0;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(kNames[i]);
@@ -306,7 +307,7 @@ TEST_F(SecretScenario, SecretModeIsChargedEachRoundAsASurvivorAndHidesTheNameTag
         if (auto* a = child->GetComponent<Player_Controller>(); a && a->PlayerName == kNames[i]) seen = a;
       ASSERT_NE(seen, nullptr) << "on client " << other;
       EXPECT_TRUE(seen->Secret);
-      EXPECT_EQ(seen->NameShown, other == i) << "the tag on client " << other;
+      EXPECT_EQ(seen->NameText && seen->NameText->Shown(), other == i) << "the tag on client " << other;
     }
   }
   EXPECT_GT(survivors, 0);
