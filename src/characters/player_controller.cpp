@@ -5,6 +5,7 @@
 #include "core/main_manager.h"
 #include "core/static_manager.h"
 #include "match/match_hub.h"
+#include "platform/utf8.h"
 #include "platform/widgets.h"
 
 namespace {
@@ -14,22 +15,38 @@ const engine::Value& At(const network::CreationData& d, size_t i) {
   return i < d.size() ? d[i] : none;
 }
 
+// The first `count` code points of the text, malformed bytes replaced.
+std::string FirstCodePoints(const std::string& text, size_t count) {
+  std::string valid = utf8::ReplaceInvalid(text);
+  std::vector<utf8::CodePoint> points = utf8::Decode(valid);
+  return points.size() <= count ? valid : valid.substr(0, points[count].offset);
+}
+
 }  // namespace
+
+AvatarCreation AvatarCreation::Read(const network::CreationData& d, bool roomOwned) {
+  AvatarCreation c;
+  c.zombie = At(d, 0).AsBool();
+  c.bot = roomOwned && At(d, 1).AsBool();
+  c.name = widgets::EscapeMarkup(FirstCodePoints(At(d, 2).AsString(), kMaxNameChars));
+  int skins = c.zombie ? StaticManager::ZombieSkinCount : StaticManager::HumanSkinCount;
+  c.skin = std::clamp(At(d, 3).AsInt(1), 1, skins - 1);
+  c.deco = std::clamp(At(d, 4).AsInt(), 0, StaticManager::DecoCount - 1);
+  c.decoB = std::clamp(At(d, 5).AsInt(), 0, StaticManager::DecoCount - 1);
+  c.grade = std::clamp(At(d, 6).AsInt(), 0, kMaxGrade);
+  c.level = std::clamp(At(d, 7).AsInt(1), 1, kMaxLevel);
+  c.secret = !c.zombie && At(d, 8).AsBool();
+  return c;
+}
 
 void Player_Controller::Awake() {
   pv = gameObject().GetComponent<network::NetworkView>();
-  const network::CreationData& d = pv ? pv->InstantiationData() : network::CreationData{};
-  bool zombie = At(d, 0).AsBool();
-  _team = zombie ? PlayerTeam::Zombie : PlayerTeam::Human;
-  AI = At(d, 1).AsBool();
-  PlayerName = widgets::EscapeMarkup(At(d, 2).AsString());
-  int skins = zombie ? StaticManager::ZombieSkinCount : StaticManager::HumanSkinCount;
-  Skin = std::clamp(At(d, 3).AsInt(1), 1, skins - 1);
-  Deco = std::clamp(At(d, 4).AsInt(), 0, StaticManager::DecoCount - 1);
-  DecoB = std::clamp(At(d, 5).AsInt(), 0, StaticManager::DecoCount - 1);
-  Grade = std::clamp(At(d, 6).AsInt(), 0, kMaxGrade);
-  Level = std::clamp(At(d, 7).AsInt(1), 1, kMaxLevel);
-  Secret = !zombie && At(d, 8).AsBool();
+  creation_ = AvatarCreation::Read(pv ? pv->InstantiationData() : network::CreationData{}, pv && pv->IsRoomObject());
+  _team = creation_.zombie ? PlayerTeam::Zombie : PlayerTeam::Human;
+  AI = creation_.bot;
+  PlayerName = creation_.name;
+  Grade = creation_.grade;
+  Secret = creation_.secret;
   _mine = pv && pv->IsMine();
 }
 
@@ -47,7 +64,12 @@ void Player_Controller::Start() {
 void Player_Controller::setNameView(bool b, bool end) {
   // A secret survivor stays unnamed on other clients until the round is over.
   if (Secret && !_mine && b && !end) return;
-  NameShown = b;
+  (void)b;
+}
+
+const engine::MethodTable& Player_Controller::Methods() const {
+  static const engine::MethodTable table = engine::MethodTable::Of<Player_Controller>();
+  return table;
 }
 
 void RegisterAvatarResources(engine::World& world) {
