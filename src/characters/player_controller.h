@@ -62,6 +62,7 @@ class Player_Controller : public engine::Component {
   static constexpr double kCheckLandRate = 1;
   static constexpr float kFallDeathHeight = -10;
   static constexpr int kMaxChecksWithoutGround = 6;
+  static constexpr double kDestroyAfterDeath = 3;
 
   bool Alive = true;
   std::string PlayerName;
@@ -109,8 +110,11 @@ class Player_Controller : public engine::Component {
   // Every second on the owner: seven checks in a row without ground kill.
   void CheckLand();
 
-  // The avatar's death, decided on its owner (killid -9: no killer).
+  // The avatar's death, decided on its owner (killid -9: no killer): it leaves the living
+  // for L_PlayerGC and is destroyed through the network 3 s later. The death's rewards,
+  // alerts and spectator view come with the combat code.
   void Dead(const std::string& killname, int killid);
+  void DeadDestroy();
 
   // Remote calls, sent by the avatar's owner to all.
   void Emoticon(int em, const engine::CallInfo& info);
@@ -133,9 +137,18 @@ class Player_Controller : public engine::Component {
   const engine::MethodTable& Methods() const override;
 
  private:
+  bool LocalPlayers() const;  // the local player's own avatar: owned here and not a bot
+  void LoadSkin();
+  void SetUpZombie();
+  void SetUpSurvivor();
+  void AnnounceSide(PlayerTeam side, const char* infoKey, const char* teamKey, int controls);
+  void SetUpBot();
+  void SetUpOwned();
+  void SetUpRemote();
+  void ShowGradeBadge();
+  void SpawnBottle(const char* resource, const engine::ValueList& o, const engine::CallInfo& info, bool fire);
+  bool SentByOwner(const engine::CallInfo& info, const char* call) const;
+  void PlayEvent(const audio::ClipRef& clip, float limit, float volume, float min, float max);
+
   AvatarCreation creation_;
 };
-
-// Registers "Player/Player", "Player/Zombie", "Player/AddZombie" and "Player/AddAI", and the
-// avatar's animation exit behaviours.
-void RegisterAvatarResources(engine::World& world);

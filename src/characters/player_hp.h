@@ -21,7 +21,7 @@ class Player_HP : public engine::Component {
   int addHP(float hp, bool mine);
   int getHP() const { return HP; }
 
-  // The health bar starts full.
+  // The health bar starts full for the local player's own avatar.
   void Start() override;
 };
 

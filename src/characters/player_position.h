@@ -54,10 +54,13 @@ class Player_Position : public engine::Component, public network::StateObserver 
   const engine::MethodTable& Methods() const override;
 
  private:
+  void ReadGrab(int victimId);
   void Pin(float dt);
   void Turn(float dt);
   void Follow(float dt);
   bool Owned() const;
+
+  engine::Ref<network::NetworkView> view_;
 };
 
 // Rounding to n decimals (to2, to1, to0), culture-neutral.

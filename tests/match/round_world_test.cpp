@@ -214,7 +214,7 @@ TEST_F(RoundWorld, AvatarCreationValuesAreHeldToTheirRangesAndNamesShowAsWritten
   EXPECT_EQ(a.Creation().decoB, 492);
   EXPECT_EQ(a.Grade, 8);
   EXPECT_EQ(a.Creation().level, 1);
-  EXPECT_EQ(widgets::StripMarkup(a.PlayerName), "[FF0000]Bob[-]");
+  EXPECT_EQ(widgets::StripMarkup(a.Creation().name), "[FF0000]Bob[-]");
   EXPECT_EQ(avatar->Parent(), hub()->L_Human.Get());
   EXPECT_EQ(game().GameTeam, PlayerTeam::None) << "a bot is nobody's own avatar";
 }
