@@ -11,6 +11,7 @@
 #include "characters/player_hp.h"
 #include "characters/avatar_resources.h"
 #include "characters/player_land_checker.h"
+#include "controls/keyboard_controls.h"
 #include "controls/movement_rules.h"
 #include "controls_world.h"
 #include "core/static_manager.h"
@@ -329,6 +330,22 @@ TEST_F(Movement, TheZombieSpeedUpRunsDownOnlyWhileTheStickIsHeld) {
   RunSeconds(2);
   EXPECT_LE(controll->ZombieItemSpeed, 0);
   EXPECT_FLOAT_EQ(Param("Speed"), 1);
+}
+
+TEST_F(Movement, TheKeyboardRunsAndJumpsLikeTheStickAndTheButton) {
+  using Key = KeyboardControls::Key;
+  Spawn(PlayerTeam::Human);
+  KeyboardControls keys;
+  ApplyKey(keys, Key::Left, true);
+  RunSeconds(2);
+  EXPECT_LT(Body().Velocity().x, -3.5f);
+  ApplyKey(keys, Key::Left, false);
+  RunSeconds(2);
+  EXPECT_GT(Body().Velocity().x, -0.45f);
+  ApplyKey(keys, Key::Jump, true);
+  EXPECT_FLOAT_EQ(controll->JumprestTime, StaticManager::Human_Jump_Rest_Time);
+  Steps(1);
+  EXPECT_GT(Body().Velocity().y, 3);
 }
 
 TEST_F(ControlsWorld, WithoutAnAvatarTheStickPansTheCameraAndStopsTheAutomaticSpectator) {
