@@ -97,6 +97,8 @@ void Player_Controller::Start() {
   if (_mine) SetUpOwned();
   else SetUpRemote();
   InvokeRepeating("Check1", world().Rng().Range(0.0f, 0.5f), kCheckRate);
+  // On every client: a bot's ground check goes on wherever its ownership moves.
+  InvokeRepeating("CheckLand", kCheckLandRate, kCheckLandRate);
   Invoke("DecoLoad", kDecoLoadDelay);
   match::RoundLog(engine::Concat("avatar ", creation_.zombie ? "zombie " : "survivor ", AI ? "bot " : "player ",
                                  creation_.name));
@@ -160,7 +162,6 @@ void Player_Controller::SetUpBot() {
 }
 
 void Player_Controller::SetUpOwned() {
-  InvokeRepeating("CheckLand", kCheckLandRate, kCheckLandRate);
   if (UIManager* ui = match::Interface(); ui && ui->HP) engine::SetActive(ui->HP, true);
 }
 

@@ -107,7 +107,8 @@ class Player_Controller : public engine::Component {
   void DecoLoad();
   // Every 0.35 s on every client: ownership, falls, a stuck bot, the zombie sound, the badge.
   void Check1();
-  // Every second on the owner: seven checks in a row without ground kill.
+  // Every second on whichever client owns the avatar now: seven checks in a row without
+  // ground kill it.
   void CheckLand();
 
   // The avatar's death, decided on its owner (killid -9: no killer): it leaves the living
