@@ -32,7 +32,11 @@ out vec2 vCorner;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The cofactors: the inverse transpose up to its determinant, whose sign keeps mirrored
+  // objects' normals outward.
+  mat3 m = mat3(model);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = sign(dot(m[0], cofactors[0])) * (cofactors * aNormal);
   vColor = aColor * iColor;
   vCorner = vec2(aPosition.x + 0.5, 0.5 - aPosition.y);
 }
