@@ -12,21 +12,9 @@ Mat4 Mat4::Identity() {
   return r;
 }
 
-Mat4 Mat4::Translation(Vec3 t) {
-  Mat4 r = Identity();
-  r.At(0, 3) = t.x;
-  r.At(1, 3) = t.y;
-  r.At(2, 3) = t.z;
-  return r;
-}
+Mat4 Mat4::Translation(Vec3 t) { return Trs(t, Quat::Identity(), Vec3::One()); }
 
-Mat4 Mat4::Scale(Vec3 s) {
-  Mat4 r = Identity();
-  r.At(0, 0) = s.x;
-  r.At(1, 1) = s.y;
-  r.At(2, 2) = s.z;
-  return r;
-}
+Mat4 Mat4::Scale(Vec3 s) { return Trs(Vec3::Zero(), Quat::Identity(), s); }
 
 Mat4 Mat4::Rotation(Quat q) {
   Mat4 r = Identity();

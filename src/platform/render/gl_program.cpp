@@ -7,21 +7,27 @@
 namespace render::gl {
 namespace {
 
+// The object's status flag; when it is not set, its info log is logged with `what`.
+template <class GetStatus, class GetLog>
+bool Succeeded(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const std::string& what) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return true;
+  char log[1024] = {};
+  getLog(object, sizeof log, nullptr, log);
+  engine::LogError("render: ", what, ": ", log);
+  return false;
+}
+
 GLuint Compile(const char* name, GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    engine::LogError("render: the ", name, kind == GL_VERTEX_SHADER ? " vertex" : " fragment",
-                     " shader does not compile: ", log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  std::string what = std::string("the ") + name + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                     " shader does not compile";
+  if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, what)) return shader;
+  glDeleteShader(shader);
+  return 0;
 }
 
 }  // namespace
@@ -29,26 +35,20 @@ GLuint Compile(const char* name, GLenum kind, const char* source) {
 GLuint LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    if (!Succeeded(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                   std::string("the ") + name + " program does not link")) {
+      glDeleteProgram(program);
+      program = 0;
+    }
   }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    engine::LogError("render: the ", name, " program does not link: ", log);
-    glDeleteProgram(program);
-    return 0;
-  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
   return program;
 }
 
