@@ -97,13 +97,16 @@ render::TextImage TextRaster::Render(const std::vector<widgets::TextRun>& runs, 
 }
 
 float BillboardText::Aspect(std::string_view markup, int pixelSize) {
+  auto key = std::make_pair(std::string(markup), pixelSize);
+  if (auto it = aspects_.find(key); it != aspects_.end()) return it->second;
+  if (aspects_.size() >= kMaxRemembered) aspects_.clear();  // changing texts (timers) start afresh
   int width = 0, height = 1;
   for (const widgets::TextRun& run : widgets::ParseMarkup(markup))
     if (auto size = raster_.Size(run.text, pixelSize, run.bold)) {
       width += size->first;
       height = std::max(height, size->second);
     }
-  return static_cast<float>(width) / static_cast<float>(height);
+  return aspects_[key] = static_cast<float>(width) / static_cast<float>(height);
 }
 
 render::TextImage BillboardText::Render(std::string_view markup, int pixelSize) {

@@ -42,11 +42,14 @@ class TextRaster {
 class BillboardText : public render::TextSource {
  public:
   explicit BillboardText(TextRaster& raster) : raster_(raster) {}
+  // Measured once per text and size: tags are measured every frame.
   float Aspect(std::string_view markup, int pixelSize) override;
   render::TextImage Render(std::string_view markup, int pixelSize) override;
 
  private:
+  static constexpr size_t kMaxRemembered = 2048;
   TextRaster& raster_;
+  std::map<std::pair<std::string, int>, float, std::less<>> aspects_;
 };
 
 }  // namespace window
