@@ -137,6 +137,7 @@ void BM_BuildAndDraw(benchmark::State& state) {
   }
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
+  state.counters["uploads"] = stats.uploads;
 }
 BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMillisecond);
 
