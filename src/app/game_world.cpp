@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "characters/player_controller.h"
 #include "core/static_manager.h"
+#include "match/game_phases.h"
+#include "match/join_player.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "profile/deco_pick.h"
@@ -32,6 +35,7 @@ WorldSetup SetupFromOptions(const Options& o) {
   s.language = o.language;
   s.settingsFile = o.settingsFile;
   s.logScreen = o.headless;
+  s.autoplay = o.autoplay;
   s.online = !o.seconds;  // only a run paced by the wall clock can talk to a relay
   return s;
 }
@@ -56,6 +60,9 @@ void RegisterResources(engine::World& world) {
   RegisterItemResources(world);
   RegisterLookResources(world);
   RegisterDecoPickResource(world);
+  RegisterPhaseResources(world);
+  RegisterJoinPlayerResource(world);
+  RegisterAvatarResources(world);
 }
 
 std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
@@ -78,7 +85,9 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
   world->AddService<http::Client>();
   world->AddService<ads::Service>(*world);
-  world->AddService<network::Client>(*world, setup.online ? network::MakeRelayConnector(config) : nullptr);
+  std::shared_ptr<network::Connector> links = setup.connector;
+  if (!links && setup.online) links = network::MakeRelayConnector(config);
+  world->AddService<network::Client>(*world, std::move(links));
   world->AddService<input::Input>();
   if (setup.audioBackend) world->AddService<audio::Mixer>(setup.audioBackend());
   else world->AddService<audio::Mixer>();

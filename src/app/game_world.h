@@ -8,6 +8,10 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 
+namespace network {
+class Connector;
+}
+
 namespace app {
 
 struct WorldSetup {
@@ -17,9 +21,13 @@ struct WorldSetup {
   std::string language;      // "ko", "en", "ja"; empty: from the environment
   std::string settingsFile;  // empty: assets/settings.cfg
   bool logScreen = false;    // log every visible label that changes (headless runs)
+  bool autoplay = false;     // scene 1 plays itself (see app/autoplay.h)
   // Connect to the relays of the settings. Off, the network has only its offline mode: a run
   // on a simulated clock that races ahead of the wall clock cannot keep time with a server.
   bool online = false;
+  // Where the network client's links go instead (the in-process cloud of tests); set, it
+  // replaces the relays of the settings.
+  std::shared_ptr<network::Connector> connector;
   // Where sound goes; unset: nowhere (the silent headless backend).
   std::function<std::unique_ptr<audio::Backend>()> audioBackend;
 };

@@ -5,6 +5,7 @@
 #include "core/main_manager.h"
 #include "core/server_connect_code.h"
 #include "lobby/server_manager.h"
+#include "match/game_manager.h"
 #include "platform/widgets.h"
 #include "looks/character_manager.h"
 #include "profile/info_manager.h"
@@ -472,7 +473,8 @@ widgets::Button& ButtonAt(GameObject& ui, const char* path) {
 }
 
 // The lobby's buttons open the windows, which are built after the lobby.
-void BindLobbyButtons(Layout& l, GameObject& ui, UIManager& m, WindowManager& windows) {
+void BindLobbyButtons(Layout& l, GameObject& ui, UIManager& m, WindowManager& windows, GameManager* game) {
+  if (game) ButtonAt(ui, "LobyPanel/PlayButton").AddOnClick(widgets::Action::Method(*game, "JoinGame"));
   ButtonAt(ui, "LobyPanel/CharButton").AddOnClick(widgets::Action::Method(windows, "Char_Open"));
   ButtonAt(ui, "LobyPanel/ShopButton").AddOnClick(widgets::Action::Method(windows, "Shop_Open"));
   l.Opens(ButtonAt(ui, "LobyPanel/ChannelButton"), *m.ChannelWindow);
@@ -524,7 +526,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildOptionWindow(l, windowRoot, m, hub.Sound.Get(), hub.Lang.Get());
   BuildInfoWindow(l, windowRoot);
   BuildOverlays(l, ui, m, hub.Server.Get());
-  BindLobbyButtons(l, ui, m, windows);
+  BindLobbyButtons(l, ui, m, windows, hub.Game.Get());
   BindButtonSounds(ui, hub.Sound.Get());
 
   // The login screen until a connection step switches screens.

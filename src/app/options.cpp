@@ -23,6 +23,8 @@ const char* Usage() {
          "  --profile DIR     keep settings and the profile in DIR instead of $XDG_DATA_HOME/horde\n"
          "  --lang ko|en|ja   the device language (default: from LC_ALL, LC_MESSAGES or LANG)\n"
          "  --settings FILE   deployment settings to use instead of assets/settings.cfg\n"
+         "  --autoplay        play unattended as a user would: choose a nickname, press Start\n"
+         "                    and play round after round; each phase and result is logged\n"
          "  --help            this text\n";
 }
 
@@ -39,6 +41,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--seconds") {

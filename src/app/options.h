@@ -13,6 +13,7 @@ struct Options {
   std::string profileDir;         // empty: the user's data directory
   std::string language;           // "ko", "en", "ja"; empty: from the environment
   std::string settingsFile;       // replaces assets/settings.cfg
+  bool autoplay = false;          // play unattended: name, Start, rounds
   bool help = false;
 };
 

@@ -1,3 +1,4 @@
+#include "app/autoplay.h"
 #include "app/game_world.h"
 #include "app/interface_layout.h"
 #include "core/logo.h"
@@ -12,7 +13,7 @@
 #include "profile/ad_manager.h"
 #include "looks/character_manager.h"
 #include "profile/info_manager.h"
-#include "looks/look_animation.h"
+#include "platform/animation.h"
 #include "profile/shop_manager.h"
 #include "looks/skin_loader.h"
 #include "text/lang_manager.h"
@@ -49,7 +50,7 @@ SkinLoader& LobbyModel(engine::World& world, const char* name, engine::Vec3 at, 
   auto& holder = world.CreateObject(name);
   holder.SetPosition(at);
   auto& loader = holder.AddComponent<SkinLoader>();
-  loader.ani = &holder.AddComponent<LookAnimator>();
+  loader.ani = &holder.AddComponent<animation::Animator>();
   loader.Skin = &world.CreateObject("Skin", &holder);
   auto& tween = holder.AddComponent<widgets::Tween>(widgets::Tween::Kind::Rotation);
   tween.from = {0, 120, 0};  // turning from a three-quarter view to face the camera
@@ -62,7 +63,7 @@ SkinLoader& LobbyModel(engine::World& world, const char* name, engine::Vec3 at, 
 void BuildLobbyModels(engine::World& world, CharacterManager& chars) {
   chars.LobyHuman = &LobbyModel(world, "LobyHuman", {1.2f, 0, 0}, chars.LobyHumanTween);
   chars.LobyZombie = &LobbyModel(world, "LobyZombie", {-1.2f, 0, 0}, chars.LobyZombieTween);
-  chars.avatar = &world.CreateObject("DefaultRig", &chars.gameObject()).AddComponent<LookRig>();
+  chars.avatar = &world.CreateObject("DefaultRig", &chars.gameObject()).AddComponent<animation::Rig>();
 }
 
 void BuildMainScene(engine::World& world, const WorldSetup& setup) {
@@ -98,6 +99,7 @@ void BuildMainScene(engine::World& world, const WorldSetup& setup) {
     mm.*field = Container(world, name);
 
   BuildInterface(world, mm, {.logScreen = setup.logScreen});
+  if (setup.autoplay) world.CreateObject("Autoplay").AddComponent<Autoplay>();
 }
 
 }  // namespace

@@ -4,4 +4,8 @@
 
 class CameraControll : public engine::Component {
  public:
+  // The spectator's distance from the play plane.
+  float specterfar = 11;
+  // The avatar the camera follows; none while spectating.
+  engine::Ref<engine::GameObject> Target;
 };

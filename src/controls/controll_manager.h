@@ -9,4 +9,10 @@ class ControllManager : public engine::Component {
   engine::Ref<engine::GameObject> PC;
   // The spectator camera follows players by itself.
   bool inGameSpecter = true;
+  // The counter widget of an item use or heal in progress.
+  engine::Ref<engine::GameObject> ActionCounter;
+  // The on-screen buttons: 0 survivor, 1 zombie, 2 spectator, 3 none.
+  int JoysticMode = 3;
+
+  void setJoystic(int mode) { JoysticMode = mode; }
 };

@@ -1,6 +1,6 @@
 #include "core/content_lines.h"
 
-#include <locale>
+#include "platform/content_lines.h"
 
 namespace content {
 
@@ -10,18 +10,10 @@ bool Refuse(const char* file, int line, const std::string& why) {
 }
 
 bool ReadRecords(std::string_view text, const char* file, const RecordReader& read) {
-  std::istringstream lines{std::string(text)};
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::istringstream in(line);
-    in.imbue(std::locale::classic());
-    std::string word;
-    if (!(in >> word) || word[0] == '#') continue;
-    std::string why = read(word, in);
-    if (why == kUnreadable) why = "unreadable line \"" + line + "\"";
-    if (!why.empty()) return Refuse(file, number, why);
-  }
-  return true;
+  auto refused = content_lines::ReadStatements(text, read);
+  if (!refused) return true;
+  if (refused->why == kUnreadable) refused->why = "unreadable line \"" + refused->text + "\"";
+  return Refuse(file, refused->line, refused->why);
 }
 
 bool ReadVec3(std::istringstream& in, engine::Vec3& v) { return static_cast<bool>(in >> v.x >> v.y >> v.z); }

@@ -1,7 +1,6 @@
 #pragma once
-// The line format shared by the content files of assets/ (stage pieces, character looks):
-// one record a line, blank-separated words read in the classic locale, blank lines and lines
-// starting with '#' skipped. docs/content.md describes each file's records.
+// The records of the game's content files of assets/ (stage pieces, character looks), in the
+// line format of platform/content_lines.h. docs/content.md describes each file's records.
 #include <functional>
 #include <sstream>
 #include <string>

@@ -58,7 +58,7 @@ DecoLoader* CharacterManager::setSkin(SkinLoader* loader, int skin, bool zombie,
   InfoManager* info = Profile();
   if (!loader || !info) return nullptr;  // no lobby model (headless, tests)
   DecoLoader* d = loader->SkinLoad(skin, zombie, ui);
-  if (loader->ani) loader->ani->avatar = d && d->avatar ? d->avatar : avatar;
+  if (loader->ani) loader->ani->rig = d && d->avatar ? d->avatar : avatar;
   if (d) {
     d->DecoLoad(info->getSlotDeco(slot, zombie), d->FemaleNeedHead, false, ui);
     d->DecoLoad(info->getSlotDecoB(slot, zombie), false, true, ui);

@@ -8,7 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/widgets.h"
-#include "looks/look_animation.h"
+#include "platform/animation.h"
 
 class DecoLoader;
 class SkinLoader;
@@ -20,7 +20,7 @@ class CharacterManager : public engine::Component {
   engine::Ref<widgets::Tween> LobyHumanTween;   // its turn animation
   engine::Ref<SkinLoader> LobyZombie;           // the lobby zombie model
   engine::Ref<widgets::Tween> LobyZombieTween;  // its turn animation
-  engine::Ref<LookRig> avatar;                  // the rig of skins that bring none
+  engine::Ref<animation::Rig> avatar;                  // the rig of skins that bring none
 
   // The arrow buttons ("LobyHuman_Left" and so on by name): the previous or next slot of the
   // side, wrapping from the first to the last and back; saves it as the side's selected slot,

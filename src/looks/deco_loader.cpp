@@ -39,17 +39,17 @@ void DecoLoader::DecoLoad(int skin, bool femaleHair, bool sec, bool UI) {
     engine::LogError("character look: no decoration \"", path, "\"");
     return;
   }
-  engine::GameObject* deco = world().Instantiate(*prefab);
-  if (UI) MoveToInterfaceLayer(*deco);
-  const Deco* pose = deco->GetComponent<Deco>();
-  engine::GameObject* point = pose ? AttachPoint(pose->Type) : nullptr;
+  // The attach point is named by the decoration's descriptor, read without placing it.
+  const Deco* descriptor = prefab->Read().GetComponent<Deco>();
+  engine::GameObject* point = descriptor ? AttachPoint(descriptor->Type) : nullptr;
   if (!point) {
-    // Left alone it would stay in the scene after every later rebuild.
     engine::LogError("character look: \"", path, "\" has no attach point on this skin");
-    engine::Destroy(deco);
     return;
   }
-  deco->SetParent(point, false);
+  engine::GameObject* deco = world().Instantiate(*prefab, point);
+  if (UI) MoveToInterfaceLayer(*deco);
+  const Deco* pose = deco->GetComponent<Deco>();
+  if (!pose) return;
   deco->SetLocalPosition(pose->Pos);
   deco->SetLocalRotation(engine::Quat::Euler(pose->Rote));
   deco->SetLocalScale(pose->Scale);

@@ -3,11 +3,11 @@
 // one, and the decorations placed on it.
 #include "platform/engine.h"
 #include "looks/deco.h"
-#include "looks/look_animation.h"
+#include "platform/animation.h"
 
 class DecoLoader : public engine::Component {
  public:
-  engine::Ref<LookRig> avatar;  // the skin's own rig, or none
+  engine::Ref<animation::Rig> avatar;  // the skin's own rig, or none
   bool FemaleNeedHead = false;  // shows decoration 0 as its head piece while its first decoration is 0
   engine::Ref<engine::GameObject> Head, Spine, Hip, LeftHand, RightHand;  // attach points
 

@@ -7,7 +7,7 @@
 #include "core/content_lines.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
-#include "looks/look_animation.h"
+#include "platform/animation.h"
 #include "looks/look_paint.h"
 
 namespace {
@@ -68,7 +68,7 @@ void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   loader.LeftHand = point("LeftHand", recipe.bones[3]);
   loader.RightHand = point("RightHand", recipe.bones[4]);
   if (recipe.ownRig) {
-    auto& rig = root.AddComponent<LookRig>();
+    auto& rig = root.AddComponent<animation::Rig>();
     rig.name = recipe.path;
     loader.avatar = &rig;
   }

@@ -6,7 +6,7 @@
 #include "looks/look_resources.h"
 
 DecoLoader* SkinLoader::SkinLoad(int skin, bool zombie, bool UI) {
-  if (ani) ani->avatar.Reset();
+  if (ani) ani->rig.Reset();
   engine::GameObject* root = Skin.Get();
   if (!root) {
     engine::LogError("character look: the model holder \"", gameObject().Name(), "\" has no Skin root");
@@ -27,6 +27,5 @@ DecoLoader* SkinLoader::SkinLoad(int skin, bool zombie, bool UI) {
   }
   engine::GameObject* model = world().Instantiate(*prefab, root);
   if (UI) MoveToInterfaceLayer(*model);
-  model->SetLocalPosition({0, 0, 0});
   return model->GetComponent<DecoLoader>();
 }

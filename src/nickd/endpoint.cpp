@@ -1,6 +1,9 @@
 #include "nickd/endpoint.h"
 
+#include <optional>
 #include <string>
+
+#include "nickd/name_rules.h"
 
 namespace nickd {
 namespace {
@@ -21,7 +24,11 @@ void Handle(Registry& registry, const httplib::Request& req, httplib::Response& 
   std::string type, name;
   if (!OneValue(req, "type", &type) || !OneValue(req, "name", &name) || !IsAcceptableName(name))
     return Answer(res, 400, "invalid");
-  if (type == "check") return Answer(res, 200, registry.Contains(name) ? "exist" : "free");
+  if (type == "check") {
+    std::optional<bool> taken = registry.Contains(name);
+    if (!taken) return Answer(res, 500, "error");
+    return Answer(res, 200, *taken ? "exist" : "free");
+  }
   if (type != "add") return Answer(res, 400, "invalid");
   switch (registry.Add(name)) {
     case Registry::AddResult::Added: return Answer(res, 200, "ok");

@@ -2,7 +2,8 @@
 // The registry's web endpoint "/rq.php": POST with the query "type=check&name=N" (answers
 // "exist" when N is taken, "free" when not) or "type=add&name=N" (answers "ok" when N is now
 // registered, "exist" when it already was). A query that is not exactly one known type and
-// one acceptable name gets 400 "invalid"; a full registry 507 "full"; a failed write 500.
+// one acceptable name gets 400 "invalid"; a full registry 507 "full"; a failed database
+// read or write 500 "error".
 #include <httplib.h>
 
 #include "nickd/registry.h"

@@ -1,10 +1,16 @@
 // horde-nickd: the game's nickname registry over HTTP.
-//   horde-nickd --port P --data FILE [--host ADDRESS] [--max-names N]
-// Listens on 127.0.0.1 unless told otherwise; port 0 picks a free one. Prints
-// "horde-nickd: listening on HOST:PORT" once it serves; SIGINT or SIGTERM stop it.
+//   horde-nickd --port P (--db URL | --data FILE | both) [--host ADDRESS] [--max-names N]
+// --db is the path of an SQLite file or a postgresql:// URL (several processes may serve one
+// PostgreSQL registry, or one SQLite file on one machine). --data names the text file of
+// older versions: its names are taken into the database once; without --db the database is
+// the SQLite file beside it (see DatabaseBeside). Listens on 127.0.0.1 unless told otherwise;
+// port 0 picks a free one. Prints "horde-nickd: listening on HOST:PORT" once it serves;
+// SIGINT or SIGTERM stop it.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -12,8 +18,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "nickd/database_url.h"
 #include "nickd/endpoint.h"
-#include "nickd/registry.h"
+#include "nickd/open_registry.h"
+#include "nickd/text_registry.h"
 
 namespace {
 
@@ -21,7 +29,8 @@ struct Arguments {
   std::string host = "127.0.0.1";
   long port = -1;
   std::string data;
-  long maxNames = 100000;
+  std::string db;
+  long maxNames = 10000000;
 };
 
 bool ReadNumber(const char* text, long lo, long hi, long* out) {
@@ -41,6 +50,8 @@ bool Parse(int argc, char** argv, Arguments* a) {
       if (!ReadNumber(value, 0, 65535, &a->port)) return false;
     } else if (flag == "--data") {
       a->data = value;
+    } else if (flag == "--db") {
+      a->db = value;
     } else if (flag == "--host") {
       a->host = value;
     } else if (flag == "--max-names") {
@@ -49,7 +60,27 @@ bool Parse(int argc, char** argv, Arguments* a) {
       return false;
     }
   }
-  return a->port >= 0 && !a->data.empty();
+  if (a->db.empty() && !a->data.empty()) a->db = nickd::DatabaseBeside(a->data);
+  return a->port >= 0 && !a->db.empty();
+}
+
+// The registry with the names of the text file taken in; none (after a message) on failure.
+std::unique_ptr<nickd::Registry> OpenWithOlderNames(const Arguments& args) {
+  std::string error;
+  std::unique_ptr<nickd::Registry> registry = nickd::OpenRegistry(args.db, static_cast<size_t>(args.maxNames), &error);
+  if (!registry) {
+    std::fprintf(stderr, "horde-nickd: %s\n", error.c_str());
+    return nullptr;
+  }
+  std::printf("horde-nickd: registry in %s\n", nickd::MaskPassword(args.db).c_str());
+  if (args.data.empty()) return registry;
+  std::optional<size_t> imported = nickd::ImportTextRegistry(*registry, args.data, &error);
+  if (!imported) {
+    std::fprintf(stderr, "horde-nickd: %s\n", error.c_str());
+    return nullptr;
+  }
+  if (*imported) std::printf("horde-nickd: took in %zu names of %s\n", *imported, args.data.c_str());
+  return registry;
 }
 
 // Stops the server from a thread of its own, so that no signal handler touches it.
@@ -66,15 +97,13 @@ std::thread StopOnSignal(httplib::Server& server, sigset_t signals) {
 int main(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, &args)) {
-    std::fprintf(stderr, "usage: horde-nickd --port P --data FILE [--host ADDRESS] [--max-names N]\n");
+    std::fprintf(stderr,
+                 "usage: horde-nickd --port P (--db SQLITE_FILE|postgresql://URL | --data FILE | both) "
+                 "[--host ADDRESS] [--max-names N]\n");
     return 2;
   }
-  nickd::Registry registry(args.data, static_cast<size_t>(args.maxNames));
-  std::string error;
-  if (!registry.Load(&error)) {
-    std::fprintf(stderr, "horde-nickd: %s\n", error.c_str());
-    return 1;
-  }
+  std::unique_ptr<nickd::Registry> registry = OpenWithOlderNames(args);
+  if (!registry) return 1;
 
   // Every thread started from here on inherits the blocked signals; only sigwait takes them.
   sigset_t signals;
@@ -84,7 +113,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   httplib::Server server;
-  nickd::ServeEndpoint(server, registry);
+  nickd::ServeEndpoint(server, *registry);
   int port = args.port == 0 ? server.bind_to_any_port(args.host)
                             : (server.bind_to_port(args.host, static_cast<int>(args.port)) ? static_cast<int>(args.port) : -1);
   if (port <= 0) {
@@ -92,7 +121,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::thread stopper = StopOnSignal(server, signals);
-  std::printf("horde-nickd: listening on %s:%d (%zu names)\n", args.host.c_str(), port, registry.Size());
+  std::optional<size_t> names = registry->Size();
+  std::printf("horde-nickd: listening on %s:%d (%zu names)\n", args.host.c_str(), port, names.value_or(0));
   std::fflush(stdout);
   bool served = server.listen_after_bind();
   // A listen that ended on its own leaves the stopper waiting: wake it.

@@ -1,122 +1,124 @@
 #include "nickd/registry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <vector>
-
-#include "platform/utf8.h"
+#include <cstdio>
 
 namespace nickd {
 namespace {
 
-constexpr size_t kMinUnits = 3;
-constexpr size_t kMaxUnits = 14;
+const char* const kCreateTables[] = {
+    "CREATE TABLE IF NOT EXISTS nicknames (name TEXT NOT NULL UNIQUE)",
+    // The number of names, kept beside them so that the limit costs no count of the table.
+    "CREATE TABLE IF NOT EXISTS nickname_count (only_row INTEGER PRIMARY KEY CHECK (only_row = 1), "
+    "names BIGINT NOT NULL)",
+    "INSERT INTO nickname_count (only_row, names) SELECT 1, count(*) FROM nicknames WHERE true "
+    "ON CONFLICT (only_row) DO NOTHING",
+    // The older registries already taken in, so that each is read once.
+    "CREATE TABLE IF NOT EXISTS nickname_imports (source TEXT PRIMARY KEY, names BIGINT NOT NULL)",
+};
 
-bool IsForbidden(char32_t cp) {
-  return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
-         cp == U'[' || cp == U']';
-}
+const char* const kCountNames = "SELECT count(*) FROM nicknames WHERE name = $1";
+const char* const kInsertName = "INSERT INTO nicknames (name) VALUES ($1) ON CONFLICT (name) DO NOTHING";
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Makes the rename itself last across a crash.
-void SyncDirectory(const std::filesystem::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The check and the insert in one statement: the name goes in only when it is not there and
+// the registry is below its limit.
+std::string AddWithinLimit(const Dialect& sql) {
+  return std::string("INSERT INTO nicknames (name) SELECT CAST($1 AS TEXT) WHERE (SELECT names FROM nickname_count") +
+         sql.lockRow + ") < $2 ON CONFLICT (name) DO NOTHING";
 }
 
 }  // namespace
 
-bool IsAcceptableName(std::string_view name) {
-  std::optional<size_t> units = utf8::Utf16Length(name);
-  if (!units || *units < kMinUnits || *units > kMaxUnits) return false;
-  for (const utf8::CodePoint& cp : utf8::Decode(name))
-    if (IsForbidden(cp.value)) return false;
+Registry::Registry(std::unique_ptr<Connection> connection, size_t maxNames)
+    : connection_(std::move(connection)), maxNames_(maxNames) {}
+
+std::optional<StatementResult> Registry::Run(const std::string& sql, const std::vector<Parameter>& params) {
+  std::optional<StatementResult> result = connection_->Run(sql, params);
+  if (!result) Report(connection_->Error());
+  return result;
+}
+
+bool Registry::RunAll(const std::vector<std::string>& statements) {
+  for (const std::string& statement : statements)
+    if (!Run(statement)) return false;
   return true;
 }
 
-Registry::Registry(std::string path, size_t maxNames) : path_(std::move(path)), maxNames_(maxNames) {}
-
-bool Registry::Load(std::string* error) {
-  std::lock_guard lock(mutex_);
-  names_.clear();
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    if (!std::filesystem::exists(path_)) return true;
-    *error = "cannot read " + path_;
-    return false;
-  }
-  std::string line;
-  for (size_t number = 1; std::getline(in, line); ++number) {
-    if (!IsAcceptableName(line)) {
-      *error = path_ + " line " + std::to_string(number) + " holds no acceptable name";
-      names_.clear();
-      return false;
-    }
-    names_.insert(line);
-  }
-  return true;
+bool Registry::Commit() {
+  if (Run("COMMIT")) return true;
+  Rollback();
+  return false;
 }
 
-bool Registry::Contains(const std::string& name) const {
+void Registry::Rollback() { connection_->Run("ROLLBACK", {}); }
+
+void Registry::Report(const std::string& what) { std::fprintf(stderr, "horde-nickd: database: %s\n", what.c_str()); }
+
+bool Registry::Open(std::string* error) {
   std::lock_guard lock(mutex_);
-  return names_.count(name) != 0;
+  const Dialect& sql = connection_->Sql();
+  std::vector<std::string> statements = {sql.beginWrite};
+  if (*sql.schemaLock) statements.emplace_back(sql.schemaLock);
+  statements.insert(statements.end(), std::begin(kCreateTables), std::end(kCreateTables));
+  if (RunAll(statements) && Commit()) return true;
+  *error = "cannot make the registry's tables: " + connection_->Error();
+  Rollback();
+  return false;
 }
 
-size_t Registry::Size() const {
+std::optional<bool> Registry::Contains(const std::string& name) {
   std::lock_guard lock(mutex_);
-  return names_.size();
+  std::optional<StatementResult> found = Run(kCountNames, {name});
+  if (!found) return std::nullopt;
+  return found->firstValue.value_or(0) > 0;
+}
+
+std::optional<size_t> Registry::Size() {
+  std::lock_guard lock(mutex_);
+  std::optional<StatementResult> count = Run("SELECT names FROM nickname_count");
+  if (!count || !count->firstValue) return std::nullopt;
+  return static_cast<size_t>(*count->firstValue);
 }
 
 Registry::AddResult Registry::Add(const std::string& name) {
   std::lock_guard lock(mutex_);
-  if (names_.count(name)) return AddResult::Taken;
-  if (names_.size() >= maxNames_) return AddResult::Full;
-  names_.insert(name);
-  std::string error;
-  if (!SaveLocked(&error)) {
-    names_.erase(name);
+  const Dialect& sql = connection_->Sql();
+  if (!Run(sql.beginWrite)) return AddResult::StoreFailed;
+  std::optional<StatementResult> added = Run(AddWithinLimit(sql), {name, static_cast<long long>(maxNames_)});
+  if (added && added->changedRows == 1) {
+    if (Run("UPDATE nickname_count SET names = names + 1") && Commit()) return AddResult::Added;
+    Rollback();
     return AddResult::StoreFailed;
   }
-  return AddResult::Added;
+  // Nothing went in: the name was there already, or the registry is full.
+  std::optional<StatementResult> found = added ? Run(kCountNames, {name}) : std::nullopt;
+  Rollback();
+  if (!found) return AddResult::StoreFailed;
+  return found->firstValue.value_or(0) > 0 ? AddResult::Taken : AddResult::Full;
 }
 
-bool Registry::SaveLocked(std::string* error) const {
-  std::string text;
-  for (const std::string& n : names_) text += n + '\n';
-  std::filesystem::path target(path_);
-  std::string temp = path_ + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *error = "cannot write " + temp + ": " + std::strerror(errno);
-    return false;
+Registry::ImportResult Registry::Import(const std::string& source, const std::vector<std::string>& names) {
+  std::lock_guard lock(mutex_);
+  if (!Run(connection_->Sql().beginWrite)) return ImportResult::StoreFailed;
+  auto fail = [this] {
+    Rollback();
+    return ImportResult::StoreFailed;
+  };
+  std::optional<StatementResult> recorded =
+      Run("INSERT INTO nickname_imports (source, names) VALUES ($1, $2) ON CONFLICT (source) DO NOTHING",
+          {source, static_cast<long long>(names.size())});
+  if (!recorded) return fail();
+  if (recorded->changedRows == 0) {
+    Rollback();
+    return ImportResult::AlreadyImported;
   }
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path_.c_str()) != 0) {
-    *error = "cannot replace " + path_ + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
+  long long added = 0;
+  for (const std::string& name : names) {
+    std::optional<StatementResult> inserted = Run(kInsertName, {name});
+    if (!inserted) return fail();
+    added += inserted->changedRows;
   }
-  SyncDirectory(target.parent_path());
-  return true;
+  if (!Run("UPDATE nickname_count SET names = names + $1", {added}) || !Commit()) return fail();
+  return ImportResult::Imported;
 }
 
 }  // namespace nickd

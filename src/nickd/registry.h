@@ -1,41 +1,49 @@
 #pragma once
-// The nickname registry of horde-nickd: the set of taken names, kept in a text file (one UTF-8
-// name a line) that is replaced atomically on every registration. Safe to use from the
-// server's worker threads.
+// The nickname registry of horde-nickd: the set of taken names, kept in a database. Each
+// registration is one check-and-insert statement inside one transaction, so that two
+// requests, of one process or of several sharing the database, never both get one name.
+// Safe to use from the server's worker threads.
 #include <cstddef>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_set>
+#include <vector>
+
+#include "nickd/connection.h"
 
 namespace nickd {
-
-// A name the registry accepts: valid UTF-8 of 3 to 14 UTF-16 units, without control or line
-// separator characters (the file keeps one name a line) and without "[" or "]".
-bool IsAcceptableName(std::string_view name);
 
 class Registry {
  public:
   enum class AddResult { Added, Taken, Full, StoreFailed };
+  enum class ImportResult { Imported, AlreadyImported, StoreFailed };
 
-  Registry(std::string path, size_t maxNames);
-  // Reads the file; a missing file is an empty registry. False (with `error`) when the file
-  // cannot be read or holds a line that is no acceptable name: the file is then left alone.
-  bool Load(std::string* error);
+  // At most `maxNames` names are taken by Add.
+  Registry(std::unique_ptr<Connection> connection, size_t maxNames);
+  // Makes the tables when they are missing; false (with `error`) when that fails.
+  bool Open(std::string* error);
 
-  bool Contains(const std::string& name) const;
-  // Check and insert in one step, so two players can never both get one name. The name is
-  // taken only once the file holding it has replaced the old one.
+  // None when the database could not answer.
+  std::optional<bool> Contains(const std::string& name);
+  // The name is taken only once the transaction holding it has committed.
   AddResult Add(const std::string& name);
-  size_t Size() const;
+  std::optional<size_t> Size();
+  // Takes in the names of an older registry, all or none, once for each `source`: a source
+  // already taken in is not read again. Names already taken are kept once; the limit of
+  // Add does not apply, so that no name registered before is lost.
+  ImportResult Import(const std::string& source, const std::vector<std::string>& names);
 
  private:
-  bool SaveLocked(std::string* error) const;
+  std::optional<StatementResult> Run(const std::string& sql, const std::vector<Parameter>& params = {});
+  bool RunAll(const std::vector<std::string>& statements);
+  bool Commit();
+  void Rollback();
+  void Report(const std::string& what);
 
-  std::string path_;
+  std::unique_ptr<Connection> connection_;
   size_t maxNames_;
-  mutable std::mutex mutex_;
-  std::unordered_set<std::string> names_;
+  std::mutex mutex_;
 };
 
 }  // namespace nickd

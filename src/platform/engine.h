@@ -14,7 +14,9 @@
 //        a. services' OnFrameBegin (input, incoming network messages, finished requests)
 //        b. Start of every component that has not started yet
 //        c. Update of every started component
-//        d. due calls by name (Invoke, InvokeRepeating), in order of due time
+//        d. due calls by name (Invoke, InvokeRepeating), in order of due time; a call
+//           scheduled in this pass runs in a later frame's, and a repeating call runs at most
+//           once a frame
 //        e. routines waiting for the next frame, for seconds, or for a condition
 //        f. LateUpdate of every started component
 //        g. services' OnFrameEnd (outgoing network messages, audio)
@@ -24,13 +26,19 @@
 //           destroyed, then the new scene is built
 //
 // Creation: Awake and then OnEnable of each component run when it is attached to an active
-// object; inside World::Instantiate or a scene build they run once the whole tree is built,
-// in attach order, before the call returns. A component on an inactive object is awakened
+// object; inside World::Instantiate or a scene build they run once the whole tree is built
+// and placed, in attach order, before the call returns. A component on an inactive object is awakened
 // when the object is first switched on. Switching an object off runs OnDisable and stops its
 // routines; its calls by name keep running until it is destroyed.
 //
 // Pause: World::SetPaused tells the services first (OnApplicationPause), then every awake
 // component.
+//
+// Game code may change the world from any callback: destroy, switch off, create, start and
+// stop routines, add services, load scenes. What is attached to an object while it is being
+// destroyed (and what is created while the world itself is destroyed) never wakes and goes
+// with it. An exception thrown by any game code (callbacks, routines and their conditions,
+// timed calls, prefab and scene builders, service hooks) is logged, and the frame goes on.
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/methods.h"

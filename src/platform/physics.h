@@ -21,11 +21,16 @@
 //      stays; trigger exits. Within each group pairs come in the order their colliders were
 //      first switched on, and each pair calls the earlier collider's side first.
 //
-// Who meets whom: two colliders meet when their layers meet in the collision matrix, they do
-// not belong to the same body, and at least one of them belongs to a body (colliders without
-// a body never meet each other). A pair with a trigger reports trigger enter, stay and exit to
-// both sides and never pushes; two solid colliders push apart and report collision enter when
-// one of them belongs to a dynamic body.
+// Who meets whom: two colliders meet when their layers meet in the collision matrix, at least
+// one of them belongs to a body (colliders without a body never meet each other), they are
+// not of one object tree (their bodies' outermost bodies differ: the colliders of a body and
+// of every body below it never meet, so a body on a child object cannot push its parent),
+// and no IgnoreCollision keeps the two apart. A pair with a trigger reports trigger enter,
+// stay and exit to both sides and never pushes; two solid colliders push apart and report
+// collision enter when one of them belongs to a dynamic body.
+//
+// Queries (rays, overlaps) see the scene as it stands at the call: what moved, switched on or
+// off or changed since the last step is brought into Bullet first, and only that.
 //
 // Callbacks go to every active and enabled component of the collider's object and, when the
 // collider belongs to a body on another object, of the body's object too. A callback may
@@ -50,7 +55,6 @@ class Physics;
 class Rigidbody;
 namespace physics_detail {
 struct Impl;
-struct Entry;
 }  // namespace physics_detail
 
 // A bit per layer (bit i for layer i).
@@ -83,16 +87,17 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  void ShapeChanged() { ++shapeVersion_; }
+  void ShapeChanged();
 
  private:
+  friend class Physics;
   friend struct physics_detail::Impl;
-  friend struct physics_detail::Entry;
   bool trigger_ = false;
   Vec3 center_;
   uint64_t shapeVersion_ = 0;
   uint64_t id_ = 0;  // order of first switch-on in its world's physics; 0: never
   physics_detail::Impl* physics_ = nullptr;  // set while switched on
+  std::vector<Ref<Collider>> ignored_;       // colliders it never meets (IgnoreCollision)
 };
 
 class BoxCollider : public Collider {
@@ -220,21 +225,7 @@ struct RaycastHit {
   float distance = 0;
 };
 
-// A perspective camera: it stands at `position`, looks along its rotated +z with its rotated
-// +y up, and sees `verticalFov` degrees from the bottom to the top of a screen of `screenWidth`
-// x `screenHeight` pixels.
-struct CameraView {
-  Vec3 position;
-  Quat rotation;
-  float verticalFov = 60;
-  float nearClip = 0.3f;
-  float screenWidth = 1280;
-  float screenHeight = 720;
-};
-
-// The ray from the camera through a screen point (pixels, origin at the lower left, y up). It
-// starts on the near plane, so a ray through the centre starts nearClip in front of the camera.
-Ray ScreenPointToRay(const CameraView& camera, Vec2 screenPoint);
+class Camera;  // platform/camera.h
 
 // The physics of one world: a service stepped in OnPhysicsStep.
 class Physics : public Service {
@@ -257,6 +248,11 @@ class Physics : public Service {
   // The collision matrix: every pair of layers meets until told otherwise.
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool LayersMeet(int a, int b) const;
+  // Keeps two colliders from meeting (no pushes, contacts or callbacks; a trigger touching the
+  // other reports its exit), or lets them meet again. It lasts while both exist, switched on
+  // or off. Rays and overlaps still see both.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool IsCollisionIgnored(const Collider& a, const Collider& b) const;
 
   // The nearest collider on a layer of the mask that the ray meets within maxDistance.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = kAllLayers,
@@ -265,6 +261,9 @@ class Physics : public Service {
                                     TriggerHits triggers = TriggerHits::Hit) {
     return Raycast(ray.origin, ray.direction, maxDistance, mask, triggers);
   }
+  // Along the camera's ray through a screen point, from its near plane (see platform/camera.h).
+  std::optional<RaycastHit> Raycast(const Camera& camera, Vec2 screenPoint, float maxDistance,
+                                    LayerMask mask = kAllLayers, TriggerHits triggers = TriggerHits::Hit);
   // Every collider on a layer of the mask that touches the sphere, in switch-on order.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
                                        TriggerHits triggers = TriggerHits::Hit);

@@ -4,6 +4,7 @@
 #include "core/main_manager.h"
 #include "core/static_manager.h"
 #include "match/game_manager.h"
+#include "match/join_player.h"
 #include "platform/network.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
@@ -74,7 +75,7 @@ void UIManager::ExitGame() {
     game->GameTeam = PlayerTeam::None;
     game->inGameTeam = PlayerTeam::None;
     game->setPlayersNameView(PlayerTeam::None, false);
-    DestroyNetworked(game->joinPlayer.Get());
+    DestroyNetworked(game->joinPlayer ? &game->joinPlayer->gameObject() : nullptr);
   }
   if (ControllManager* controll = MainManager::Get(&MainManager::Controll)) DestroyNetworked(controll->PC.Get());
 }

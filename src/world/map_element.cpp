@@ -76,6 +76,7 @@ void MapElement::Start() {
   }
   std::string text;
   if (pv && !pv->InstantiationData().empty()) text = pv->InstantiationData()[0].AsString();
+  engine::LogInfo("round: layout ", text);
   MapGenerate(text);
   if (GameManager* game = MainManager::Get(&MainManager::Game)) game->gameClear();
   if (UIManager* ui = MainManager::Get(&MainManager::UI)) SetActive(ui->HP, false);

@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "support/game/look_scene.h"
+#include "looks/deco.h"
+#include "looks/deco_loader.h"
 #include "looks/look_layer.h"
+#include "support/game/look_scene.h"
 
 using look_test::LookScene;
 
@@ -67,11 +69,39 @@ TEST(CharacterSelect, TheAnimatorGetsTheSkinsOwnRigElseTheDefault) {
   DecoLoader* own = s.characters.SelectSlot(2, false, true);
   ASSERT_NE(own, nullptr);
   ASSERT_TRUE(own->avatar);
-  EXPECT_EQ(s.humanModel.animator->avatar, own->avatar);
+  EXPECT_EQ(s.humanModel.animator->rig, own->avatar);
   s.characters.SelectSlot(1, false, true);
-  EXPECT_EQ(s.humanModel.animator->avatar.Get(), &s.defaultRig);
+  EXPECT_EQ(s.humanModel.animator->rig.Get(), &s.defaultRig);
   s.humanModel.loader->SkinLoad(1, false, true);
-  EXPECT_FALSE(s.humanModel.animator->avatar) << "loading a skin takes the rig away first";
+  EXPECT_FALSE(s.humanModel.animator->rig) << "loading a skin takes the rig away first";
+}
+
+TEST(CharacterSelect, AnAnimatedModelMovesItsAttachPointsWithTheirDecorations) {
+  LookScene s;
+  s.SetSlot(1, false, 1, 12);  // decoration 12 on the left hand
+  s.SetSlot(2, false, 2);
+  s.world.RunFor(1);  // the profile loads and the lobby shows its saved slots
+  s.humanModel.animator->SetController(animation::LibraryOf(s.world).FindController("Human"));
+  engine::Ref<DecoLoader> d = s.characters.SelectSlot(1, false, true);
+  ASSERT_TRUE(d);
+  const engine::Vec3 rest = d->LeftHand->LocalPosition();
+  s.humanModel.animator->SetFloat("Speed", 1);  // runs: the hands swing
+  s.world.RunFor(0.15);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(s.humanModel.animator->CurrentState(), "Run");
+  EXPECT_GT(engine::Vec3::Distance(d->LeftHand->LocalPosition(), rest), 0.05f);
+  EXPECT_EQ(d->LeftHand->ChildCount(), 1u) << "the decoration rides on its attach point";
+
+  // The next skin is driven from its own attach points, not from the old skin's pose.
+  engine::Ref<DecoLoader> next = s.characters.SelectSlot(2, false, true);
+  ASSERT_TRUE(next);
+  const engine::Vec3 nextRest = next->LeftHand->LocalPosition();
+  s.humanModel.animator->SetFloat("Speed", 0);
+  s.world.RunFor(3);
+  ASSERT_TRUE(next);
+  EXPECT_FALSE(d) << "the old skin is gone";
+  EXPECT_EQ(s.humanModel.animator->CurrentState(), "Idle");
+  EXPECT_LT(engine::Vec3::Distance(next->LeftHand->LocalPosition(), nextRest), 0.02f) << "idle keeps the hands near rest";
 }
 
 TEST(CharacterSelect, TheZombieModelCarriesOneBadgeOfTheSlotsGrade) {
@@ -89,6 +119,23 @@ TEST(CharacterSelect, TheZombieModelCarriesOneBadgeOfTheSlotsGrade) {
   EXPECT_EQ(s.humanModel.Skin().ChildCount(), 0u);
   s.characters.SelectSlot(1, false, true);
   EXPECT_EQ(s.humanModel.Skin().ChildCount(), 1u) << "survivors have no badge";
+}
+
+TEST(CharacterSelect, SkinBadgeAndDecorationsSitOnTheModelWhereverItStands) {
+  LookScene s;
+  s.SetSlot(1, true, 1, 12, 0, 3);
+  engine::GameObject& root = s.zombieModel.Skin();
+  root.SetPosition({5, 0, 0});
+  DecoLoader* d = s.characters.SelectSlot(1, true, true);
+  ASSERT_NE(d, nullptr);
+  s.zombieModel.turn->gameObject().SetLocalScale(engine::Vec3::One());  // the turn starts from nothing
+  ASSERT_EQ(root.ChildCount(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(root.Child(i)->Position().x, 5, 1e-4) << root.Child(i)->Name();
+  ASSERT_EQ(d->LeftHand->ChildCount(), 1u);
+  const engine::GameObject& deco = *d->LeftHand->Child(0);
+  const Deco& pose = *deco.GetComponent<Deco>();
+  EXPECT_NEAR(deco.LocalPosition().x, pose.Pos.x, 1e-4);
+  EXPECT_NEAR(deco.Position().x, d->LeftHand->TransformPoint(pose.Pos).x, 1e-4);
 }
 
 TEST(CharacterSelect, TheTurnReplaysFromItsStartAfterTheDelay) {

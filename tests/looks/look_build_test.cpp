@@ -123,7 +123,7 @@ TEST(LookMissing, MissingResourcesAddNothingAndLeaveNothingBehind) {
   s.humanModel.loader->SkinLoad(1, false, true);
   EXPECT_EQ(s.characters.SelectSlot(1, false, false), nullptr);
   EXPECT_EQ(s.humanModel.Skin().ChildCount(), 0u) << "the previous skin is gone all the same";
-  EXPECT_EQ(s.humanModel.animator->avatar.Get(), &s.defaultRig);
+  EXPECT_EQ(s.humanModel.animator->rig.Get(), &s.defaultRig);
   EXPECT_TRUE(s.humanModel.turn->IsPlaying());
 
   s.SetSlot(2, true, 1, 99, 0, 9);  // no decoration 99, no badge 9

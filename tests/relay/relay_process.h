@@ -1,44 +1,37 @@
 #pragma once
 // A horde-relay process started for a test: its output (stdout and stderr together) is read
 // through a pipe; it is killed if still running when the object goes.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace relay_test {
 
 class RelayProcess {
  public:
   // The horde-relay built beside this test program (build/src/horde-relay); empty when absent.
-  static std::string Binary();
+  static std::string Binary() { return testing_support::BuiltProgram("horde-relay"); }
 
   // Starts the relay with the arguments; the environment is this one's without
   // HORDE_SERVER_KEY, plus `serverKey` as HORDE_SERVER_KEY when given.
   RelayProcess(const std::vector<std::string>& args, std::optional<std::string> serverKey = std::nullopt);
-  ~RelayProcess();
-  RelayProcess(const RelayProcess&) = delete;
-  RelayProcess& operator=(const RelayProcess&) = delete;
 
   // Reads output until it contains `text`; false when it did not within `seconds`.
-  bool WaitForOutput(const std::string& text, double seconds = 3);
+  bool WaitForOutput(const std::string& text, double seconds = 3) { return process_.WaitForOutput(text, seconds); }
   // The port of the "listening on HOST:PORT" line; 0 when none came.
   uint16_t WaitForPort(double seconds = 3);
   // Sends a signal.
-  void Signal(int signal);
+  void Signal(int signal) { process_.Signal(signal); }
   // The exit code once it has exited; none when it has not within `seconds` (or was killed).
-  std::optional<int> WaitForExit(double seconds = 3);
-  const std::string& Output() const { return output_; }
+  std::optional<int> WaitForExit(double seconds = 3) { return process_.WaitForExit(seconds); }
+  const std::string& Output() const { return process_.Output(); }
+  size_t ResidentBytes() const { return process_.ResidentBytes(); }
 
  private:
-  void ReadAvailable(int waitMs);
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  bool exited_ = false;
-  std::string output_;
+  testing_support::ChildProcess process_;
 };
 
 }  // namespace relay_test

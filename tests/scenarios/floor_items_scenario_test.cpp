@@ -40,7 +40,6 @@ class FloorItemsScenario : public ::testing::Test {
     harness = std::make_unique<Harness>(options);
     harness->OnEveryWorld(AddStageWithItems);
     ASSERT_TRUE(harness->JoinAll());
-    HubOf(harness->World(kZombieClient)).Game->GameTeam = PlayerTeam::Zombie;
     {
       engine::World::Scope scope(harness->World(0));
       HubOf(harness->World(0)).Map->GenerateMap();
@@ -50,6 +49,8 @@ class FloorItemsScenario : public ::testing::Test {
         if (!HubOf(harness->World(i)).Map->CurruntMap) return false;
       return true;
     }));
+    // After the level: its arrival resets every client's side.
+    HubOf(harness->World(kZombieClient)).Game->GameTeam = PlayerTeam::Zombie;
   }
   // One second tick of the master in the play phase with 20 joined players.
   void Tick() {

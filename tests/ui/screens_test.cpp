@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "match/join_player.h"
 #include "ui/fps.h"
 #include "ui/multifalse.h"
 #include "ui/screen_log.h"
@@ -77,9 +78,10 @@ TEST_F(Screens, ExitGameResetsTheSidesAndRemovesWhatThePlayerHas) {
     ui->inGame();
     game->inGame = true;
     game->GameTeam = game->inGameTeam = PlayerTeam::Zombie;
-    engine::Ref<engine::GameObject> presence = row.presence ? &world.CreateObject("JoinPlayer") : nullptr;
+    JoinPlayer* joined = row.presence ? &world.CreateObject("JoinPlayer").AddComponent<JoinPlayer>() : nullptr;
+    engine::Ref<engine::GameObject> presence = joined ? &joined->gameObject() : nullptr;
     engine::Ref<engine::GameObject> avatar = row.avatar ? &world.CreateObject("Player") : nullptr;
-    game->joinPlayer = presence;
+    game->joinPlayer = joined;
     controll->PC = avatar;
     auto& bystander = world.CreateObject("Bystander");
 
@@ -98,14 +100,14 @@ TEST_F(Screens, ExitGameResetsTheSidesAndRemovesWhatThePlayerHas) {
 }
 
 TEST_F(Screens, ExitGameDestroysNetworkObjectsThroughTheService) {
-  world.RegisterPrefab("Test/Presence", [](engine::GameObject&) {});
+  world.RegisterPrefab("Test/Presence", [](engine::GameObject& root) { root.AddComponent<JoinPlayer>(); });
   ASSERT_TRUE(net->JoinRandomRoom());
   for (int i = 0; i < 5 && !net->InRoom(); ++i) Steps(1);
   ASSERT_TRUE(net->InRoom());
   engine::GameObject* presence = net->Instantiate("Test/Presence", {}, {});
   ASSERT_NE(presence, nullptr);
   int id = presence->GetComponent<network::NetworkView>()->ViewId();
-  game->joinPlayer = presence;
+  game->joinPlayer = presence->GetComponent<JoinPlayer>();
   ui->ExitGame();
   Steps(2);
   EXPECT_FALSE(game->joinPlayer);

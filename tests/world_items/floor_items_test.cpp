@@ -32,6 +32,8 @@ class FloorItems : public ::testing::Test {
     hub->L_Item = &world.CreateObject("L_Item");
     hub->Game = &world.CreateObject("GameManager").AddComponent<GameManager>();
     level = &world.CreateObject("Level").AddComponent<MapElement>();
+    // The level resets the match on its first frame: the items come after it.
+    world.Step(engine::World::kHeadlessFrame);
     level->max_X = -10.9f, level->maxX = 4.9f, level->max_Y = 0.1f, level->maxY = 8.9f;
   }
   engine::World world;

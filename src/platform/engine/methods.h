@@ -32,12 +32,21 @@ class MethodTable {
 
   const Fn* Find(const std::string& name) const {
     auto it = methods_.find(name);
-    return it == methods_.end() ? nullptr : &it->second;
+    return it == methods_.end() ? nullptr : &it->second.fn;
   }
   bool Has(const std::string& name) const { return methods_.count(name) != 0; }
+  // How many values the method takes (a last CallInfo not counted); -1 when there is none.
+  int ParameterCount(const std::string& name) const {
+    auto it = methods_.find(name);
+    return it == methods_.end() ? -1 : it->second.parameters;
+  }
 
  private:
-  std::unordered_map<std::string, Fn> methods_;
+  struct Entry {
+    Fn fn;
+    int parameters;
+  };
+  std::unordered_map<std::string, Entry> methods_;
 };
 
 namespace detail {
@@ -80,7 +89,8 @@ class MethodTable::Builder {
  public:
   template <class R, class... P>
   Builder&& Add(const std::string& name, R (T::*fn)(P...)) && {
-    table_.methods_[name] = Wrap(fn);
+    constexpr int parameters = static_cast<int>(sizeof...(P)) - (detail::LastIsCallInfo<P...>() ? 1 : 0);
+    table_.methods_[name] = Entry{Wrap(fn), parameters};
     return std::move(*this);
   }
   operator MethodTable() && { return std::move(table_); }

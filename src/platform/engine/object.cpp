@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/guarded.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -20,11 +21,12 @@ void Component::SetEnabled(bool on) {
   enabled_ = on;
   if (!awoken_ || !owner_->ActiveInHierarchy() || owner_->IsPrototype()) return;
   World& w = world();
+  World::Scope scope(w);
   if (on) {
-    OnEnable();
+    detail::Guarded("OnEnable", *this, [&] { OnEnable(); });
     if (!started_) w.pendingStart_.push_back(Ref<Component>(this));
   } else {
-    OnDisable();
+    detail::Guarded("OnDisable", *this, [&] { OnDisable(); });
   }
 }
 
@@ -32,7 +34,9 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveIn
 
 bool Component::CallMethod(const std::string& name, const Args& args, const CallInfo& info) {
   const MethodTable::Fn* fn = Methods().Find(name);
-  return fn && (*fn)(*this, args, info);
+  if (!fn) return false;
+  World::Scope scope(world());
+  return (*fn)(*this, args, info);
 }
 
 void Component::Invoke(const std::string& method, double delay) { world().AddTimer(*this, method, delay, -1); }
@@ -78,6 +82,7 @@ bool GameObject::ActiveInHierarchy() const {
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+  World::Scope scope(*world_);
   if (!on && parentActive && !prototype_) world_->DisableTree(*this);
   active_ = on;
   if (on && parentActive && !prototype_) world_->AwakenTree(*this);
@@ -87,12 +92,14 @@ Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(loc
 
 void GameObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  TransformChanged();
 }
 
 Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void GameObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? parent_->Rotation().Inverse() * q : q;
+  TransformChanged();
 }
 
 Vec3 GameObject::LossyScale() const {
@@ -126,6 +133,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   // ...and put it at the end of the new parent's children.
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
+  TransformChanged();
+  hierarchyClock_.fetch_add(1, std::memory_order_relaxed);
 
   if (keepWorldPose) {
     SetPosition(pos);
@@ -133,10 +142,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    TransformChanged();
   }
   bool nowActive = ActiveInHierarchy();
   if (prototype_ || wasActive == nowActive) return;
   // Moving under an inactive parent switches the object off, and back.
+  World::Scope scope(*world_);
   if (nowActive) world_->AwakenTree(*this);
   else world_->DisableTree(*this);
 }
@@ -187,8 +198,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 bool GameObject::CallMethod(const std::string& name, const Args& args, const CallInfo& info) {
-  for (auto& c : components_)
-    if (!c->destroyRequested_ && c->Methods().Has(name)) return c->CallMethod(name, args, info);
+  // A component whose method of that name does not take these arguments passes the call on.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (!c.destroyRequested_ && c.CallMethod(name, args, info)) return true;
+  }
   return false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Scene objects and their components.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,8 +95,9 @@ class Component : public Object {
   bool CallMethod(const std::string& name, const Args& args = {}, const CallInfo& info = {});
 
   // Calls by name after a delay, or repeatedly: the first call `delay` seconds from now, then
-  // every `rate` seconds. A delay of zero calls in this frame's timer pass. They die with the
-  // component.
+  // every `rate` seconds, at most once a frame. A delay of zero calls in this frame's timer
+  // pass; scheduled from inside that pass, in the next frame's. Only methods without
+  // parameters can be timed (others are refused with an error). They die with the component.
   void Invoke(const std::string& method, double delay);
   void InvokeRepeating(const std::string& method, double delay, double rate);
   void CancelInvoke();
@@ -151,11 +154,20 @@ class GameObject : public Object {
 
   // Transform: local pose relative to the parent, world pose through the parents.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    TransformChanged();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   Vec3 Position() const;
   void SetPosition(Vec3 p);
   Quat Rotation() const;
@@ -164,6 +176,14 @@ class GameObject : public Object {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+
+  // Every change of the local pose or of the parent takes a stamp from one process-wide clock,
+  // so that a reader (the physics) finds what moved without comparing poses: an object's world
+  // pose is as it was at stamp s while neither it nor a parent has a later stamp.
+  uint64_t TransformStamp() const { return transformStamp_; }
+  static uint64_t TransformClock() { return transformClock_.load(std::memory_order_relaxed); }
+  // Advances with every change of parent, anywhere.
+  static uint64_t HierarchyClock() { return hierarchyClock_.load(std::memory_order_relaxed); }
 
   GameObject* Parent() const { return parent_; }
   // Moves under a new parent (nullptr: a scene root). With keepWorldPose the object stays
@@ -213,7 +233,8 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-  // Calls a method by name on the first component that has it.
+  // Calls a method by name on the first component whose method of that name takes the
+  // arguments; false when none does.
   bool CallMethod(const std::string& name, const Args& args = {}, const CallInfo& info = {});
   bool HasMethod(const std::string& name) const;
 
@@ -222,6 +243,7 @@ class GameObject : public Object {
   friend class Component;
   GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
   void Attach(std::unique_ptr<Component> c);
+  void TransformChanged() { transformStamp_ = transformClock_.fetch_add(1, std::memory_order_relaxed) + 1; }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -238,12 +260,16 @@ class GameObject : public Object {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  uint64_t transformStamp_ = 0;
+  inline static std::atomic<uint64_t> transformClock_{0};
+  inline static std::atomic<uint64_t> hierarchyClock_{0};
   int layer_ = 0;
   std::string tag_ = "Untagged";
   bool active_ = true;
   bool keepOnLoad_ = false;
   bool prototype_ = false;
   bool destroyRequested_ = false;
+  bool dying_ = false;  // being torn down now: what is attached to it from here on never wakes
 };
 
 // Switches the object, or the object a component sits on, on or off; an empty or dead

@@ -9,23 +9,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/guarded.h"
+
 namespace engine {
 namespace {
 
-World* gCurrent = nullptr;
-constexpr double kEpsilon = 1e-9;
+using detail::Guarded;
+using detail::RunGuarded;
 
-// Runs one callback; an exception is logged and the game goes on.
-template <class F>
-void Guarded(const char* what, Component& c, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogError(what, " of ", c.gameObject().Name(), " failed: ", e.what());
-  } catch (...) {
-    LogError(what, " of ", c.gameObject().Name(), " failed");
-  }
-}
+// Worlds may be stepped on different threads; each has its own current one.
+thread_local World* gCurrent = nullptr;
+constexpr double kEpsilon = 1e-9;
 
 bool SafeRelativePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
@@ -107,10 +101,12 @@ Prefab::~Prefab() = default;
 
 const GameObject& Prefab::Read() const {
   if (!prototype_) {
+    World::Scope scope(world_);
     bool was = world_.buildingPrototype_;
     world_.buildingPrototype_ = true;
     prototype_ = world_.MakeObject(name_);
-    builder_(*prototype_);
+    // A failed builder leaves the prototype as far as it got, like a failed Instantiate.
+    RunGuarded([&] { return Concat("reading ", path_); }, [&] { builder_(*prototype_); });
     world_.buildingPrototype_ = was;
   }
   return *prototype_;
@@ -125,11 +121,16 @@ World::World(std::string name, uint64_t seed) : name_(std::move(name)), random_(
 World::~World() {
   Scope scope(*this);
   Shutdown();
-  // Destroy the scene with its callbacks while services still exist, then the rest.
+  // Destroy the scene with its callbacks while services still exist, then the rest. Objects
+  // that callbacks create from here on are destroyed without waking, so the loop ends.
+  tearingDown_ = true;
   while (!roots_.empty()) DestroyNow(*roots_.back());
-  for (auto& slot : routines_)
-    if (slot->handle) slot->handle.destroy();
-  routines_.clear();
+  while (!routines_.empty()) {
+    // Freeing a frame runs its locals' destructors, which may stop or start routines.
+    auto slots = std::move(routines_);
+    routines_.clear();
+    for (auto& slot : slots) slot->handle.destroy();
+  }
   prefabs_.clear();
   services_.clear();
 }
@@ -138,7 +139,7 @@ void World::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   Scope scope(*this);
-  for (auto& s : services_) s->OnQuit(*this);
+  ForEachService("OnQuit", [&](Service& s) { s.OnQuit(*this); });
 }
 
 World& World::Current() {
@@ -161,6 +162,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   if (parent) {
     o->parent_ = parent;
     o->prototype_ = parent->prototype_;
+    o->dying_ = parent->dying_;
     parent->children_.push_back(std::move(o));
   } else if (buildingPrototype_) {
     throw std::logic_error("a prefab builder must create its objects under the root it is given");
@@ -170,24 +172,32 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   return ref;
 }
 
+template <class Place>
+GameObject* World::InstantiateWith(const Prefab& prefab, GameObject* parent, Place&& place) {
+  Scope scope(*this);
+  GameObject& root = CreateObject(prefab.Name(), parent);
+  BeginBatch();
+  // A failed builder leaves the tree as far as it got; it is placed and wakes all the same.
+  RunGuarded([&] { return Concat("building ", prefab.Path()); }, [&] { prefab.Build(root); });
+  place(root);
+  EndBatch();
+  return &root;
+}
+
 GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+  Scope scope(*this);
   const GameObject& proto = prefab.Read();
-  return Instantiate(prefab, proto.LocalPosition(), proto.LocalRotation(), parent);
+  return InstantiateWith(prefab, parent, [&](GameObject& root) {
+    root.SetLocalPosition(proto.LocalPosition());
+    root.SetLocalRotation(proto.LocalRotation());
+  });
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent) {
-  Scope scope(*this);
-  BeginBatch();
-  GameObject& root = CreateObject(prefab.Name(), parent);
-  try {
-    prefab.Build(root);
-  } catch (const std::exception& e) {
-    LogError("building ", prefab.Path(), " failed: ", e.what());
-  }
-  root.SetPosition(position);
-  root.SetRotation(rotation);
-  EndBatch();
-  return &root;
+  return InstantiateWith(prefab, parent, [&](GameObject& root) {
+    root.SetPosition(position);
+    root.SetRotation(rotation);
+  });
 }
 
 void World::Destroy(GameObject* object) {
@@ -261,19 +271,22 @@ void World::ProcessSceneLoad() {
     LogError("scene ", index, " does not exist");
     return;
   }
-  std::vector<GameObject*> doomed;
+  // Held weakly: an OnDestroy may take another doomed object with it.
+  std::vector<Ref<GameObject>> doomed;
   for (auto& r : roots_)
-    if (!r->keepOnLoad_) doomed.push_back(r.get());
-  for (GameObject* o : doomed) {
-    o->destroyRequested_ = true;
-    DestroyNow(*o);
-  }
+    if (!r->keepOnLoad_) doomed.emplace_back(r.get());
+  for (auto& ref : doomed)
+    if (GameObject* o = ref.Get()) {
+      o->destroyRequested_ = true;
+      DestroyNow(*o);
+    }
   ProcessDestroys();
   activeScene_ = index;
+  auto build = it->second;  // the builder may register scenes itself
   BeginBatch();
-  it->second(*this);
+  bool built = RunGuarded([&] { return Concat("building scene ", index); }, [&] { build(*this); });
   EndBatch();
-  LogInfo("scene ", index, " loaded");
+  if (built) LogInfo("scene ", index, " loaded");
 }
 
 // ---- creation, activation, destruction ---------------------------------------------------
@@ -281,8 +294,12 @@ void World::ProcessSceneLoad() {
 void World::OnAttached(Component& c) {
   c.liveIndex_ = live_.size();
   live_.push_back(&c);
-  if (batchDepth_ > 0) pendingAwake_.push_back(Ref<Component>(&c));
-  else if (c.gameObject().ActiveInHierarchy()) Awaken(c);
+  if (batchDepth_ > 0) {
+    pendingAwake_.push_back(Ref<Component>(&c));
+  } else if (c.gameObject().ActiveInHierarchy()) {
+    Scope scope(*this);
+    Awaken(c);
+  }
 }
 
 void World::EndBatch() {
@@ -296,7 +313,7 @@ void World::EndBatch() {
 }
 
 void World::Awaken(Component& c) {
-  if (c.awoken_ || c.destroyRequested_) return;
+  if (c.awoken_ || c.destroyRequested_ || c.owner_->dying_ || tearingDown_) return;
   c.awoken_ = true;
   Guarded("Awake", c, [&] { c.Awake(); });
   if (c.enabled_ && c.gameObject().ActiveInHierarchy()) {
@@ -328,7 +345,9 @@ void World::AwakenTree(GameObject& root) {
 }
 
 void World::DisableTree(GameObject& root) {
-  for (auto& c : root.components_) {
+  // By index: an OnDisable may add components to the object.
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    Component* c = root.components_[i].get();
     if (c->awoken_ && c->enabled_) Guarded("OnDisable", *c, [&] { c->OnDisable(); });
     StopRoutines(*c, nullptr, 0);
   }
@@ -351,14 +370,25 @@ void World::DestroyNow(Component& c) {
   c.Token()->alive = false;
 }
 
+void World::MarkTreeDying(GameObject& root) {
+  if (root.dying_) return;  // its whole tree is marked already
+  root.dying_ = true;
+  root.destroyRequested_ = true;
+  for (auto& child : root.children_) MarkTreeDying(*child);
+}
+
+void World::DestroyChildren(GameObject& object) {
+  while (!object.children_.empty()) DestroyNow(*object.children_.front());
+}
+
 void World::DestroyNow(GameObject& object) {
-  // Children first, then the object's own components, then the object itself.
-  for (GameObject* child : object.Children()) {
-    child->destroyRequested_ = true;
-    DestroyNow(*child);
-  }
-  for (auto& c : object.components_)
-    if (c->Alive()) DestroyNow(*c);
+  MarkTreeDying(object);
+  // Children first, then the object's own components, then the object itself. Whatever their
+  // callbacks add to the dying tree never wakes and goes with it.
+  DestroyChildren(object);
+  for (size_t i = 0; i < object.components_.size(); ++i)
+    if (Component& c = *object.components_[i]; c.Alive()) DestroyNow(c);
+  DestroyChildren(object);
   object.Token()->alive = false;
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
@@ -442,23 +472,32 @@ void World::RunFor(double seconds, double frameDelta) {
   while (frameTime_ + kEpsilon < end && !quitRequested_) Step(frameDelta);
 }
 
+template <class F>
+void World::ForEachService(const char* hook, F&& f) {
+  // By index: services are added on first use, from another service's hook too.
+  for (size_t i = 0; i < services_.size(); ++i) {
+    Service& s = *services_[i];
+    RunGuarded([&] { return Concat(hook, " of a service"); }, [&] { f(s); });
+  }
+}
+
 void World::PhysicsStep() {
   inPhysicsStep_ = true;
   RunStarts();
   ForEachStarted([](Component& c) { Guarded("FixedUpdate", c, [&] { c.FixedUpdate(); }); });
-  for (auto& s : services_) s->OnPhysicsStep(*this);
+  ForEachService("OnPhysicsStep", [&](Service& s) { s.OnPhysicsStep(*this); });
   ResumeRoutines(true);
   inPhysicsStep_ = false;
 }
 
 void World::Frame() {
-  for (auto& s : services_) s->OnFrameBegin(*this);
+  ForEachService("OnFrameBegin", [&](Service& s) { s.OnFrameBegin(*this); });
   RunStarts();
   ForEachStarted([](Component& c) { Guarded("Update", c, [&] { c.Update(); }); });
   RunTimers();
   ResumeRoutines(false);
   ForEachStarted([](Component& c) { Guarded("LateUpdate", c, [&] { c.LateUpdate(); }); });
-  for (auto& s : services_) s->OnFrameEnd(*this);
+  ForEachService("OnFrameEnd", [&](Service& s) { s.OnFrameEnd(*this); });
   ProcessDestroys();
   ProcessSceneLoad();
   CompactLive();
@@ -466,7 +505,7 @@ void World::Frame() {
 
 void World::SetPaused(bool paused) {
   Scope scope(*this);
-  for (auto& s : services_) s->OnApplicationPause(*this, paused);
+  ForEachService("OnApplicationPause", [&](Service& s) { s.OnApplicationPause(*this, paused); });
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = live_[i]; c && c->awoken_)
@@ -483,21 +522,46 @@ struct LaterTimer {
     return a->due > b->due || (a->due == b->due && a->id > b->id);
   }
 };
+
+// The first due time after `now` on the rhythm of `due` and `rate`: a repeating call that
+// fell behind (a long frame, a period shorter than a frame) skips the calls it missed.
+double NextDue(double due, double rate, double now) {
+  due += rate;
+  if (due <= now + kEpsilon) due += (std::floor((now + kEpsilon - due) / rate) + 1) * rate;
+  return due;
+}
+
 }  // namespace
 
 void World::AddTimer(Component& c, const std::string& method, double delay, double rate) {
-  if (!c.Methods().Has(method)) {
+  int parameters = c.Methods().ParameterCount(method);
+  if (parameters < 0) {
     LogWarning(c.gameObject().Name(), " has no method \"", method, "\" to call");
     return;
   }
-  timers_.push_back(std::make_unique<Timer>(
-      Timer{nextId_++, &c, c.Token(), method, Time() + std::max(0.0, delay), rate > 0 ? rate : -1}));
+  if (parameters > 0) {
+    LogError(c.gameObject().Name(), ": \"", method, "\" takes parameters and cannot be called by a timer");
+    return;
+  }
+  auto timer = std::make_unique<Timer>(
+      Timer{nextId_++, &c, c.Token(), method, Time() + std::max(0.0, delay), rate > 0 ? rate : -1});
+  // Scheduled from a timed call: it waits for the next frame's pass, so a call that schedules
+  // itself cannot run again and again in one pass.
+  if (inTimerPass_) {
+    timersAdded_.push_back(std::move(timer));
+    return;
+  }
+  timers_.push_back(std::move(timer));
   std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
 }
 
 void World::CancelTimers(const Component& c, const std::string* method) {
+  auto matches = [&](const std::unique_ptr<Timer>& t) {
+    return t->owner == &c && (!method || t->method == *method);
+  };
+  std::erase_if(timersAdded_, matches);
   for (auto& t : timers_)
-    if (!t->cancelled && t->owner == &c && (!method || t->method == *method)) {
+    if (!t->cancelled && matches(t)) {
       t->cancelled = true;
       ++cancelledTimers_;
     }
@@ -510,14 +574,18 @@ void World::CancelTimers(const Component& c, const std::string* method) {
 }
 
 bool World::HasTimer(const Component& c, const std::string* method) const {
-  return std::any_of(timers_.begin(), timers_.end(), [&](auto& t) {
+  auto matches = [&](auto& t) {
     return !t->cancelled && t->token->alive && t->owner == &c && (!method || t->method == *method);
-  });
+  };
+  return std::any_of(timers_.begin(), timers_.end(), matches) ||
+         std::any_of(timersAdded_.begin(), timersAdded_.end(), matches);
 }
 
 void World::RunTimers() {
   // Due timers run in the order of their due time, then of their scheduling. A repeating
-  // timer goes back into the heap before its call, so the call may cancel it.
+  // timer goes back into the heap before its call, so the call may cancel it; its next due
+  // time lies after this frame.
+  inTimerPass_ = true;
   while (!timers_.empty() && timers_.front()->due <= frameTime_ + kEpsilon) {
     std::pop_heap(timers_.begin(), timers_.end(), LaterTimer{});
     std::unique_ptr<Timer> t = std::move(timers_.back());
@@ -530,12 +598,18 @@ void World::RunTimers() {
     Component* owner = t->owner;
     std::string method = t->method;
     if (t->rate > 0) {
-      t->due += t->rate;
+      t->due = NextDue(t->due, t->rate, frameTime_);
       timers_.push_back(std::move(t));
       std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
     }
     Guarded("a timed call", *owner, [&] { owner->CallMethod(method); });
   }
+  inTimerPass_ = false;
+  for (auto& t : timersAdded_) {
+    timers_.push_back(std::move(t));
+    std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
+  }
+  timersAdded_.clear();
 }
 
 // ---- routines ----------------------------------------------------------------------------
@@ -543,7 +617,8 @@ void World::RunTimers() {
 RoutineHandle World::AddRoutine(Component& c, const std::string& name, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  if (!c.gameObject().ActiveInHierarchy() || c.destroyRequested_ || c.gameObject().prototype_) {
+  if (!c.gameObject().ActiveInHierarchy() || c.destroyRequested_ || c.gameObject().prototype_ ||
+      c.gameObject().dying_) {
     LogWarning("routine ", name, " not started: ", c.gameObject().Name(), " is switched off");
     h.destroy();
     return {};
@@ -551,6 +626,7 @@ RoutineHandle World::AddRoutine(Component& c, const std::string& name, Routine r
   routines_.push_back(std::make_unique<RoutineSlot>(RoutineSlot{nextId_++, &c, c.Token(), name, h}));
   RoutineSlot& slot = *routines_.back();
   uint64_t id = slot.id;
+  Scope scope(*this);
   Resume(slot);  // the first step runs inside the call that starts it
   return {id};
 }
@@ -578,7 +654,8 @@ void World::Resume(RoutineSlot& slot) {
 void World::StopRoutines(const Component& c, const std::string* name, uint64_t id) {
   for (auto& s : routines_)
     if (s->owner == &c && (!name || s->name == *name) && (!id || s->id == id)) s->finished = true;
-  if (std::none_of(routines_.begin(), routines_.end(), [](auto& s) { return s->running; })) SweepRoutines();
+  // Inside a pass the slots stay listed (the pass holds them) until the pass ends.
+  if (routinePasses_ == 0) SweepRoutines();
 }
 
 int World::CountRoutines(const Component& c, const std::string* name, uint64_t id) const {
@@ -587,8 +664,21 @@ int World::CountRoutines(const Component& c, const std::string* name, uint64_t i
   }));
 }
 
+bool World::ConditionHolds(RoutineSlot& slot) {
+  const RoutineWait& w = slot.handle.promise().wait;
+  if (!w.until) return true;
+  bool holds = false;
+  // A condition that throws ends its routine.
+  if (!RunGuarded([&] { return Concat("the wait of routine ", slot.name, " of ", slot.owner->gameObject().Name()); },
+                  [&] { holds = w.until(); }))
+    slot.finished = true;
+  return holds;
+}
+
 void World::ResumeRoutines(bool physicsPhase) {
-  // Routines started during this pass wait for the next one.
+  // Routines started during this pass wait for the next one. Conditions and steps may stop
+  // routines, switch objects off or start routines: no slot is freed before the pass ends.
+  ++routinePasses_;
   size_t n = routines_.size();
   std::vector<RoutineSlot*> due;
   for (size_t i = 0; i < n; ++i) {
@@ -600,23 +690,31 @@ void World::ResumeRoutines(bool physicsPhase) {
       case RoutineWait::Kind::PhysicsStep: ready = physicsPhase; break;
       case RoutineWait::Kind::Frame: ready = !physicsPhase; break;
       case RoutineWait::Kind::Seconds: ready = !physicsPhase && w.deadline <= frameTime_ + kEpsilon; break;
-      case RoutineWait::Kind::Until: ready = !physicsPhase && (!w.until || w.until()); break;
+      case RoutineWait::Kind::Until: ready = !physicsPhase && ConditionHolds(*s); break;
       case RoutineWait::Kind::None: ready = !physicsPhase; break;
     }
     if (ready) due.push_back(s);
   }
   for (RoutineSlot* s : due)
     if (!s->finished && s->token->alive) Resume(*s);
+  --routinePasses_;
   SweepRoutines();
 }
 
 void World::SweepRoutines() {
-  auto it = std::remove_if(routines_.begin(), routines_.end(), [](auto& s) {
-    if (s->running || !(s->finished || !s->token->alive)) return false;
-    s->handle.destroy();
-    return true;
-  });
-  routines_.erase(it, routines_.end());
+  auto ended = [](const std::unique_ptr<RoutineSlot>& s) { return !s->running && (s->finished || !s->token->alive); };
+  auto first = std::find_if(routines_.begin(), routines_.end(), ended);
+  if (first == routines_.end()) return;
+  // Ended slots leave the list before their frames are freed: a frame's locals may stop or
+  // start routines in their destructors, and find the list whole.
+  std::vector<std::unique_ptr<RoutineSlot>> done;
+  auto keep = first;
+  for (auto it = first; it != routines_.end(); ++it) {
+    if (ended(*it)) done.push_back(std::move(*it));
+    else *keep++ = std::move(*it);
+  }
+  routines_.erase(keep, routines_.end());
+  for (auto& slot : done) slot->handle.destroy();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The world: everything one client has. Several worlds can live in one process; they are
-// stepped in turn, and the world being stepped is the current one.
+// stepped in turn. The current world (one per thread) is the one whose game code is running:
+// every call that runs callbacks (Step, Instantiate, AddComponent, SetActive, SetEnabled,
+// StartRoutine, calls by name, SetPaused, Shutdown, the destructor...) makes its world current.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,8 +76,10 @@ class World {
 
   // Objects.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-  // Builds a prefab's tree; creation callbacks of the whole tree run inside this call.
+  // Builds a prefab's tree; creation callbacks of the whole tree run inside this call. The
+  // root takes the prefab's own pose as its local pose under the parent.
   GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+  // The same, with the root placed at a pose in the world.
   GameObject* Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, GameObject* parent = nullptr);
   // Takes effect at the end of the frame; destroying twice is harmless.
   void Destroy(GameObject* object);
@@ -122,7 +126,8 @@ class World {
   // Runs every service's OnQuit once (a clean exit); the destructor does so too.
   void Shutdown();
 
-  // Services.
+  // Services. A service may be added at any time, from a hook of another one too; it takes
+  // part from the next hook on.
   template <class T, class... A>
   T& AddService(A&&... args) {
     services_.push_back(std::make_unique<T>(std::forward<A>(args)...));
@@ -157,6 +162,8 @@ class World {
   // Creation batches: components attached inside one are awakened when it closes.
   void BeginBatch() { ++batchDepth_; }
   void EndBatch();
+  template <class Place>
+  GameObject* InstantiateWith(const Prefab& prefab, GameObject* parent, Place&& place);
   void OnAttached(Component& c);
   void AwakenTree(GameObject& root);
   void Awaken(Component& c);
@@ -165,13 +172,18 @@ class World {
   template <class F>
   void ForEachStarted(F&& f);
   void DestroyNow(GameObject& object);
+  void DestroyChildren(GameObject& object);
+  static void MarkTreeDying(GameObject& root);
   void DestroyNow(Component& component);
   void ForgetComponent(Component& c);
   void ProcessDestroys();
   void ProcessSceneLoad();
   void PhysicsStep();
   void Frame();
+  template <class F>
+  void ForEachService(const char* hook, F&& f);
   void RunTimers();
+  bool ConditionHolds(RoutineSlot& slot);
   void ResumeRoutines(bool physicsPhase);
   void Resume(RoutineSlot& slot);
   void SweepRoutines();
@@ -199,8 +211,11 @@ class World {
   bool buildingPrototype_ = false;
 
   std::vector<std::unique_ptr<Timer>> timers_;  // a heap, earliest due on top
+  std::vector<std::unique_ptr<Timer>> timersAdded_;  // scheduled during the timer pass, for the next one
   size_t cancelledTimers_ = 0;
+  bool inTimerPass_ = false;
   std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  int routinePasses_ = 0;  // inside a pass, stopped routines stay listed until it ends
   uint64_t nextId_ = 1;
 
   std::unordered_map<std::string, std::unique_ptr<Prefab>> prefabs_;
@@ -218,6 +233,7 @@ class World {
   bool inPhysicsStep_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;
+  bool tearingDown_ = false;  // in the destructor: what is created from here on never wakes
 
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Ref<Object>> singletons_;

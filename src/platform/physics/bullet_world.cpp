@@ -57,10 +57,29 @@ class PairFilter : public btOverlapFilterCallback {
   const Impl& impl_;
 };
 
+// The collider in an object of its own of the pair Bullet is working on. Bullet's hook for the
+// parts of compound shapes is told only the two shapes, and the shapes of such colliders are
+// shared; a compound part's shape is its own and names its part.
+thread_local const ColliderState* tPairCollider = nullptr;
+
+const ColliderState* OwnCollider(const btCollisionObject* o) {
+  return o->getUserIndex() == kColliderObject ? static_cast<const ColliderState*>(o->getUserPointer()) : nullptr;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const ColliderState* a = OwnCollider(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  tPairCollider = a ? a : OwnCollider(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  tPairCollider = nullptr;
+}
+
 // Bullet's hook for the parts of compound shapes: applies the rules to the two colliders.
+// Queries (no pair at work) see every part.
 bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
   auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
   auto* cb = static_cast<const ColliderState*>(b->getUserPointer());
+  if (!ca) ca = tPairCollider;
+  else if (!cb) cb = tPairCollider;
   if (!ca || !cb) return true;
   return ca->owner->CollidersMeet(*ca, *cb);
 }
@@ -79,13 +98,19 @@ BodyState::BodyState(Rigidbody& r)
 }
 BodyState::~BodyState() = default;
 
+bool BodyState::Direct() const { return object->getCollisionShape() != compound.get(); }
+
 Impl::Impl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
+  dispatcher->setNearCallback(&NearCallback);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, 0, 0));  // each body gets its own (per-body gravity switch)
+  // Colliders without a body sleep: the step leaves their bounds alone, and the sync updates
+  // the bounds of whatever it moves.
+  world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<PairFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   // A stateless function: the same for every world of the process.
@@ -114,7 +139,11 @@ void Impl::Register(Collider& c) {
   c.physics_ = this;
   auto state = std::make_unique<ColliderState>(c, *this);
   state->id = c.id_;
+  state->slot = watched.size();
+  watched.push_back({&c.gameObject(), state.get()});
   colliders.emplace(c.id_, std::move(state));  // placed at the next sync
+  restage.push_back(c.id_);
+  structureDirty = true;
 }
 
 void Impl::Unregister(Collider& c) {
@@ -122,7 +151,11 @@ void Impl::Unregister(Collider& c) {
   auto it = colliders.find(c.id_);
   if (it == colliders.end()) return;
   QueueExits(c);
-  Unplace(*it->second);
+  ColliderState& state = *it->second;
+  Unplace(state);
+  watched[state.slot] = watched.back();
+  watched[state.slot].state->slot = state.slot;
+  watched.pop_back();
   colliders.erase(it);
 }
 
@@ -130,6 +163,16 @@ void Impl::Register(Rigidbody& r) {
   if (r.id_ == 0) r.id_ = nextBodyId++;
   r.physics_ = this;
   bodies.emplace(r.id_, std::make_unique<BodyState>(r));
+  // The colliders on its object and below may belong to it now.
+  std::vector<const GameObject*> open{&r.gameObject()};
+  while (!open.empty()) {
+    const GameObject* o = open.back();
+    open.pop_back();
+    for (auto& component : o->Components())
+      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->physics_ == this) restage.push_back(c->id_);
+    for (size_t i = 0; i < o->ChildCount(); ++i) open.push_back(o->Child(i));
+  }
+  structureDirty = outersStale = posesStale = true;
 }
 
 void Impl::Unregister(Rigidbody& r) {
@@ -138,10 +181,30 @@ void Impl::Unregister(Rigidbody& r) {
   if (it == bodies.end()) return;
   BodyState& b = *it->second;
   // Its colliders find their new place (static, or another body) at the next sync.
-  for (auto& [id, c] : colliders)
-    if (c->body == &b) Unplace(*c);
+  for (auto* parts : {&b.children, &b.riders}) {
+    std::vector<ColliderState*> leaving = *parts;
+    for (ColliderState* c : leaving) {
+      Unplace(*c);
+      restage.push_back(c->id);
+    }
+  }
   RemoveBody(b);
+  for (auto& [otherId, other] : bodies)
+    if (other->outer == &b) other->outer = other.get();  // until the next sync resolves them
   bodies.erase(it);
+  structureDirty = outersStale = true;
+}
+
+void Impl::ShapeChanged(const Collider& c) {
+  restage.push_back(c.id_);
+  structureDirty = true;
+}
+
+void Impl::Replace(const Collider& c) {
+  auto it = colliders.find(c.id_);
+  if (it == colliders.end()) return;
+  it->second->replace = true;
+  ShapeChanged(c);
 }
 
 void Impl::RemoveBody(BodyState& b) {
@@ -163,6 +226,7 @@ ColliderState* Impl::ColliderAt(const btCollisionObject* object, int child) cons
     case kColliderObject: return static_cast<ColliderState*>(object->getUserPointer());
     case kBodyObject: {
       auto* b = static_cast<BodyState*>(object->getUserPointer());
+      if (b->Direct()) return b->children.front();
       return child >= 0 && child < static_cast<int>(b->children.size()) ? b->children[child] : nullptr;
     }
     default: return nullptr;
@@ -179,24 +243,42 @@ BodyState* Impl::OwnerBody(const btCollisionObject* object) const {
 
 int Impl::LayerOf(const ColliderState& c) const { return LayerTable::Clamp(c.collider->gameObject().Layer()); }
 
+bool Impl::Ignored(const Collider& a, const Collider& b) {
+  for (const Ref<Collider>& r : a.ignored_)
+    if (r.Get() == &b) return true;
+  return false;
+}
+
 bool Impl::CollidersMeet(const ColliderState& a, const ColliderState& b) const {
   if (!a.body && !b.body) return false;
-  if (a.body == b.body) return false;
+  if (a.body && b.body && a.body->outer == b.body->outer) return false;  // one object tree
   if (!layers.Meet(LayerOf(a), LayerOf(b))) return false;
+  if (Ignored(*a.collider, *b.collider)) return false;
   if (a.trigger || b.trigger) return true;
   return (a.body && !a.body->kinematic) || (b.body && !b.body->kinematic);
 }
 
+ColliderState* Impl::SoleCollider(const btCollisionObject* object) const {
+  switch (object->getUserIndex()) {
+    case kColliderObject: return static_cast<ColliderState*>(object->getUserPointer());
+    case kBodyObject: {
+      auto* b = static_cast<BodyState*>(object->getUserPointer());
+      return b->Direct() ? b->children.front() : nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
 bool Impl::ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const {
   if (a->getUserIndex() < 0 || b->getUserIndex() < 0) return true;
-  ColliderState* ca = a->getUserIndex() == kColliderObject ? ColliderAt(a, -1) : nullptr;
-  ColliderState* cb = b->getUserIndex() == kColliderObject ? ColliderAt(b, -1) : nullptr;
+  ColliderState* ca = SoleCollider(a);
+  ColliderState* cb = SoleCollider(b);
   if (ca && cb) return CollidersMeet(*ca, *cb);
   // A body's compound: its parts are judged one by one (ChildShapesMeet); here only whether
   // anything could be pushed or reported.
   BodyState* ba = OwnerBody(a);
   BodyState* bb = OwnerBody(b);
-  if (ba == bb) return false;
+  if (ba && bb && ba->outer == bb->outer) return false;
   bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
   return trigger || (ba && !ba->kinematic) || (bb && !bb->kinematic);
 }
@@ -207,13 +289,15 @@ Pose Impl::ColliderPose(const ColliderState& c) {
 }
 
 Pose Impl::LocalPose(const BodyState& b, const ColliderState& c) {
+  const GameObject& o = c.collider->gameObject();
+  if (&o == &b.rigidbody->gameObject()) return {Vec3::Scale(o.LossyScale(), c.collider->Center()), Quat::Identity()};
   Pose body = WorldPose(b.rigidbody->gameObject());
   Pose part = ColliderPose(c);
   Quat inverse = body.rotation.Inverse();
   return {inverse * (part.position - body.position), inverse * part.rotation};
 }
 
-// ---- syncing -----------------------------------------------------------------------------
+// ---- structure ---------------------------------------------------------------------------
 
 void Impl::Configure(BodyState& b) {
   Rigidbody& r = *b.rigidbody;
@@ -257,30 +341,50 @@ void Impl::UpdateMass(BodyState& b) {
 
 void Impl::CompoundChanged(BodyState& b) {
   b.compound->recalculateLocalAabb();
+  ChooseShape(b);
   UpdateMass(b);
   // Contact points name compound parts by index, and the indices have changed.
-  if (b.inWorld && b.object->getBroadphaseHandle())
-    world->getPairCache()->cleanProxyFromPairs(b.object->getBroadphaseHandle(), dispatcher.get());
+  if (b.inWorld && b.object->getBroadphaseHandle()) {
+    ForgetPairs(*b.object);
+    AabbChanged(*b.object);
+  }
 }
 
-void Impl::RebuildShape(ColliderState& c) {
-  c.scale = c.collider->gameObject().LossyScale();
-  c.shape = MakeShape(*c.collider, c.scale);
-  c.shape->setUserPointer(&c);
-  c.shapeVersion = c.collider->shapeVersion_;
+// A body whose one solid part sits at its object's own pose collides with that part's shape
+// itself: Bullet's compound machinery would cost a good share of a step.
+void Impl::ChooseShape(BodyState& b) {
+  btCollisionShape* want = b.compound.get();
+  if (b.children.size() == 1 && b.children.front()->pose == Pose{}) want = b.children.front()->shape.get();
+  if (b.object->getCollisionShape() == want) return;
+  ForgetPairs(*b.object);  // Bullet's pair algorithms are made for the old shape
+  b.object->setCollisionShape(want);
+  AabbChanged(*b.object);
 }
 
-void Impl::Place(ColliderState& c) {
-  Rigidbody* r = FindBody(*c.collider);
-  c.body = r ? bodies.at(r->id_).get() : nullptr;
+void Impl::AabbChanged(btCollisionObject& object) {
+  if (object.getBroadphaseHandle()) world->updateSingleAabb(&object);
+}
+
+void Impl::ForgetPairs(btCollisionObject& object) {
+  if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+    world->getPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+}
+
+void Impl::Place(ColliderState& c, BodyState* body) {
+  c.body = body;
   c.trigger = c.collider->IsTrigger();
+  c.shapeVersion = c.collider->shapeVersion_;
+  c.replace = false;
   if (c.body && !c.trigger) {
+    c.shape = MakeShape(*c.collider, c.scale);
+    c.shape->setUserPointer(&c);
     c.pose = LocalPose(*c.body, c);
     c.body->compound->addChildShape(ToBt(c.pose), c.shape.get());
     c.body->children.push_back(&c);
     c.inCompound = true;
     CompoundChanged(*c.body);
   } else {
+    c.shape = shapes.Get(*c.collider, c.scale);
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -291,7 +395,10 @@ void Impl::Place(ColliderState& c) {
     c.pose = ColliderPose(c);
     c.object->setWorldTransform(ToBt(c.pose));
     world->addCollisionObject(c.object.get());
-    c.object->forceActivationState(DISABLE_DEACTIVATION);
+    // A collider with a body goes where the body goes and must report what it meets while the
+    // body is awake; one without sleeps (two colliders without a body never meet).
+    c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (c.body) c.body->riders.push_back(&c);
   }
   c.placed = true;
 }
@@ -308,61 +415,144 @@ void Impl::Unplace(ColliderState& c) {
     children.pop_back();
     CompoundChanged(*c.body);
   } else {
+    if (c.body) std::erase(c.body->riders, &c);
     world->removeCollisionObject(c.object.get());
     c.object.reset();
   }
+  c.shape.reset();
   c.placed = false;
   c.inCompound = false;
   c.body = nullptr;
 }
 
-void Impl::Sync() {
+// Places the collider anew when its body, kind, shape or scale has changed.
+void Impl::Restage(ColliderState& c) {
+  const Collider& collider = *c.collider;
+  Rigidbody* r = FindBody(collider);
+  BodyState* want = r ? bodies.at(r->id_).get() : nullptr;
+  Vec3 scale = collider.gameObject().LossyScale();
+  if (c.placed && !c.replace && c.body == want && c.trigger == collider.IsTrigger() &&
+      c.shapeVersion == collider.shapeVersion_ && c.scale == scale)
+    return;
+  Unplace(c);
+  c.scale = scale;
+  Place(c, want);
+}
+
+void Impl::ResolveOuters() {
+  nested = false;
+  for (auto& [id, b] : bodies) {
+    BodyState* outer = b.get();
+    for (const GameObject* o = b->rigidbody->gameObject().Parent(); o; o = o->Parent())
+      for (auto& component : o->Components())
+        if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->physics_ == this)
+          outer = bodies.at(r->id_).get();
+    if (outer != b->outer) {
+      // Bullet keeps the contacts it found between the two trees.
+      ForgetPairs(*b->object);
+      for (ColliderState* c : b->riders) ForgetPairs(*c->object);
+      b->outer = outer;
+    }
+    nested = nested || outer != b.get();
+  }
+  outersStale = false;
+}
+
+void Impl::SyncStructure() {
+  structureDirty = false;
   for (auto& [id, b] : bodies)
     if (!b->configured || b->configVersion != b->rigidbody->configVersion_) Configure(*b);
-  for (auto& [id, c] : colliders) {
-    const Collider& collider = *c->collider;
-    Rigidbody* r = FindBody(collider);
-    BodyState* want = r ? bodies.at(r->id_).get() : nullptr;
-    bool shapeStale = !c->shape || c->shapeVersion != collider.shapeVersion_ ||
-                      !(c->scale == collider.gameObject().LossyScale());
-    if (c->placed && c->body == want && c->trigger == collider.IsTrigger() && !shapeStale) continue;
-    Unplace(*c);
-    if (shapeStale) RebuildShape(*c);
-    Place(*c);
+  const uint64_t hierarchy = GameObject::HierarchyClock();
+  const bool reparented = hierarchy != resolvedHierarchy;
+  resolvedHierarchy = hierarchy;
+  std::vector<uint64_t> queued;
+  queued.swap(restage);
+  if (reparented || outersStale) ResolveOuters();
+  if (reparented) {
+    // Any collider may have a new body: look at all of them.
+    for (auto& [id, c] : colliders) Restage(*c);
+    return;
   }
-  SyncPoses();
+  // In id order, as a full pass would go.
+  std::sort(queued.begin(), queued.end());
+  queued.erase(std::unique(queued.begin(), queued.end()), queued.end());
+  for (uint64_t id : queued)
+    if (auto it = colliders.find(id); it != colliders.end()) Restage(*it->second);
+}
+
+// ---- poses -------------------------------------------------------------------------------
+
+namespace {
+
+// Whether the object or a parent has been moved since the transform clock read `since`.
+bool MovedSince(const GameObject& object, uint64_t since) {
+  for (const GameObject* o = &object; o; o = o->Parent())
+    if (o->TransformStamp() > since) return true;
+  return false;
+}
+
+}  // namespace
+
+void Impl::Sync() {
+  if (structureDirty || GameObject::HierarchyClock() != resolvedHierarchy) SyncStructure();
+  if (posesStale || GameObject::TransformClock() != syncedClock) SyncPoses();
+}
+
+void Impl::SyncBodyPose(BodyState& b) {
+  b.poseStale = false;
+  Pose pose = WorldPose(b.rigidbody->gameObject());
+  if (pose == b.synced) return;
+  // Kinematic bodies follow their objects; a dynamic one was moved by code: a teleport.
+  // A kinematic body keeps its last interpolation pose, from which Bullet derives its
+  // velocity for pushing others.
+  b.object->setWorldTransform(ToBt(pose));
+  if (!b.kinematic) b.object->setInterpolationWorldTransform(ToBt(pose));
+  b.synced = pose;
+  AabbChanged(*b.object);
+}
+
+void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped) {
+  if (!c.placed) return;
+  if (!(c.collider->gameObject().LossyScale() == c.scale)) {
+    restage.push_back(c.id);  // a new size: a new shape
+    structureDirty = true;
+    return;
+  }
+  if (c.inCompound) {
+    Pose local = LocalPose(*c.body, c);
+    if (local == c.pose) return;
+    auto index = std::find(c.body->children.begin(), c.body->children.end(), &c) - c.body->children.begin();
+    c.body->compound->updateChildTransform(static_cast<int>(index), ToBt(local), false);
+    c.pose = local;
+    if (std::find(reshaped.begin(), reshaped.end(), c.body) == reshaped.end()) reshaped.push_back(c.body);
+    return;
+  }
+  Pose pose = ColliderPose(c);
+  if (pose == c.pose) return;
+  c.object->setWorldTransform(ToBt(pose));
+  c.pose = pose;
+  AabbChanged(*c.object);
 }
 
 void Impl::SyncPoses() {
-  for (auto& [id, b] : bodies) {
-    Pose pose = WorldPose(b->rigidbody->gameObject());
-    if (!(pose == b->synced)) {
-      // Kinematic bodies follow their objects; a dynamic one was moved by code: a teleport.
-      // A kinematic body keeps its last interpolation pose, from which Bullet derives its
-      // velocity for pushing others.
-      b->object->setWorldTransform(ToBt(pose));
-      if (!b->kinematic) b->object->setInterpolationWorldTransform(ToBt(pose));
-      b->synced = pose;
-    }
-    bool partsMoved = false;
-    for (size_t i = 0; i < b->children.size(); ++i) {
-      ColliderState& part = *b->children[i];
-      Pose local = LocalPose(*b, part);
-      if (local == part.pose) continue;
-      b->compound->updateChildTransform(static_cast<int>(i), ToBt(local), false);
-      part.pose = local;
-      partsMoved = true;
-    }
-    if (partsMoved) b->compound->recalculateLocalAabb();
+  const uint64_t since = syncedClock;
+  syncedClock = GameObject::TransformClock();
+  posesStale = false;
+  for (auto& [id, b] : bodies)
+    if (b->poseStale || MovedSince(b->rigidbody->gameObject(), since)) SyncBodyPose(*b);
+  std::vector<BodyState*> reshaped;
+  for (const Watched& w : watched)
+    if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, reshaped);
+  for (BodyState* b : reshaped) {
+    b->compound->recalculateLocalAabb();
+    ChooseShape(*b);
+    AabbChanged(*b->object);
   }
-  for (auto& [id, c] : colliders) {
-    if (!c->object) continue;
-    Pose pose = ColliderPose(*c);
-    if (pose == c->pose) continue;
-    c->object->setWorldTransform(ToBt(pose));
-    c->pose = pose;
-  }
+  // A collider that changed size is placed anew, with its new shape.
+  if (structureDirty) SyncStructure();
 }
+
+// ---- the step ----------------------------------------------------------------------------
 
 void Impl::ApplyPushes() {
   for (auto& [id, b] : bodies) {
@@ -380,6 +570,10 @@ void Impl::ApplyPushes() {
 }
 
 void Impl::WriteBack() {
+  // When nothing moved since the step's sync, the write-back leaves Bullet and the scene in
+  // line (the colliders below a dynamic body are its parts or ride along), unless a body lies
+  // below another one, which then moves with its parent in the scene but not in Bullet.
+  const bool inLine = !nested && syncedClock == GameObject::TransformClock();
   for (auto& [id, b] : bodies) {
     Rigidbody& r = *b->rigidbody;
     r.velocity_ = FromBt(b->object->getLinearVelocity());
@@ -390,7 +584,13 @@ void Impl::WriteBack() {
     o.SetPosition(FromBt(t.getOrigin()));
     o.SetRotation(FromBt(t.getRotation()));
     b->synced = WorldPose(o);  // as the object reads it back, so that only code moves teleport
+    for (ColliderState* c : b->riders) {
+      c->pose = ColliderPose(*c);
+      c->object->setWorldTransform(ToBt(c->pose));
+      AabbChanged(*c->object);
+    }
   }
+  if (inLine) syncedClock = GameObject::TransformClock();
 }
 
 void Impl::Step() {

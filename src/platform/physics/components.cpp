@@ -7,6 +7,18 @@ namespace engine {
 
 using physics_detail::Impl;
 
+namespace {
+
+// Sets a shape setting; a shape is made anew only when a setting really changes.
+template <class T>
+bool Change(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
 // ---- colliders ---------------------------------------------------------------------------
 
 Collider::~Collider() {
@@ -14,18 +26,17 @@ Collider::~Collider() {
   if (physics_) physics_->Unregister(*this);
 }
 
+void Collider::ShapeChanged() {
+  ++shapeVersion_;
+  if (physics_) physics_->ShapeChanged(*this);
+}
+
 void Collider::SetTrigger(bool trigger) {
-  if (trigger_ != trigger) {
-    trigger_ = trigger;
-    ShapeChanged();
-  }
+  if (Change(trigger_, trigger)) ShapeChanged();
 }
 
 void Collider::SetCenter(Vec3 center) {
-  if (!(center_ == center)) {
-    center_ = center;
-    ShapeChanged();
-  }
+  if (Change(center_, center)) ShapeChanged();
 }
 
 Rigidbody* Collider::AttachedRigidbody() const { return Impl::FindBody(*this); }
@@ -40,34 +51,33 @@ void Collider::OnDestroy() {
   if (auto* physics = world().GetService<Physics>()) physics->impl_->FlushExitsOf(*this);
 }
 
+
 void BoxCollider::SetSize(Vec3 size) {
-  size_ = size;
-  ShapeChanged();
+  if (Change(size_, size)) ShapeChanged();
 }
 
 void SphereCollider::SetRadius(float radius) {
-  radius_ = radius;
-  ShapeChanged();
+  if (Change(radius_, radius)) ShapeChanged();
 }
 
 void CapsuleCollider::SetRadius(float radius) {
-  radius_ = radius;
-  ShapeChanged();
+  if (Change(radius_, radius)) ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
-  height_ = height;
-  ShapeChanged();
+  if (Change(height_, height)) ShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(Axis axis) {
-  direction_ = axis;
-  ShapeChanged();
+  if (Change(direction_, axis)) ShapeChanged();
 }
 
 // ---- rigid bodies ------------------------------------------------------------------------
 
-void Rigidbody::ConfigChanged() { ++configVersion_; }
+void Rigidbody::ConfigChanged() {
+  ++configVersion_;
+  if (physics_) physics_->ConfigChanged();
+}
 
 void Rigidbody::SetMass(float mass) {
   mass_ = std::max(mass, 1e-4f);
@@ -141,6 +151,7 @@ void Physics::SetGravity(Vec3 gravity) {
   impl_->gravity = gravity;
   // Every body takes the new gravity at the next sync.
   for (auto& [id, body] : impl_->bodies) body->configured = false;
+  impl_->ConfigChanged();
 }
 
 bool Physics::SetLayerName(int layer, const std::string& name) { return impl_->layers.SetName(layer, name); }
@@ -155,6 +166,18 @@ LayerMask Physics::GetMask(std::initializer_list<std::string_view> names) const 
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { impl_->layers.SetMeet(a, b, !ignore); }
 bool Physics::LayersMeet(int a, int b) const { return impl_->layers.Meet(a, b); }
+
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    std::erase_if(from->ignored_, [&](const Ref<Collider>& r) { return !r || r.Get() == to; });
+    if (ignore) from->ignored_.emplace_back(to);
+    // Fresh Bullet objects forget the contacts already found between the two.
+    if (from->physics_ == impl_.get()) impl_->Replace(*from);
+  }
+}
+
+bool Physics::IsCollisionIgnored(const Collider& a, const Collider& b) const { return Impl::Ignored(a, b); }
 
 void Physics::OnPhysicsStep(World&) { impl_->Step(); }
 

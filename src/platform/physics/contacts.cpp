@@ -2,6 +2,8 @@
 // delivery of the callbacks.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "platform/physics/internal.h"
 
 namespace engine::physics_detail {
@@ -32,10 +34,18 @@ void CallEach(GameObject& object, F&& f) {
   }
 }
 
+// Whether touches sorted by key hold the pair.
+bool Holds(const std::vector<Touch>& touches, const PairKey& key) {
+  auto before = [](const Touch& t, const PairKey& k) { return t.key < k; };
+  auto it = std::lower_bound(touches.begin(), touches.end(), key, before);
+  return it != touches.end() && it->key == key;
+}
+
 }  // namespace
 
 void Impl::FindContacts() {
-  std::map<PairKey, Touch> now;
+  std::vector<Touch>& now = found;
+  now.clear();
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -50,18 +60,24 @@ void Impl::FindContacts() {
       bool aIsLow = a->collider->id_ < b->collider->id_;
       ColliderState* low = aIsLow ? a : b;
       ColliderState* high = aIsLow ? b : a;
-      PairKey key{low->collider->id_, high->collider->id_, a->trigger || b->trigger};
-      now.try_emplace(key, Touch{Ref<Collider>(low->collider), Ref<Collider>(high->collider),
-                                 FromBt(p.getPositionWorldOnB()), aIsLow ? normal : -normal});
+      now.push_back({PairKey{low->collider->id_, high->collider->id_, a->trigger || b->trigger},
+                     Ref<Collider>(low->collider), Ref<Collider>(high->collider), FromBt(p.getPositionWorldOnB()),
+                     aIsLow ? normal : -normal});
     }
   }
-  for (auto& [key, touch] : now)
-    if (!touching.count(key)) PushPair(key.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, touch);
-  for (auto& [key, touch] : now)
-    if (key.trigger && touching.count(key)) PushPair(Event::Kind::TriggerStay, touch);
-  for (auto& [key, touch] : touching)
-    if (key.trigger && !now.count(key)) PushPair(Event::Kind::TriggerExit, touch);
-  touching = std::move(now);
+  // One touch per pair, the first found.
+  std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+            now.end());
+  auto was = [&](const PairKey& key) { return Holds(touching, key); };
+  auto is = [&](const PairKey& key) { return Holds(now, key); };
+  for (const Touch& t : now)
+    if (!was(t.key)) PushPair(t.key.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t);
+  for (const Touch& t : now)
+    if (t.key.trigger && was(t.key)) PushPair(Event::Kind::TriggerStay, t);
+  for (const Touch& t : touching)
+    if (t.key.trigger && !is(t.key)) PushPair(Event::Kind::TriggerExit, t);
+  touching.swap(now);
 }
 
 void Impl::PushPair(Event::Kind kind, const Touch& t) {
@@ -70,14 +86,11 @@ void Impl::PushPair(Event::Kind kind, const Touch& t) {
 }
 
 void Impl::QueueExits(const Collider& c) {
-  for (auto it = touching.begin(); it != touching.end();) {
-    if (it->first.low != c.id_ && it->first.high != c.id_) {
-      ++it;
-      continue;
-    }
-    if (it->first.trigger && !quitting) PushPair(Event::Kind::TriggerExit, it->second);
-    it = touching.erase(it);
-  }
+  std::erase_if(touching, [&](const Touch& t) {
+    if (t.key.low != c.id_ && t.key.high != c.id_) return false;
+    if (t.key.trigger && !quitting) PushPair(Event::Kind::TriggerExit, t);
+    return true;
+  });
 }
 
 void Impl::FlushExitsOf(Collider& c) {

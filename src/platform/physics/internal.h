@@ -44,15 +44,19 @@ struct ColliderState {
   Collider* collider;
   const Impl* owner;
   uint64_t id = 0;  // the collider's
-  std::unique_ptr<btCollisionShape> shape;
+  // Shared by colliders of the same shape and size, except for a part of a compound, which
+  // has its own (the shape names its part to Bullet's part-pair hook).
+  std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // when not in a compound
   BodyState* body = nullptr;                  // the body it moves with
   bool inCompound = false;
   bool placed = false;
+  bool replace = false;  // to be taken out and placed anew at the next sync
   bool trigger = false;  // as placed
   uint64_t shapeVersion = 0;
   Vec3 scale;
   Pose pose;  // last pose given to Bullet (world pose, or local to the body in a compound)
+  size_t slot = 0;  // in Impl::watched
 };
 
 // A switched-on rigid body: a Bullet rigid body whose compound holds its solid colliders.
@@ -62,10 +66,17 @@ struct BodyState {
   Rigidbody* rigidbody;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> object;
+  // Whether Bullet sees its one solid part's shape instead of the compound (ChooseShape).
+  bool Direct() const;
   std::vector<ColliderState*> children;  // in the compound's child order
+  std::vector<ColliderState*> riders;    // its colliders in objects of their own (triggers)
+  // The outermost switched-on body on its object or above: colliders of bodies with the same
+  // outer body are of one object tree and never meet.
+  BodyState* outer = this;
   uint64_t configVersion = 0;
   bool configured = false;
   bool kinematic = false;  // as configured
+  bool poseStale = true;   // Bullet has not been given the object's pose yet
   Pose synced;             // the object's pose after the last write-back or teleport
   bool inWorld = false;
 };
@@ -88,6 +99,7 @@ struct PairKey {
   friend auto operator<=>(const PairKey&, const PairKey&) = default;
 };
 struct Touch {
+  PairKey key;
   Ref<Collider> low;
   Ref<Collider> high;
   Vec3 point;
@@ -113,6 +125,25 @@ class LayerTable {
 // The Bullet shape of a collider at the given scale of its object (shapes.cpp).
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale);
 
+// Hands out one shape for all colliders of the same kind and size (shapes.cpp).
+class ShapeCache {
+ public:
+  ShapeCache();
+  ~ShapeCache();
+  std::shared_ptr<btCollisionShape> Get(const Collider& c, Vec3 scale);
+
+ private:
+  struct Key;
+  struct Entries;
+  std::unique_ptr<Entries> entries_;
+};
+
+// A collider to look at when objects have moved.
+struct Watched {
+  const GameObject* object;
+  ColliderState* state;
+};
+
 struct Impl {
   Impl();
   ~Impl();
@@ -126,18 +157,29 @@ struct Impl {
   void Unregister(Rigidbody& r);
   // Delivers, at once, the queued exits that tell others `c` has gone (it is being destroyed).
   void FlushExitsOf(Collider& c);
+  // The collider's shape or kind changed: it is placed anew at the next sync.
+  void ShapeChanged(const Collider& c);
+  // The collider is taken out of Bullet and placed anew at the next sync, which drops the
+  // contacts Bullet keeps for it.
+  void Replace(const Collider& c);
+  void ConfigChanged() { structureDirty = true; }
 
-  // Brings Bullet in line with the scene: structure, shapes and poses.
+  // Brings Bullet in line with the scene: structure, shapes and poses. Only what changed since
+  // the last sync is looked at: registrations and shape and body settings are queued, moves
+  // are found by the objects' transform stamps.
   void Sync();
   void Step();
 
   // Lookups from Bullet objects.
   ColliderState* ColliderAt(const btCollisionObject* object, int child) const;
   BodyState* OwnerBody(const btCollisionObject* object) const;
+  // The one collider a Bullet object stands for, if it stands for one.
+  ColliderState* SoleCollider(const btCollisionObject* object) const;
   int LayerOf(const ColliderState& c) const;
   // The rules of who meets whom (see platform/physics.h).
   bool ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const;
   bool CollidersMeet(const ColliderState& a, const ColliderState& b) const;
+  static bool Ignored(const Collider& a, const Collider& b);
 
   // The nearest switched-on body on the collider's object or above.
   static Rigidbody* FindBody(const Collider& c);
@@ -157,25 +199,42 @@ struct Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
+  ShapeCache shapes;  // before the colliders, which hold its shapes
   std::map<uint64_t, std::unique_ptr<ColliderState>> colliders;  // by collider id
   std::map<uint64_t, std::unique_ptr<BodyState>> bodies;         // by body id
+  std::vector<Watched> watched;     // every collider, for the scan of moves
+  std::vector<uint64_t> restage;    // ids of colliders to look at in the next sync
+  bool structureDirty = true;       // something is queued or a body's settings changed
+  bool outersStale = true;          // a body came or went
+  bool posesStale = true;           // a body has not been given its pose
+  bool nested = false;              // some body lies in another body's tree
+  uint64_t syncedClock = 0;         // the transform clock as of the last pose sync
+  uint64_t resolvedHierarchy = ~uint64_t{0};  // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
   uint64_t nextBodyId = 1;
 
-  std::map<PairKey, Touch> touching;
+  std::vector<Touch> touching;  // by key
+  std::vector<Touch> found;     // the step's touches, kept to reuse its memory
   std::vector<Event> events;
 
  private:
   // bullet_world.cpp
+  void SyncStructure();
+  void ResolveOuters();
+  void Restage(ColliderState& c);
   void Configure(BodyState& b);
   void UpdateMass(BodyState& b);
-  void Place(ColliderState& c);
+  void Place(ColliderState& c, BodyState* body);
   void Unplace(ColliderState& c);
-  void RebuildShape(ColliderState& c);
   void SyncPoses();
+  void SyncBodyPose(BodyState& b);
+  void SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped);
+  void AabbChanged(btCollisionObject& object);
+  void ForgetPairs(btCollisionObject& object);
   void ApplyPushes();
   void WriteBack();
   void CompoundChanged(BodyState& b);
+  void ChooseShape(BodyState& b);
   void RemoveBody(BodyState& b);
   // contacts.cpp
   void FindContacts();

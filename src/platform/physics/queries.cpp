@@ -72,8 +72,7 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
   Vec3 unit = direction.Normalized();
   if (unit == Vec3{} || !(maxDistance > 0)) return std::nullopt;
   float length = std::min(maxDistance, kLongestRay);
-  impl_->Sync();
-  impl_->world->updateAabbs();
+  impl_->Sync();  // the bounds of what moved are brought up to date with the poses
   btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
   NearestHit hit(*impl_, mask, triggers);
   impl_->world->rayTest(from, to, hit);
@@ -84,8 +83,7 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMask mask, TriggerHits triggers) {
   if (!(radius > 0)) return {};
-  impl_->Sync();
-  impl_->world->updateAabbs();
+  impl_->Sync();  // the bounds of what moved are brought up to date with the poses
   btSphereShape sphere(radius);
   btCollisionObject query;
   query.setCollisionShape(&sphere);

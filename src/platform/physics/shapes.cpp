@@ -1,6 +1,8 @@
-// Bullet shapes of the box, sphere and capsule colliders.
+// Bullet shapes of the box, sphere and capsule colliders, and the cache that shares them.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include <btBulletCollisionCommon.h>
 
@@ -14,42 +16,89 @@ constexpr float kBoxMargin = 0.04f;  // Bullet's default, shrunk for thin boxes
 
 float Largest(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-std::unique_ptr<btCollisionShape> MakeBox(const BoxCollider& box, Vec3 scale) {
+// What a shape is made from: two colliders with the same spec can share one shape.
+struct Spec {
+  enum class Kind { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ };
+  Kind kind;
+  float a = 0, b = 0, c = 0;  // a box's half extents; a sphere's radius; a capsule's radius and straight part
+  friend auto operator<=>(const Spec&, const Spec&) = default;
+};
+
+Spec BoxSpec(const BoxCollider& box, Vec3 scale) {
   Vec3 s = box.Size();
-  btVector3 half(std::max(std::fabs(s.x * scale.x) / 2, kMinExtent), std::max(std::fabs(s.y * scale.y) / 2, kMinExtent),
-                 std::max(std::fabs(s.z * scale.z) / 2, kMinExtent));
-  auto shape = std::make_unique<btBoxShape>(half);
-  // The margin lies inside the box; it must not exceed the box's thinnest half.
-  shape->setMargin(std::min(kBoxMargin, half.minAxis() * btScalar(0.5)));
-  return shape;
+  return {Spec::Kind::Box, std::max(std::fabs(s.x * scale.x) / 2, kMinExtent),
+          std::max(std::fabs(s.y * scale.y) / 2, kMinExtent), std::max(std::fabs(s.z * scale.z) / 2, kMinExtent)};
 }
 
-std::unique_ptr<btCollisionShape> MakeCapsule(const CapsuleCollider& capsule, Vec3 scale) {
+Spec CapsuleSpec(const CapsuleCollider& capsule, Vec3 scale) {
   float axisScale, radiusScale;
+  Spec::Kind kind;
   switch (capsule.Direction()) {
-    case CapsuleCollider::Axis::X: axisScale = std::fabs(scale.x); radiusScale = Largest(scale.y, scale.z); break;
-    case CapsuleCollider::Axis::Z: axisScale = std::fabs(scale.z); radiusScale = Largest(scale.x, scale.y); break;
-    default: axisScale = std::fabs(scale.y); radiusScale = Largest(scale.x, scale.z); break;
+    case CapsuleCollider::Axis::X:
+      axisScale = std::fabs(scale.x), radiusScale = Largest(scale.y, scale.z), kind = Spec::Kind::CapsuleX;
+      break;
+    case CapsuleCollider::Axis::Z:
+      axisScale = std::fabs(scale.z), radiusScale = Largest(scale.x, scale.y), kind = Spec::Kind::CapsuleZ;
+      break;
+    default:
+      axisScale = std::fabs(scale.y), radiusScale = Largest(scale.x, scale.z), kind = Spec::Kind::CapsuleY;
+      break;
   }
   float radius = std::max(std::fabs(capsule.Radius()) * radiusScale, kMinExtent);
   // Bullet's height is the straight part between the two caps.
   float straight = std::max(std::fabs(capsule.Height()) * axisScale - 2 * radius, 0.f);
-  switch (capsule.Direction()) {
-    case CapsuleCollider::Axis::X: return std::make_unique<btCapsuleShapeX>(radius, straight);
-    case CapsuleCollider::Axis::Z: return std::make_unique<btCapsuleShapeZ>(radius, straight);
-    default: return std::make_unique<btCapsuleShape>(radius, straight);
+  return {kind, radius, straight};
+}
+
+Spec SpecOf(const Collider& c, Vec3 scale) {
+  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return BoxSpec(*box, scale);
+  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) return CapsuleSpec(*capsule, scale);
+  float radius = 0.5f;
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) radius = std::fabs(sphere->Radius());
+  float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  return {Spec::Kind::Sphere, std::max(radius * largest, kMinExtent)};
+}
+
+std::unique_ptr<btCollisionShape> Build(const Spec& s) {
+  switch (s.kind) {
+    case Spec::Kind::Box: {
+      auto shape = std::make_unique<btBoxShape>(btVector3(s.a, s.b, s.c));
+      // The margin lies inside the box; it must not exceed the box's thinnest half.
+      shape->setMargin(std::min(kBoxMargin, std::min({s.a, s.b, s.c}) * 0.5f));
+      return shape;
+    }
+    case Spec::Kind::CapsuleX: return std::make_unique<btCapsuleShapeX>(s.a, s.b);
+    case Spec::Kind::CapsuleY: return std::make_unique<btCapsuleShape>(s.a, s.b);
+    case Spec::Kind::CapsuleZ: return std::make_unique<btCapsuleShapeZ>(s.a, s.b);
+    case Spec::Kind::Sphere: break;
   }
+  return std::make_unique<btSphereShape>(s.a);
 }
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
-  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return MakeBox(*box, scale);
-  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) return MakeCapsule(*capsule, scale);
-  float radius = 0.5f;
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) radius = std::fabs(sphere->Radius());
-  float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  return std::make_unique<btSphereShape>(std::max(radius * largest, kMinExtent));
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) { return Build(SpecOf(c, scale)); }
+
+struct ShapeCache::Entries {
+  std::map<Spec, std::weak_ptr<btCollisionShape>> bySpec;
+  size_t sweepAt = 64;  // drops the entries of shapes no longer used when the map grows past this
+};
+
+ShapeCache::ShapeCache() : entries_(std::make_unique<Entries>()) {}
+ShapeCache::~ShapeCache() = default;
+
+std::shared_ptr<btCollisionShape> ShapeCache::Get(const Collider& c, Vec3 scale) {
+  auto& map = entries_->bySpec;
+  Spec spec = SpecOf(c, scale);
+  std::weak_ptr<btCollisionShape>& entry = map[spec];
+  if (auto shape = entry.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape = Build(spec);
+  entry = shape;
+  if (map.size() >= entries_->sweepAt) {
+    std::erase_if(map, [](const auto& e) { return e.second.expired(); });
+    entries_->sweepAt = std::max<size_t>(64, map.size() * 2);
+  }
+  return shape;
 }
 
 }  // namespace engine::physics_detail

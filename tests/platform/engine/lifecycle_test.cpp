@@ -218,3 +218,39 @@ TEST(Lifecycle, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines[0].find("boom"), std::string::npos);
 }
+
+TEST(Lifecycle, APrefabsPoseIsItsLocalPoseUnderTheParentItIsMadeUnder) {
+  World world;
+  World::Scope scope(world);
+  struct SeesPose : Component {
+    Vec3 inAwake;
+    void Awake() override { inAwake = gameObject().Position(); }
+  };
+  world.RegisterPrefab("AddOn", [](GameObject& root) {
+    root.SetLocalPosition({1, 2, 0});
+    root.SetLocalRotation(Quat::Euler(0, 90, 0));
+    root.AddComponent<SeesPose>();
+  });
+  const Prefab& addOn = *world.LoadPrefab("AddOn");
+  auto& avatar = world.CreateObject("avatar");
+  avatar.SetPosition({5, 0, 0});
+  avatar.SetRotation(Quat::Euler(0, 90, 0));
+
+  GameObject* under = world.Instantiate(addOn, &avatar);
+  EXPECT_EQ(under->Parent(), &avatar);
+  EXPECT_EQ(under->LocalPosition(), (Vec3{1, 2, 0}));
+  EXPECT_LT(Quat::Angle(under->LocalRotation(), Quat::Euler(0, 90, 0)), 0.1f);
+  Vec3 expected = avatar.TransformPoint({1, 2, 0});  // (5, 2, -1): a heading of 90 turns +x to -z
+  EXPECT_NEAR(under->Position().x, expected.x, 1e-4);
+  EXPECT_NEAR(under->Position().y, expected.y, 1e-4);
+  EXPECT_NEAR(under->Position().z, expected.z, 1e-4);
+  EXPECT_NEAR(under->GetComponent<SeesPose>()->inAwake.x, expected.x, 1e-4) << "Awake sees the final pose";
+  EXPECT_LT(Quat::Angle(under->Rotation(), Quat::Euler(0, 180, 0)), 0.1f);
+
+  GameObject* loose = world.Instantiate(addOn);
+  EXPECT_EQ(loose->Position(), (Vec3{1, 2, 0}));
+  // An explicit pose stays a pose in the world.
+  GameObject* placed = world.Instantiate(addOn, Vec3{7, 0, 0}, Quat::Identity(), &avatar);
+  EXPECT_NEAR(placed->Position().x, 7, 1e-4);
+  EXPECT_NEAR(placed->Position().z, 0, 1e-4);
+}

@@ -1,6 +1,8 @@
 // Calls by name and routines.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -179,4 +181,104 @@ TEST_F(Routines, WaitUntilResumesWhenTheConditionHolds) {
   done = true;
   world.Step(World::kHeadlessFrame);
   EXPECT_EQ(stage, 1);
+}
+
+namespace {
+
+// Calls that schedule calls: each runs in the next frame at the earliest, and a repeating
+// call at most once a frame, however small its period.
+struct Rescheduler : Component {
+  int calls = 0;
+  int ticks = 0;
+  void Again() {
+    // Capped so that a runaway pass ends: the count shows it.
+    if (++calls < 1000) Invoke("Again", 0);
+  }
+  void StartRepeat() {
+    ++calls;
+    InvokeRepeating("Tick", 0, 1e-6);
+  }
+  void Tick() { ++ticks; }
+  const MethodTable& Methods() const override {
+    static const MethodTable t = MethodTable::Of<Rescheduler>()
+                                     .Add("Again", &Rescheduler::Again)
+                                     .Add("StartRepeat", &Rescheduler::StartRepeat)
+                                     .Add("Tick", &Rescheduler::Tick);
+    return t;
+  }
+};
+
+struct TimerCase {
+  const char* name;
+  std::function<void(Rescheduler&)> schedule;
+  double frameDelta;
+  int frames;
+  int calls;  // expected, of Again and StartRepeat
+  int ticks;  // expected
+};
+
+class Timers : public ::testing::TestWithParam<TimerCase> {};
+
+}  // namespace
+
+TEST_P(Timers, RunAtMostOnceAFrameWhenScheduledFromTheirOwnPass) {
+  const TimerCase& c = GetParam();
+  World world;
+  World::Scope scope(world);
+  auto& r = world.CreateObject("r").AddComponent<Rescheduler>();
+  c.schedule(r);
+  for (int i = 0; i < c.frames; ++i) world.Step(c.frameDelta);
+  EXPECT_EQ(r.calls, c.calls);
+  EXPECT_EQ(r.ticks, c.ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Timers,
+    ::testing::Values(
+        TimerCase{"InvokeZeroFromItself", [](Rescheduler& r) { r.Invoke("Again", 0); }, World::kHeadlessFrame, 3, 3, 0},
+        TimerCase{"RepeatingTinyPeriod", [](Rescheduler& r) { r.InvokeRepeating("Tick", 0, 1e-6); },
+                  World::kHeadlessFrame, 3, 0, 3},
+        // Scheduled in frame 1's pass with no delay: first runs in frame 2.
+        TimerCase{"RepeatingScheduledInThePass", [](Rescheduler& r) { r.Invoke("StartRepeat", 0); },
+                  World::kHeadlessFrame, 3, 1, 2},
+        // Frames longer than the period: one call each, the rhythm kept (due 0.1, 0.3, 0.6, 0.8).
+        TimerCase{"RepeatingInLongFrames", [](Rescheduler& r) { r.InvokeRepeating("Tick", 0.1, 0.1); },
+                  World::kMaxFrameDelta, 4, 0, 4}),
+    [](const ::testing::TestParamInfo<TimerCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Calls, ATimerForAMethodWithParametersIsRefusedWithAnError) {
+  std::vector<std::string> errors;
+  world.SetLogSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) errors.push_back(line);
+  });
+  ticker.Invoke("Take", 0);
+  ticker.InvokeRepeating("Take", 0.1, 0.1);
+  EXPECT_FALSE(ticker.IsInvoking("Take"));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("Take"), std::string::npos);
+  world.RunFor(0.5);
+  EXPECT_TRUE(ticker.received.empty());
+}
+
+namespace {
+struct NamedTake : Component {
+  std::vector<std::string> got;
+  void Take(const std::string& s) { got.push_back(s); }
+  const MethodTable& Methods() const override {
+    static const MethodTable t = MethodTable::Of<NamedTake>().Add("Take", &NamedTake::Take);
+    return t;
+  }
+};
+}  // namespace
+
+TEST_F(Calls, ACallByNameTriesTheNextComponentWhenTheArgumentsDoNotFit) {
+  GameObject& o = ticker.gameObject();
+  auto& named = o.AddComponent<NamedTake>();  // after the Ticker, whose Take wants (int, string)
+  EXPECT_TRUE(o.CallMethod("Take", {Value("word")}));
+  EXPECT_EQ(named.got, std::vector<std::string>{"word"});
+  EXPECT_TRUE(ticker.received.empty());
+  EXPECT_TRUE(o.CallMethod("Take", {Value(1), Value("ab")}));
+  EXPECT_EQ(ticker.received, std::vector<int>{3});
+  EXPECT_FALSE(o.CallMethod("Take", {Value(1.5)}));  // fits neither
+  EXPECT_EQ(named.got.size(), 1u);
 }

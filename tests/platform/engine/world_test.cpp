@@ -1,7 +1,12 @@
 // Worlds side by side, transforms, random numbers and resources.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -112,4 +117,120 @@ TEST(ResourceFiles, RawBytesComeFromRegistrationOrTheAssetFolderButNeverOutsideI
   EXPECT_FALSE(w.LoadBytes("../CMakeLists.txt").has_value());
   EXPECT_FALSE(w.LoadBytes("/etc/passwd").has_value());
   EXPECT_FALSE(w.LoadBytes("missing-file").has_value());
+}
+
+namespace {
+
+// Writes down the current world in every callback it gets.
+struct Witness : Component {
+  Witness() = default;
+  explicit Witness(std::vector<World*>* s) : seen(s) {}
+  std::vector<World*>* seen = nullptr;
+  void See() { if (seen) seen->push_back(World::CurrentOrNull()); }
+  void Awake() override { See(); }
+  void OnEnable() override { See(); }
+  void OnDisable() override { See(); }
+  void OnDestroy() override { See(); }
+  void OnApplicationPause(bool) override { See(); }
+  void Call() { See(); }
+  const MethodTable& Methods() const override {
+    static const MethodTable t = MethodTable::Of<Witness>().Add("Call", &Witness::Call);
+    return t;
+  }
+};
+
+struct QuitWitness : Service {
+  std::vector<World*>* seen;
+  explicit QuitWitness(std::vector<World*>* s) : seen(s) {}
+  void OnQuit(World&) override { seen->push_back(World::CurrentOrNull()); }
+};
+
+Routine SeeOnce(std::vector<World*>& seen) {
+  seen.push_back(World::CurrentOrNull());
+  co_return;
+}
+
+struct EntryPoint {
+  const char* name;
+  // Runs game code of `w` while another world is current; `witness` lives in w.
+  std::function<void(std::unique_ptr<World>& w, Witness& witness, std::vector<World*>& seen)> run;
+};
+
+class CurrentWorld : public ::testing::TestWithParam<EntryPoint> {};
+
+}  // namespace
+
+TEST_P(CurrentWorld, IsTheWorldWhoseGameCodeRuns) {
+  std::vector<World*> seen;
+  auto w = std::make_unique<World>("mine");
+  World* mine = w.get();
+  World elsewhere("elsewhere");
+  Witness* witness = nullptr;
+  {
+    World::Scope scope(*w);
+    witness = &w->CreateObject("witness").AddComponent<Witness>();
+    witness->seen = &seen;
+  }
+  seen.clear();
+  World::Scope scope(elsewhere);
+  GetParam().run(w, *witness, seen);
+  EXPECT_FALSE(seen.empty()) << "the entry point ran game code";
+  for (World* s : seen) EXPECT_EQ(s, mine);
+  EXPECT_EQ(World::CurrentOrNull(), &elsewhere) << "and made the previous world current again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryPoints, CurrentWorld,
+    ::testing::Values(
+        EntryPoint{"AddComponent",
+                   [](auto& w, Witness&, auto& seen) { w->CreateObject("more").template AddComponent<Witness>(&seen); }},
+        EntryPoint{"Instantiate",
+                   [](auto& w, Witness&, auto& seen) {
+                     w->RegisterPrefab("P", [&seen](GameObject& root) { root.AddComponent<Witness>(&seen); });
+                     w->Instantiate(*w->LoadPrefab("P"));
+                   }},
+        EntryPoint{"PrefabRead",
+                   [](auto& w, Witness&, auto& seen) {
+                     w->RegisterPrefab("P", [&seen](GameObject&) { seen.push_back(World::CurrentOrNull()); });
+                     w->LoadPrefab("P")->Read();
+                   }},
+        EntryPoint{"SetActive",
+                   [](auto&, Witness& c, auto&) {
+                     c.gameObject().SetActive(false);
+                     c.gameObject().SetActive(true);
+                   }},
+        EntryPoint{"SetEnabled",
+                   [](auto&, Witness& c, auto&) {
+                     c.SetEnabled(false);
+                     c.SetEnabled(true);
+                   }},
+        EntryPoint{"SetParent",
+                   [](auto& w, Witness& c, auto&) {
+                     GameObject& off = w->CreateObject("off");
+                     off.SetActive(false);
+                     c.gameObject().SetParent(&off);
+                   }},
+        EntryPoint{"StartRoutine", [](auto&, Witness& c, auto& seen) { c.StartRoutine(SeeOnce(seen)); }},
+        EntryPoint{"CallMethod", [](auto&, Witness& c, auto&) { c.gameObject().CallMethod("Call"); }},
+        EntryPoint{"SetPaused", [](auto& w, Witness&, auto&) { w->SetPaused(true); }},
+        EntryPoint{"StepDestroys",
+                   [](auto& w, Witness& c, auto&) {
+                     w->Destroy(&c.gameObject());
+                     w->Step(World::kHeadlessFrame);
+                   }},
+        EntryPoint{"Shutdown",
+                   [](auto& w, Witness&, auto& seen) {
+                     w->template AddService<QuitWitness>(&seen);
+                     w->Shutdown();
+                   }},
+        EntryPoint{"WorldDestroyed", [](auto& w, Witness&, auto&) { w.reset(); }}),
+    [](const ::testing::TestParamInfo<EntryPoint>& row) { return std::string(row.param.name); });
+
+TEST(CurrentWorldOnThreads, AWorldMadeCurrentOnOneThreadIsNotCurrentOnAnother) {
+  World w("main thread");
+  World::Scope scope(w);
+  World* seenThere = &w;
+  std::thread([&] { seenThere = World::CurrentOrNull(); }).join();
+  EXPECT_EQ(seenThere, nullptr);
+  EXPECT_EQ(World::CurrentOrNull(), &w);
 }

@@ -85,6 +85,40 @@ TEST(Bodies, KinematicBodyMovesOnlyByItsTransformAndPushesDynamicOnes) {
   EXPECT_NEAR(pusher.Position().y, 0.5f, 0.03f);
 }
 
+// A body is made of its solid parts, however they are placed: it rests on the lowest.
+struct Build {
+  const char* name;
+  Vec3 center;      // of the collider on the body's own object
+  bool partBelow;   // a second box one unit below, on a child object
+  float restingY;   // of the body's object, on a ground whose top is at y = 0.5
+};
+
+class BodyParts : public ::testing::TestWithParam<Build> {};
+
+TEST_P(BodyParts, RestOnTheLowestPartAndFollowChanges) {
+  const Build& b = GetParam();
+  World w;
+  Box(w, "Ground", {0, 0, 0}, {10, 1, 10});
+  GameObject& crate = Box(w, "Crate", {0, 4, 0});
+  crate.GetComponent<Collider>()->SetCenter(b.center);
+  Body(crate).SetFreezeRotation(true);
+  if (b.partBelow) Box(w, "Foot", {0, 3, 0}).SetParent(&crate);
+  Steps(w, 150);
+  EXPECT_NEAR(crate.Position().y, b.restingY, 0.03f) << b.name;
+
+  // The same parts set up at run time: the centre moves up by one, the foot is taken off.
+  crate.GetComponent<Collider>()->SetCenter(b.center + Vec3{0, 1, 0});
+  if (b.partBelow) crate.Child(0)->SetActive(false);
+  Steps(w, 150);
+  EXPECT_NEAR(crate.Position().y, 1 - b.center.y - 1, 0.03f) << b.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, BodyParts,
+                         ::testing::Values(Build{"OnePart", {0, 0, 0}, false, 1},
+                                           Build{"OffCentre", {0, 0.5f, 0}, false, 0.5f},
+                                           Build{"TwoParts", {0, 0, 0}, true, 2}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // Reads velocities around a push inside FixedUpdate, as the game's drag does.
 struct PushAndRead : Component {
   Rigidbody* body = nullptr;

@@ -1,8 +1,7 @@
 // Rays (masks, lengths, triggers, parts of bodies), rays through the screen, overlaps.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "platform/camera.h"
 #include "platform/physics/scene.h"
 
 namespace physics_test {
@@ -74,28 +73,130 @@ TEST_F(Rays, RaysSeeObjectsMovedSinceTheLastStep) {
   EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
 }
 
-TEST(ScreenRays, TheScreenCentreLooksWhereTheCameraFaces) {
+// A change made between two queries, with no physics step between them.
+enum class Target { Static, Kinematic, Dynamic, PartOfABody };
+struct Change {
+  const char* name;
+  Target target;
+  // Changes the scene; `target` is the box the ray met at distance 4.5, `mount` its parent.
+  void (*change)(World& w, GameObject& target, GameObject& mount);
+  float distance;  // where the ray meets something after the change; 0: nothing
+};
+
+class ChangesBetweenQueries : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ChangesBetweenQueries, AreSeenByTheNextRayAndOverlap) {
+  const Change& c = GetParam();
+  World w;
+  Physics& physics = PhysicsOf(w);
+  // The box stands at z = 5 below a mount at the origin; a body's part hangs below a body far off.
+  GameObject& mount = w.CreateObject("Mount");
+  if (c.target == Target::PartOfABody) {
+    mount.SetPosition({0, 0, 30});
+    Body(mount).SetUseGravity(false);
+  }
+  GameObject& target = Box(w, "Target", {0, 0, 5});
+  target.SetParent(&mount);
+  if (c.target == Target::Kinematic || c.target == Target::Dynamic)
+    Body(target, c.target == Target::Kinematic).SetUseGravity(false);
+  Steps(w, 2);
+  auto before = physics.Raycast({0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(before.has_value()) << c.name;
+  ASSERT_NEAR(before->distance, 4.5f, 1e-3f) << c.name;
+
+  const uint64_t steps = w.PhysicsStepCount();
+  c.change(w, target, mount);
+  ASSERT_EQ(w.PhysicsStepCount(), steps) << c.name;
+  auto after = physics.Raycast({0, 0, 0}, {0, 0, 1}, 100);
+  auto touching = physics.OverlapSphere({0, 0, c.distance - 0.1f}, 0.2f);
+  if (c.distance == 0) {
+    EXPECT_FALSE(after.has_value()) << c.name;
+    return;
+  }
+  ASSERT_TRUE(after.has_value()) << c.name;
+  EXPECT_NEAR(after->distance, c.distance, 1e-3f) << c.name;
+  EXPECT_EQ(touching.size(), 1u) << c.name;
+}
+
+// A frame too short for a physics step: destroys take effect at its end.
+void ShortFrame(World& w) { w.Step(World::kFixedDeltaTime / 4); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangesBetweenQueries,
+    ::testing::Values(
+        Change{"StaticMoved", Target::Static,
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
+        Change{"KinematicMoved", Target::Kinematic,
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
+        Change{"DynamicTeleported", Target::Dynamic,
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
+        Change{"PartMovedOnItsBody", Target::PartOfABody,
+               [](World&, GameObject& box, GameObject&) { box.SetPosition({0, 0, 3}); }, 2.5f},
+        Change{"BodyOfThePartMoved", Target::PartOfABody,
+               [](World&, GameObject&, GameObject& holder) { holder.SetPosition({0, 0, 28}); }, 2.5f},
+        Change{"ParentOfStaticMoved", Target::Static,
+               [](World&, GameObject&, GameObject& holder) { holder.SetPosition({0, 0, -2}); }, 2.5f},
+        Change{"ParentOfKinematicTurned", Target::Kinematic,
+               [](World&, GameObject&, GameObject& holder) { holder.SetRotation(Quat::Euler(0, 180, 0)); }, 0},
+        Change{"Scaled", Target::Static,
+               [](World&, GameObject& box, GameObject&) { box.SetLocalScale({3, 3, 3}); }, 3.5f},
+        Change{"ParentScaled", Target::Static,
+               [](World&, GameObject&, GameObject& holder) { holder.SetLocalScale({0.5f, 0.5f, 0.5f}); }, 2.25f},
+        Change{"Resized", Target::Static,
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<BoxCollider>()->SetSize({3, 3, 3}); }, 3.5f},
+        Change{"CentreMoved", Target::PartOfABody,
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<Collider>()->SetCenter({0, 0, -2}); }, 2.5f},
+        Change{"CentreMovedOnItsOwnBody", Target::Dynamic,
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<Collider>()->SetCenter({0, 0, -2}); }, 2.5f},
+        Change{"PartAddedToABody", Target::Kinematic,
+               [](World& w, GameObject& box, GameObject&) { Box(w, "Nose", {0, 0, 3}).SetParent(&box); }, 2.5f},
+        Change{"Reparented", Target::Static,
+               [](World& w, GameObject& box, GameObject&) {
+                 GameObject& shelf = w.CreateObject("Shelf");
+                 shelf.SetPosition({0, 0, 10});
+                 box.SetParent(&shelf, false);
+               },
+               14.5f},
+        Change{"Added", Target::Static, [](World& w, GameObject&, GameObject&) { Box(w, "New", {0, 0, 2}); }, 1.5f},
+        Change{"Disabled", Target::Kinematic,
+               [](World&, GameObject& box, GameObject&) { box.GetComponent<Collider>()->SetEnabled(false); }, 0},
+        Change{"SwitchedOff", Target::PartOfABody,
+               [](World&, GameObject& box, GameObject&) { box.SetActive(false); }, 0},
+        Change{"BodySwitchedOff", Target::PartOfABody,
+               [](World&, GameObject&, GameObject& holder) { holder.GetComponent<Rigidbody>()->SetEnabled(false); },
+               4.5f},
+        Change{"Destroyed", Target::Static,
+               [](World& w, GameObject& box, GameObject&) {
+                 engine::Destroy(&box);
+                 ShortFrame(w);
+               },
+               0},
+        Change{"ColliderDestroyed", Target::Dynamic,
+               [](World& w, GameObject& box, GameObject&) {
+                 engine::Destroy(box.GetComponent<Collider>());
+                 ShortFrame(w);
+               },
+               0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ScreenRays, ARayThroughTheScreenCentreHitsWhatTheCameraFaces) {
   World w;
   Box(w, "Target", {3, 2, 0});
-  CameraView camera;
-  camera.position = {3, 2, -10};
-  Ray centre = ScreenPointToRay(camera, {640, 360});
-  EXPECT_NEAR(centre.direction.z, 1, 1e-6f);
-  EXPECT_NEAR(centre.origin.z, -10 + camera.nearClip, 1e-5f);
-  auto hit = PhysicsOf(w).Raycast(centre, 20);
+  Box(w, "Aside", {6, 2, 0});
+  auto& camera = w.CreateObject("Camera").AddComponent<Camera>();
+  camera.gameObject().SetPosition({3, 2, -10});
+  auto hit = PhysicsOf(w).Raycast(camera, {640, 360}, 20);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider->gameObject().Name(), "Target");
   EXPECT_NEAR(hit->point.z, -0.5f, 1e-3f);
-
-  // The screen's top edge is half the field of view up; its right edge is +x.
-  const float tanHalf = std::tan(30 * 3.14159265f / 180);
-  Ray top = ScreenPointToRay(camera, {640, 720});
-  EXPECT_NEAR(top.direction.y / top.direction.z, tanHalf, 1e-5f);
-  Ray right = ScreenPointToRay(camera, {1280, 360});
-  EXPECT_NEAR(right.direction.x / right.direction.z, tanHalf * 1280 / 720, 1e-5f);
-  // A turned camera turns its rays.
-  camera.rotation = Quat::Euler(0, 90, 0);
-  EXPECT_NEAR(ScreenPointToRay(camera, {640, 360}).direction.x, 1, 1e-5f);
+  EXPECT_NEAR(hit->distance, 10 - 0.5f - camera.nearClip, 1e-3f) << "measured from the near plane";
+  EXPECT_FALSE(PhysicsOf(w).Raycast(camera, {640, 360}, 9).has_value()) << "beyond the ray's length";
+  // Turned a quarter to the right, the centre looks along +x, at the other box.
+  camera.gameObject().SetPosition({4.5f, 2, 0});
+  camera.gameObject().SetRotation(Quat::Euler(0, 90, 0));
+  hit = PhysicsOf(w).Raycast(camera, {640, 360}, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject().Name(), "Aside");
 }
 
 TEST_F(Rays, OverlapSphereFindsTouchingCollidersOnTheMask) {

@@ -44,6 +44,14 @@ inline Rigidbody& Body(GameObject& o, bool kinematic = false) {
   return body;
 }
 
+// A box on a dynamic body without gravity that records what it meets.
+inline GameObject& FloatingCrate(World& w, const std::string& name, Vec3 position, std::vector<std::string>& log) {
+  GameObject& o = Box(w, name, position);
+  Body(o).SetUseGravity(false);
+  o.AddComponent<Recorder>(log);
+  return o;
+}
+
 // Steps whole physics steps, one frame each.
 inline void Steps(World& w, int n) {
   for (int i = 0; i < n; ++i) w.Step(World::kFixedDeltaTime);

@@ -56,6 +56,26 @@ TEST(Triggers, TriggersMeetTriggersWhenOneHasABody) {
                                            "Sensor stay Fixture @2", "Fixture stay Sensor @2"}));
 }
 
+TEST(Triggers, CollidersWithoutABodyMovedByCodeMeetWhatTheyLandOn) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& zone = Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone.AddComponent<Recorder>(log);
+  GameObject& wall = Box(w, "Wall", {0, 0, 5});
+  GameObject& crate = FloatingCrate(w, "Crate", {10, 0, 0}, log);
+  Steps(w, 5);  // long at rest: nothing happens
+  EXPECT_EQ(log, std::vector<std::string>{});
+
+  zone.SetPosition({10, 0, 0});
+  Steps(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Zone enter Crate @6", "Crate enter Zone @6"}));
+  log.clear();
+  wall.SetPosition({10.6f, 0, 0});
+  Steps(w, 5);
+  EXPECT_EQ(Only(log, "Crate hit"), std::vector<std::string>{"Crate hit Wall @7"});
+  EXPECT_LT(crate.Position().x, 9.9f);  // pushed out of the wall
+}
+
 // Ways of switching the zone off and on again.
 struct SwitchCase {
   const char* name;
@@ -71,9 +91,7 @@ TEST_P(SwitchingTrigger, ReportsExitAndThenWhatIsInsideAsEnteringAnew) {
   std::vector<std::string> log;
   GameObject& zone = Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
   zone.AddComponent<Recorder>(log);
-  GameObject& crate = Box(w, "Crate", {0, 0, 0});
-  Body(crate).SetUseGravity(false);
-  crate.AddComponent<Recorder>(log);
+  FloatingCrate(w, "Crate", {0, 0, 0}, log);
 
   Steps(w, 1);
   log.clear();
@@ -103,9 +121,7 @@ TEST(Triggers, DestroyingEitherSideReportsExitToTheOther) {
     std::vector<std::string> log;
     std::string seenName;
     Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true).AddComponent<Recorder>(log);
-    GameObject& crate = Box(w, "Crate", {0, 0, 0});
-    Body(crate).SetUseGravity(false);
-    crate.AddComponent<Recorder>(log);
+    FloatingCrate(w, "Crate", {0, 0, 0}, log);
     Steps(w, 1);
     log.clear();
 
@@ -136,11 +152,7 @@ TEST(Triggers, CallbacksMaySwitchOffOrDestroyWhatTheyMeet) {
     GameObject& zone = Box(w, "Zone", {0, 0, 0}, {4, 2, 2}, true);
     zone.AddComponent<Recorder>(log);
     zone.AddComponent<Remover>().destroy = destroy;
-    for (int i = 0; i < 3; ++i) {
-      GameObject& crate = Box(w, Concat("Crate", i), {1.2f * float(i - 1), 0, 0});
-      Body(crate).SetUseGravity(false);
-      crate.AddComponent<Recorder>(log);
-    }
+    for (int i = 0; i < 3; ++i) FloatingCrate(w, Concat("Crate", i), {1.2f * float(i - 1), 0, 0}, log);
     Steps(w, 3);
     // Switched off, a crate hears nothing more and its exit follows in the same pass.
     // Destroyed, it lives to the end of the frame: it hears its enter, and the zone hears the

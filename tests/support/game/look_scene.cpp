@@ -26,7 +26,7 @@ LobbyModel MakeModel(engine::World& world, const char* name) {
   engine::GameObject& holder = world.CreateObject(name);
   LobbyModel model;
   model.loader = &holder.AddComponent<SkinLoader>();
-  model.animator = &holder.AddComponent<LookAnimator>();
+  model.animator = &holder.AddComponent<animation::Animator>();
   model.turn = &holder.AddComponent<widgets::Tween>(widgets::Tween::Kind::Scale);
   model.loader->ani = model.animator;
   model.loader->Skin = &world.CreateObject("Skin", &holder);

@@ -13,7 +13,7 @@
 #include "looks/deco_loader.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
-#include "looks/look_animation.h"
+#include "platform/animation.h"
 #include "looks/skin_loader.h"
 #include "ui/ui_manager.h"
 
@@ -26,7 +26,7 @@ extern const char* const kContent;
 
 struct LobbyModel {
   SkinLoader* loader = nullptr;
-  LookAnimator* animator = nullptr;
+  animation::Animator* animator = nullptr;
   widgets::Tween* turn = nullptr;
   engine::GameObject& Skin() const { return *loader->Skin; }
 };
@@ -50,7 +50,7 @@ struct LookScene {
   UIManager& ui = main.AddComponent<UIManager>();
   InfoManager& info = main.AddComponent<InfoManager>();
   CharacterManager& characters = main.AddComponent<CharacterManager>();
-  LookRig& defaultRig = world.CreateObject("DefaultRig").AddComponent<LookRig>();
+  animation::Rig& defaultRig = world.CreateObject("DefaultRig").AddComponent<animation::Rig>();
   LobbyModel humanModel, zombieModel;
 };
 

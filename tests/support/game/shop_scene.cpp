@@ -6,7 +6,7 @@
 #include "app/interface_layout.h"
 #include "core/static_manager.h"
 #include "looks/deco_loader.h"
-#include "looks/look_animation.h"
+#include "platform/animation.h"
 #include "looks/look_resources.h"
 #include "looks/skin_loader.h"
 #include "profile/deco_pick.h"
@@ -41,7 +41,7 @@ audio::ClipRef MakeClip(const std::string& path) {
 SkinLoader& MakeModel(engine::World& w, const char* name) {
   engine::GameObject& holder = w.CreateObject(name);
   auto& loader = holder.AddComponent<SkinLoader>();
-  loader.ani = &holder.AddComponent<LookAnimator>();
+  loader.ani = &holder.AddComponent<animation::Animator>();
   loader.Skin = &w.CreateObject("Skin", &holder);
   return loader;
 }
@@ -80,7 +80,7 @@ void ShopScene::Build(engine::World& w) {
   hub->Char = characters;
   characters->LobyHuman = &MakeModel(w, "LobyHuman");
   characters->LobyZombie = &MakeModel(w, "LobyZombie");
-  characters->avatar = &w.CreateObject("DefaultRig").AddComponent<LookRig>();
+  characters->avatar = &w.CreateObject("DefaultRig").AddComponent<animation::Rig>();
   app::BuildInterface(w, *hub, {});
 }
 

@@ -1,4 +1,4 @@
-#include "nickname_world.h"
+#include "support/game/nickname_world.h"
 
 #include <chrono>
 #include <thread>
@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
+#include "support/game/profile_world.h"
 #include "text/lang_manager.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
@@ -23,11 +24,8 @@ namespace nickname_test {
 void NicknameWorld::Start(const std::string& host) {
   world.AddService<prefs::Store>();
   config = &world.AddService<settings::Settings>();
-  config->Set(EncryptedPrefs::KEY_SETTING, "0123456789abcdef");
+  profile_test::InstallProfileKeys(world, *config);
   config->Set("nickname_host", host);
-  std::string iv;
-  for (char c = 0; c < 16; ++c) iv += c;
-  world.RegisterBytes(EncryptedPrefs::ENCRYPTPREFS_SETTING_FILE, iv);
   world.AddService<http::Client>();
   net = &world.AddService<network::Client>(world, cloud.ConnectorFor("me"));
   net->SetOfflineMode(true);

@@ -9,7 +9,7 @@
 #include "core/main_manager.h"
 #include "platform/widgets.h"
 #include "profile/info_manager.h"
-#include "profile_nickname/fake_registry.h"
+#include "support/game/fake_registry.h"
 
 TEST(NickWindow, TheConfirmButtonRegistersTheTypedName) {
   nickname_test::FakeRegistry registry;

@@ -1,4 +1,4 @@
-#include "fake_registry.h"
+#include "support/game/fake_registry.h"
 
 #include <chrono>
 #include <stdexcept>

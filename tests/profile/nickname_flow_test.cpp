@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/main_manager.h"
-#include "fake_registry.h"
+#include "support/game/fake_registry.h"
 #include "lobby/server_manager.h"
-#include "nickname_world.h"
+#include "support/game/nickname_world.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
 #include "ui/ui_manager.h"

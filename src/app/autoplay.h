@@ -1,0 +1,33 @@
+#pragma once
+// Plays the game unattended, as a user would: once a second it looks at the screen and taps
+// what a player would tap. It names itself in the first-nickname window with a name from
+// the bot-name list, closes a dialog that waits for its button, and presses the lobby's
+// Start once. Taps go through the widgets' hit test, so a covered button is not reached.
+#include "platform/engine.h"
+
+namespace widgets {
+class Button;
+}
+
+class Autoplay : public engine::Component {
+ public:
+  static constexpr double kPollSeconds = 1;
+  // The first Start comes this long after the scene began, at a fixed point of the simulated
+  // clock: a nickname answer that takes a little longer does not move the round.
+  static constexpr double kStartAfter = 6;
+
+  void Start() override;
+  // One look at the screen and at most one tap.
+  void Act();
+
+  const engine::MethodTable& Methods() const override;
+
+ private:
+  bool NameSelf();
+  bool CloseDialog();
+  bool PressStart();
+  // Taps the button where it shows; false when something else is on top of it.
+  bool Tap(widgets::Button& button);
+  double startedAt_ = 0;
+  bool started_ = false;
+};

@@ -1,0 +1,50 @@
+// Paying round rewards to the local player.
+#include "core/main_manager.h"
+#include "match/game_manager.h"
+#include "match/match_hub.h"
+#include "match/round_rules.h"
+#include "profile/info_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr const char* kScreenRewardPath = "UI/GameReward";
+constexpr const char* kWorldRewardPath = "UI/UIReward";
+constexpr float kPopupHeight = 0.8f;
+
+void Pay(const char* what, int coin, int exp) {
+  match::RoundLog(engine::Concat("reward ", what, ": ", coin, " gold, ", exp, " exp"));
+  MainManager* mm = match::Hub();
+  if (!mm || !mm->Info) return;
+  mm->Info->addGold(coin);
+  mm->Info->addExp(exp);
+}
+
+}  // namespace
+
+void GameManager::RewardGameWin(PlayerTeam winteam, int coin, int exp) {
+  if (winteam != inGameTeam || GameTime > round_rules::kWinRewardLastClock) return;
+  coin = round_rules::Boost(coin);
+  exp = round_rules::Boost(exp);
+  // The screen pop-up, when the reward widgets are there.
+  UIManager* ui = match::Interface();
+  if (const engine::Prefab* popup = world().LoadPrefab(kScreenRewardPath); popup && ui && ui->WindowPanel)
+    world().Instantiate(*popup, ui->WindowPanel.Get());
+  Pay("win", coin, exp);
+}
+
+void GameManager::UIReward(engine::GameObject* pos, int coin, int exp) {
+  coin = round_rules::Boost(coin);
+  exp = round_rules::Boost(exp);
+  MainManager* mm = match::Hub();
+  engine::GameObject* popup = nullptr;
+  if (mm && mm->GC_UIReward && mm->GC_UIReward->ChildCount() > 0 && pos) {
+    popup = mm->GC_UIReward->Child(0);
+    popup->SetParent(pos);
+    popup->SetActive(true);
+  } else if (const engine::Prefab* prefab = world().LoadPrefab(kWorldRewardPath); prefab && pos) {
+    popup = world().Instantiate(*prefab, pos);
+  }
+  if (popup) popup->SetPosition(pos->Position() + engine::Vec3{0, kPopupHeight, 0});
+  Pay("survival", coin, exp);
+}
