@@ -9,8 +9,10 @@
 //     window->Present();
 //   }
 //
-// Drawing: the 1280 x 720 reference screen is letterboxed into the window; widgets are drawn
-// in depth order (ties in tree order) with their final alpha. Input: events collected by
+// Drawing (OpenGL 3.3 core): the 1280 x 720 reference screen is letterboxed into the window;
+// the world's main 3D view (render::RendererOf(world).mainView) is drawn first, then the
+// widgets in depth order (ties in tree order) with their final alpha, interface model views
+// (render::ModelView) among them. Input: events collected by
 // PumpEvents are hit-tested and acted on at the start of the next frame (the services' frame
 // begin), so handlers run inside World::Step like any other game code.
 //
@@ -58,6 +60,8 @@ struct FrameStats {
   int drawItems = 0;      // rectangles and text runs drawn
   int textRendered = 0;   // text textures made anew (0 when no label changed)
   int textCached = 0;     // text textures kept for later frames
+  int sceneItems = 0;     // 3D draw items of every view drawn
+  int sceneDrawCalls = 0; // GL draw calls they took
 };
 
 class Window {

@@ -62,6 +62,7 @@ class Builder {
     float alpha = w.FinalAlpha();
     if (auto* label = dynamic_cast<widgets::Label*>(&w)) return Append(LayoutLabel(*label, measure_, alpha));
     if (auto* sprite = dynamic_cast<widgets::Sprite*>(&w)) return Sprite(*sprite, alpha);
+    if (auto* view = dynamic_cast<render::ModelView*>(&w)) return Model(*view, alpha);
     bool bare = w.gameObject().ChildCount() == 0;  // nothing of its own drawn beneath it
     Rect r = w.ScreenRect();
     if (auto* toggle = dynamic_cast<widgets::Toggle*>(&w); toggle && bare) {
@@ -129,6 +130,13 @@ class Builder {
     // The face of a button gets a rim, so that what can be tapped reads as such.
     engine::GameObject* parent = s.gameObject().Parent();
     if (parent && parent->GetComponent<widgets::Button>()) Add(Outline(r, Lighter(c)));
+  }
+
+  void Model(const render::ModelView& view, float alpha) {
+    DrawItem item = Fill(view.ScreenRect(), {1, 1, 1, alpha});
+    item.kind = DrawItem::Kind::Model;
+    item.model = &view;
+    Add(std::move(item));
   }
 
   void TextList(widgets::TextList& list, float alpha) {

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/widgets.h"
 
 namespace window {
 
 struct DrawItem {
-  enum class Kind { Fill, Outline, Text };
+  // Model: an interface view of the 3D scene (render::ModelView) fills the rectangle.
+  enum class Kind { Fill, Outline, Text, Model };
   Kind kind = Kind::Fill;
   widgets::Rect rect;      // reference screen; for text the run's box (one line high)
   widgets::Color color;    // final colour, the widget's drawn alpha included
@@ -22,6 +24,7 @@ struct DrawItem {
   bool bold = false;
   bool clipped = false;    // draw only inside `clip`
   widgets::Rect clip;
+  const render::ModelView* model = nullptr;  // Model: the view to draw
 };
 
 // The width of a text in reference pixels at a font size.

@@ -1,29 +1,32 @@
 #pragma once
-// Paints a draw list into an SDL renderer: rectangles through the letterbox, text through
-// SDL_ttf with a cache of rendered runs. Without a font, text runs are drawn as boxes.
+// Paints a draw list onto the GL canvas: rectangles through the letterbox, text through
+// SDL_ttf with a cache of rendered runs, and interface views where the widgets have them.
+// Without a font, text runs are drawn as boxes.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/render/gl_backend.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/letterbox.h"
-
-struct SDL_Renderer;
+#include "platform/sdl/text_raster.h"
 
 namespace window {
 
 class Painter {
  public:
-  // `fontPath` empty or unreadable: text shows as boxes (logged once).
-  Painter(SDL_Renderer* renderer, const std::string& fontPath);
+  Painter(render::GlCanvas& canvas, TextRaster& text);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  bool HasFont() const;
   // Text widths at the letterbox's scale, in reference pixels.
   MeasureText Measurer(const Letterbox& box);
-  void Paint(const std::vector<DrawItem>& items, const Letterbox& box);
+  // Paints onto a framebuffer of `pixelWidth` x `pixelHeight`; a Model item flushes what lies
+  // beneath it and calls `drawModel`.
+  void Paint(const std::vector<DrawItem>& items, const Letterbox& box, int pixelWidth, int pixelHeight,
+             const std::function<void(const DrawItem&)>& drawModel);
   // Ends the frame for the text cache; returns the texts rendered anew in it.
   int EndFrame();
   size_t CachedTexts() const;

@@ -4,28 +4,47 @@
 #include <cmath>
 #include <map>
 
+#include "platform/render/gl_backend.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/font_locator.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/text_raster.h"
 #include "platform/window.h"
 
 namespace window {
 namespace {
 
-constexpr SDL_Color kBackdrop{10, 12, 18, 255};  // the reference screen behind every widget
+constexpr render::Color kBars{0, 0, 0, 1};
+constexpr render::Color kBackdrop{10 / 255.0f, 12 / 255.0f, 18 / 255.0f, 1};  // the reference screen behind everything
 constexpr double kCaretBlink = 0.5;              // seconds on, seconds off
+
+// What the window draws with, made once its GL context is current.
+struct GlParts {
+  std::unique_ptr<render::GlRenderer> scene;
+  std::unique_ptr<render::GlCanvas> canvas;
+  std::unique_ptr<render::GlTarget> target;
+  static std::optional<GlParts> Make() {
+    GlParts parts{render::GlRenderer::Create(), render::GlCanvas::Create(), render::GlTarget::Create()};
+    if (!parts.scene || !parts.canvas || !parts.target) return std::nullopt;
+    return parts;
+  }
+};
 
 class SdlWindow : public Window {
  public:
-  SdlWindow(engine::World& world, SDL_Window* window, SDL_Renderer* renderer, const std::string& font)
-      : owner_{window, renderer},
+  SdlWindow(engine::World& world, SDL_Window* window, SDL_GLContext context, GlParts parts, const std::string& font)
+      : owner_{window, context},
         world_(world),
         window_(window),
-        renderer_(renderer),
-        painter_(renderer, font),
-        router_(InputRouterOf(world)) {}
+        gl_(std::move(parts)),
+        text_(font),
+        billboardText_(text_),
+        painter_(*gl_.canvas, text_),
+        router_(InputRouterOf(world)) {
+    gl_.scene->SetTextSource(&billboardText_);
+  }
 
   ~SdlWindow() override {
     router_.SetBackHandler({});
@@ -41,7 +60,8 @@ class SdlWindow : public Window {
 
   void Present() override {
     Render();
-    SDL_RenderPresent(renderer_);
+    gl_.target->Show();
+    SDL_GL_SwapWindow(window_);
   }
 
   double NextFrameDelta() override { return pacer_.Next(world_.App().targetFrameRate); }
@@ -58,29 +78,30 @@ class SdlWindow : public Window {
   int PixelHeight() const override { return OutputSize().second; }
 
   bool SaveScreenshot(const std::string& path) override {
-    Render();  // the back buffer after a present is undefined: paint the frame again
-    auto [w, h] = OutputSize();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              SDL_SaveBMP(s, path.c_str()) == 0;
+    Render();  // the frame is drawn offscreen and read back from there
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = gl_.target->Read(w, h);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = frame ? SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    bool ok = s && SDL_SaveBMP(s, path.c_str()) == 0;
     if (!ok) engine::LogWarning("window: screenshot failed: ", SDL_GetError());
-    SDL_FreeSurface(s);
+    if (s) SDL_FreeSurface(s);
+    if (frame) SDL_FreeSurface(frame);
     return ok;
   }
 
   FrameStats LastFrameStats() const override { return stats_; }
 
  private:
-  // Destroys the SDL objects last, after the painter has released its textures.
+  // Destroys the SDL objects last, after the GL parts and the painter have freed their objects.
   struct Owner {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    Owner(SDL_Window* w, SDL_Renderer* r) : window(w), renderer(r) {}
+    SDL_GLContext context = nullptr;
+    Owner(SDL_Window* w, SDL_GLContext c) : window(w), context(c) {}
     Owner(const Owner&) = delete;
     Owner& operator=(const Owner&) = delete;
     ~Owner() {
-      if (renderer) SDL_DestroyRenderer(renderer);
+      if (context) SDL_GL_DeleteContext(context);
       if (window) SDL_DestroyWindow(window);
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last user frees SDL's own state
@@ -89,30 +110,51 @@ class SdlWindow : public Window {
 
   std::pair<int, int> OutputSize() const {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
-    return {w, h};
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
   }
 
   void Render() {
     auto [w, h] = OutputSize();
     Letterbox box(w, h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-    SDL_Rect viewport{static_cast<int>(box.Viewport().x), static_cast<int>(box.Viewport().y),
-                      static_cast<int>(std::lround(box.Viewport().width)), static_cast<int>(std::lround(box.Viewport().height))};
-    SDL_RenderFillRect(renderer_, &viewport);
+    engine::World::Scope scope(world_);
+    gl_.target->Bind(w, h);
+    render::GlClear(kBars);
+    render::GlClear(kBackdrop, ToGl(box.Viewport(), h));
+
+    stats_.sceneItems = stats_.sceneDrawCalls = 0;
+    render::Renderer& scene = render::RendererOf(world_);
+    if (scene.mainView)
+      if (std::optional<render::View> view = scene.mainView()) DrawView(*view, box, h);
 
     DrawState state;
     state.pressed = router_.Pressed();
     state.focused = router_.Focused();
     state.caretOn = std::fmod(static_cast<double>(SDL_GetTicks64()) / 1000.0, 2 * kCaretBlink) < kCaretBlink;
-    engine::World::Scope scope(world_);
     std::vector<DrawItem> items = BuildDrawList(world_, painter_.Measurer(box), state);
-    painter_.Paint(items, box);
+    painter_.Paint(items, box, w, h, [&](const DrawItem& item) { DrawView(item.model->GetView(), box, h); });
     stats_.drawItems = static_cast<int>(items.size());
     stats_.textRendered = painter_.EndFrame();
     stats_.textCached = static_cast<int>(painter_.CachedTexts());
+    gl_.scene->EndFrame();
+  }
+
+  void DrawView(const render::View& view, const Letterbox& box, int pixelHeight) {
+    render::DrawList list = render::BuildDrawList(world_, view, [this](std::string_view markup, int px) {
+      return billboardText_.Aspect(markup, px);
+    });
+    render::SubmitStats s =
+        gl_.scene->Draw(list, render::RendererOf(world_).meshes, ToGl(box.ToPixels(view.viewport), pixelHeight));
+    stats_.sceneItems += static_cast<int>(list.items.size());
+    stats_.sceneDrawCalls += s.drawCalls;
+  }
+
+  // Window pixels (top-left origin) to GL's lower-left origin, in whole pixels.
+  static render::PixelViewport ToGl(const PixelRect& r, int pixelHeight) {
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.width)), y1 = static_cast<int>(std::lround(r.y + r.height));
+    return {x0, pixelHeight - y1, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
   }
 
   // Window points (mouse) to drawable pixels (HiDPI) to the reference screen.
@@ -227,7 +269,9 @@ class SdlWindow : public Window {
   Owner owner_;  // first: destroyed last
   engine::World& world_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  GlParts gl_;
+  TextRaster text_;
+  BillboardText billboardText_;
   Painter painter_;
   InputRouter& router_;
   FramePacer pacer_;
@@ -245,20 +289,31 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
     engine::LogWarning("window: no video (", SDL_GetError(), ")");
     return nullptr;
   }
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-  if (!w || !r) {
-    engine::LogWarning("window: cannot open a window (", SDL_GetError(), ")");
+  SDL_GLContext context = w ? SDL_GL_CreateContext(w) : nullptr;
+  std::optional<GlParts> parts;
+  if (context) {
+    SDL_GL_SetSwapInterval(0);  // the frame pacer holds the rate
+    parts = GlParts::Make();
+  }
+  if (!w || !context || !parts) {
+    engine::LogWarning("window: cannot open a window with OpenGL 3.3 (", SDL_GetError(), ")");
+    parts.reset();  // its GL objects go while the context still exists
+    if (context) SDL_GL_DeleteContext(context);
     if (w) SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   SDL_StartTextInput();
   std::string font = FindFont(o.fontPath);
-  return std::make_unique<SdlWindow>(world, w, r, font);
+  return std::make_unique<SdlWindow>(world, w, context, std::move(*parts), font);
 }
 
 }  // namespace window

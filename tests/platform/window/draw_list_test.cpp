@@ -55,6 +55,25 @@ TEST_F(DrawListTest, PaintsByDepthThenTreeOrderAndSkipsWhatIsNotOnScreen) {
   EXPECT_EQ(widths, (std::vector<float>{20, 10, 30}));
 }
 
+TEST_F(DrawListTest, AModelViewTakesItsPlaceInThePaintingOrderWithItsView) {
+  Add<widgets::Sprite>("Panel", nullptr, 0, 0, 400, 400, 1).SetSpriteName("black");
+  auto& view = Add<render::ModelView>("Models", nullptr, -100, 50, 200, 300, 2);
+  view.position = {100, 1, -4};
+  Add<widgets::Sprite>("Over", nullptr, 0, 0, 20, 20, 3).SetSpriteName("black");
+  auto& closed = Add<render::ModelView>("Closed", nullptr, 0, 0, 100, 100, 2);
+  closed.gameObject().SetActive(false);
+
+  auto items = Draw();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].kind, Kind::Model);
+  EXPECT_EQ(items[1].model, &view);
+  render::View v = items[1].model->GetView();
+  EXPECT_FLOAT_EQ(v.viewport.x, -200);  // the widget's rectangle on the reference screen
+  EXPECT_FLOAT_EQ(v.viewport.height, 300);
+  EXPECT_FLOAT_EQ(v.position.x, 100);
+  EXPECT_EQ(v.layers, render::LayerBit(render::kInterfaceModelLayer));
+}
+
 TEST_F(DrawListTest, SpritesCarryTheirTintTheDrawnAlphaAndTheirFill) {
   auto& panel = Add<widgets::Group>("Panel", nullptr, 0, 0, 400, 400);
   panel.SetAlpha(0.5f);

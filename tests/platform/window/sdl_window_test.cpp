@@ -3,63 +3,24 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/sdl/mixer_backend.h"
 #include "platform/widgets.h"
 #include "platform/window.h"
+#include "platform/window/test_window.h"
+#include "support/image_files.h"
 #include "support/temp_dir.h"
 
 namespace window {
 namespace {
 
-struct Bitmap {
-  int width = 0, height = 0;
-  std::vector<uint8_t> bgra;  // top row first
-  bool Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
-    auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, &b[at], 4); return v; };
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (u32(28) & 0xFFFF) != 32) return false;
-    uint32_t offset = u32(10);
-    width = static_cast<int>(u32(18));
-    int32_t h;
-    std::memcpy(&h, &b[22], 4);
-    height = h < 0 ? -h : h;
-    if (b.size() < offset + static_cast<size_t>(width) * height * 4) return false;
-    bgra.resize(static_cast<size_t>(width) * height * 4);
-    for (int row = 0; row < height; ++row) {
-      int fileRow = h < 0 ? row : height - 1 - row;  // bottom-up unless the height is negative
-      std::memcpy(&bgra[static_cast<size_t>(row) * width * 4], &b[offset + static_cast<size_t>(fileRow) * width * 4],
-                  static_cast<size_t>(width) * 4);
-    }
-    return true;
-  }
-  std::array<int, 3> Rgb(int x, int y) const {
-    const uint8_t* p = &bgra[(static_cast<size_t>(y) * width + x) * 4];
-    return {p[2], p[1], p[0]};
-  }
-};
-
-std::unique_ptr<Window> OpenOffscreen(engine::World& world, int w, int h) {
-  for (const char* driver : {"dummy", "offscreen"}) {
-    WindowOptions o;
-    o.hidden = true;
-    o.width = w;
-    o.height = h;
-    o.videoDriver = driver;
-    if (auto window = Window::Open(world, o)) return window;
-  }
-  return nullptr;
-}
+using testing_support::Bitmap;
 
 TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
   engine::World world("window");
   engine::World::Scope scope(world);
   auto window = OpenOffscreen(world, 1280, 800);  // 40 px bars above and below
-  if (!window) GTEST_SKIP() << "no offscreen or dummy SDL video driver";
+  if (!window) GTEST_SKIP() << "no display and no offscreen SDL video driver with OpenGL 3.3";
 
   auto& red = world.CreateObject("Red");
   red.SetLocalPosition({-320, 0, 0});
@@ -90,7 +51,7 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
   std::string path = dir.File("frame.bmp");
   ASSERT_TRUE(window->SaveScreenshot(path));
   Bitmap bmp;
-  ASSERT_TRUE(bmp.Read(path));
+  ASSERT_TRUE(bmp.ReadBmp(path));
   ASSERT_EQ(bmp.width, window->PixelWidth());
   ASSERT_EQ(bmp.height, window->PixelHeight());
   float s = static_cast<float>(bmp.width) / 1280.0f;

@@ -1,0 +1,144 @@
+// The cost of a frame of the 3D view: a stage of 600 boxes in a static batch and 20 moving
+// avatars (a capsule body and five parts each, a name tag), seen from the side. Building the
+// draw list alone, and building it and submitting it through the window's OpenGL path
+// (Mesa's software driver under Xvfb, or SDL's display-less EGL driver). Counters: the draw
+// items and the GL draw calls of one frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/render.h"
+#include "platform/render/gl_backend.h"
+#include "platform/window.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr int kStageBoxes = 600;
+constexpr int kAvatars = 20;
+
+struct Scene {
+  engine::World world{"bench"};
+  engine::World::Scope scope{world};
+  std::vector<engine::GameObject*> avatars;
+  render::View view;
+
+  Scene() {
+    // Floors, walls, ladders and cover: four colours, as a built level has them.
+    const render::Color kinds[4] = {{0.45f, 0.38f, 0.30f, 1}, {0.35f, 0.35f, 0.40f, 1}, {0.75f, 0.60f, 0.25f, 1},
+                                    {0.30f, 0.45f, 0.30f, 1}};
+    engine::GameObject& level = world.CreateObject("Level");
+    for (int i = 0; i < kStageBoxes; ++i) {
+      auto& piece = world.CreateObject("Piece", &level);
+      piece.SetLocalPosition({static_cast<float>(i % 60) - 30, static_cast<float>(i / 60) * 1.5f - 6, static_cast<float>(i % 3)});
+      auto& r = piece.AddComponent<render::MeshRenderer>();
+      r.SetBox({1, 0.4f, 2});
+      r.SetColor(kinds[i % 4]);
+    }
+    render::BatchStatic(level);
+    for (int a = 0; a < kAvatars; ++a) avatars.push_back(&Avatar(a));
+    view.position = {0, 0, -28};
+    view.background = render::Color{0.5f, 0.7f, 0.9f, 1};
+    render::RendererOf(world).mainView = [this] { return std::optional<render::View>(view); };
+  }
+
+  engine::GameObject& Avatar(int index) {
+    auto& root = world.CreateObject("Avatar");
+    root.SetLocalPosition({static_cast<float>(index) * 2.5f - 25, 0, 0});
+    root.AddComponent<render::PoseInterpolation>();
+    root.AddComponent<render::MeshRenderer>().SetCapsule(0.3f, 1.2f);
+    auto part = [&](Vec3 at, Vec3 size, bool sphere) {
+      auto& o = world.CreateObject("Part", &root);
+      o.SetLocalPosition(at);
+      auto& r = o.AddComponent<render::MeshRenderer>();
+      if (sphere) r.SetSphere(size.x);
+      else r.SetBox(size);
+      r.SetColor({0.9f, 0.75f, 0.6f, 1});
+    };
+    part({0, 0.85f, 0}, {0.25f, 0, 0}, true);  // head
+    for (float side : {-1.0f, 1.0f}) {
+      part({side * 0.4f, 0.1f, 0}, {0.15f, 0.6f, 0.15f}, false);   // arm
+      part({side * 0.15f, -0.8f, 0}, {0.18f, 0.6f, 0.18f}, false);  // leg
+    }
+    auto& tag = root.AddComponent<render::Billboard>();
+    tag.text = "[ffcc00]Player" + std::to_string(index);
+    tag.offset = {0, 1.4f, 0};
+    tag.height = 0.35f;
+    return root;
+  }
+
+  // The avatars run and bob, as animated ones would.
+  void Animate(double t) {
+    for (size_t i = 0; i < avatars.size(); ++i) {
+      float phase = static_cast<float>(t * 3 + static_cast<double>(i));
+      avatars[i]->SetLocalPosition({static_cast<float>(i) * 2.5f - 25 + std::sin(phase), std::fabs(std::sin(phase * 2)) * 0.3f, 0});
+      for (size_t p = 0; p < avatars[i]->ChildCount(); ++p)
+        avatars[i]->Child(p)->SetLocalRotation(engine::Quat::Euler(std::sin(phase + static_cast<float>(p)) * 30, 0, 0));
+    }
+  }
+};
+
+void BM_BuildDrawList(benchmark::State& state) {
+  Scene scene;
+  double t = 0;
+  render::DrawList list;
+  for (auto _ : state) {
+    scene.Animate(t += 1.0 / 60);
+    list = render::BuildDrawList(scene.world, scene.view);
+    benchmark::DoNotOptimize(list.items.data());
+  }
+  state.counters["items"] = static_cast<double>(list.items.size());
+  state.counters["batches"] = list.batches;
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<window::Window> OpenWindow(engine::World& world, benchmark::State& state) {
+  window::WindowOptions options;
+  options.hidden = true;
+  if (!std::getenv("DISPLAY")) options.videoDriver = "offscreen";
+  auto win = window::Window::Open(world, options);
+  if (!win) state.SkipWithError("no OpenGL 3.3 window (no display and no offscreen driver)");
+  return win;
+}
+
+// The whole frame of the window: the 3D view, the (empty) interface, showing the frame.
+void BM_BuildAndSubmit(benchmark::State& state) {
+  Scene scene;
+  auto win = OpenWindow(scene.world, state);
+  if (!win) return;
+  double t = 0;
+  for (auto _ : state) {
+    scene.Animate(t += 1.0 / 60);
+    win->Present();
+  }
+  window::FrameStats stats = win->LastFrameStats();
+  state.counters["items"] = stats.sceneItems;
+  state.counters["draw_calls"] = stats.sceneDrawCalls;
+}
+BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMillisecond);
+
+// The render layer alone: the draw list built and drawn into an offscreen frame.
+void BM_BuildAndDraw(benchmark::State& state) {
+  Scene scene;
+  auto win = OpenWindow(scene.world, state);  // for its GL context
+  if (!win) return;
+  auto gl = render::GlRenderer::Create();
+  auto target = render::GlTarget::Create();
+  target->Bind(1280, 720);
+  double t = 0;
+  render::SubmitStats stats;
+  for (auto _ : state) {
+    scene.Animate(t += 1.0 / 60);
+    render::DrawList list = render::BuildDrawList(scene.world, scene.view);
+    stats = gl->Draw(list, render::RendererOf(scene.world).meshes, {0, 0, 1280, 720});
+    gl->EndFrame();
+  }
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["uploads"] = stats.uploads;
+}
+BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The OpenGL 3.3 core back end of the render layer, for the window (platform/sdl). Every
+// call needs the GL context current; nothing here includes a GL header, so the window's code
+// stays free of them.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/render.h"
+
+namespace render {
+
+// A rectangle in framebuffer pixels with GL's lower-left origin.
+struct PixelViewport {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// What a submission cost.
+struct SubmitStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int uploads = 0;  // meshes and text textures sent to the GPU anew
+};
+
+// Draws draw lists: meshes lit by the list's light, billboards with text from a source.
+class GlRenderer {
+ public:
+  // Null (logged) when the context cannot run the shaders.
+  static std::unique_ptr<GlRenderer> Create();
+  virtual ~GlRenderer() = default;
+  // The text images of text billboards; none: text billboards are left out.
+  virtual void SetTextSource(TextSource* source) = 0;
+  // Draws the list inside `where` of the bound framebuffer: clears the depth there first (and
+  // the colour, when the view has a background).
+  virtual SubmitStats Draw(const DrawList& list, const MeshTable& meshes, PixelViewport where) = 0;
+  // Ends a frame: text textures unused for a while are freed.
+  virtual void EndFrame() = 0;
+};
+
+// An offscreen colour and depth target the frame is drawn into, then shown or read back.
+class GlTarget {
+ public:
+  static std::unique_ptr<GlTarget> Create();
+  virtual ~GlTarget() = default;
+  // Binds the target for drawing at this size (made anew when the size changes); false when
+  // the framebuffer is incomplete.
+  virtual bool Bind(int width, int height) = 0;
+  // Copies the target to the window's framebuffer.
+  virtual void Show() = 0;
+  // The target's pixels, RGBA, top row first.
+  virtual std::vector<uint8_t> Read(int& width, int& height) = 0;
+};
+
+// Flat rectangles and images in framebuffer pixels (top-left origin, y down), for the widgets.
+class GlCanvas {
+ public:
+  using Texture = uint32_t;
+  static std::unique_ptr<GlCanvas> Create();
+  virtual ~GlCanvas() = default;
+  // Starts drawing onto a framebuffer of this size, alpha-blended, without depth.
+  virtual void Begin(int width, int height) = 0;
+  virtual void Fill(float x, float y, float w, float h, Color color) = 0;
+  // An image tinted by a colour (its alpha included).
+  virtual void Image(Texture texture, float x, float y, float w, float h, Color tint) = 0;
+  // Limits what follows to a rectangle (pixels, top-left origin); none: the whole target.
+  virtual void Clip(std::optional<PixelViewport> topLeftRect) = 0;
+  // Draws what is pending; call before something else draws into the framebuffer.
+  virtual void Flush() = 0;
+  virtual Texture Upload(const TextImage& image) = 0;
+  virtual void Release(Texture texture) = 0;
+};
+
+// Clears the bound framebuffer to a colour (inside a rectangle when given).
+void GlClear(Color color, std::optional<PixelViewport> inside = std::nullopt);
+
+}  // namespace render
