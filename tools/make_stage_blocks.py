@@ -36,10 +36,12 @@ def walls(half, base):
 
 
 def floor_piece(stage, n):
-    # Widths 8, 10 and 12; every fifth piece has its plate a quarter unit up; every fourth
-    # piece has no way down.
-    half = 4 + n % 3
-    base = 0.25 if n % 5 == 0 else 0.0
+    # One width and one plate height for every piece: avatars spawn anywhere between the widest
+    # row's ends, 0.45 above a floor's base, so a narrower ground row would leave them nothing
+    # to land on and a raised plate would hold them inside it. Every fourth piece has no way
+    # down.
+    half = 5
+    base = 0.0
     hole = (n * 37) % 5 - 2
     lines = ["piece %d %d" % (stage, n)] + walls(half, base)
     lines.append("part DownFloor %s %s 0" % (num(hole), num(base)))
@@ -56,10 +58,16 @@ def floor_piece(stage, n):
     return lines + ["end"]
 
 
+# The roof row's cells stand 2.5 further apart than their width (the layout text's rule), so a
+# roof 7.5 wide puts its cells over the floor pieces, 10 apart, and its anchors (which bound
+# where avatars spawn) inside the stage's outer walls.
+ROOF_HALF = 3.75
+
+
 def roof_piece(stage):
-    lines = ["piece %d 0" % stage] + walls(5, 0.5)
+    lines = ["piece %d 0" % stage] + walls(ROOF_HALF, 0.5)
     lines.append("part DownFloor 0 0.5 0")
-    lines.append(box("DownFloor", "Land", "Untagged", (0, -PLATE / 2, 0), (10, PLATE, DEPTH)))
+    lines.append(box("DownFloor", "Land", "Untagged", (0, -PLATE / 2, 0), (2 * ROOF_HALF, PLATE, DEPTH)))
     return lines + ["end"]
 
 

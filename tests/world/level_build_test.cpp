@@ -3,7 +3,10 @@
 
 #include <set>
 
+#include "platform/physics.h"
 #include "stage_test_blocks.h"
+#include "world/stage_builder.h"
+#include "world/stage_resources.h"
 #include "world/map_element.h"
 #include "world/map_item.h"
 #include "world/stage_seams.h"
@@ -131,6 +134,31 @@ TEST(StageResources, TheShippedFileRegistersEveryPieceOfEveryType) {
     EXPECT_TRUE(world.LoadPrefab(StageLadderPath(type)));
   }
   EXPECT_TRUE(world.LoadPrefab("Map/MapElement"));
+}
+
+// Avatars spawn anywhere between the level's side bounds on any floor, so with the shipped
+// pieces every such point must have ground below it: a fall from the ground floor is a death.
+TEST(StageResources, EverySpawnPlaceOfAShippedLevelHasGroundBelow) {
+  engine::World world{"assets", 11};
+  engine::World::Scope scope(world);
+  ASSERT_TRUE(RegisterStageResources(world));
+  engine::Physics& physics = engine::PhysicsOf(world);
+  for (int type = 0; type < 4; ++type)
+    for (int width = 1; width <= 3; ++width) {
+      auto text = DescribeStage(world, world.Rng(), StageShape{type, 3, width});
+      ASSERT_TRUE(text) << type;
+      auto& level = world.CreateObject("Level").AddComponent<MapElement>();
+      level.MapGenerate(*text);
+      world.Step(engine::World::kFixedDeltaTime);  // colliders take their places
+      for (float x = level.max_X + 0.5f; x <= level.maxX - 0.5f; x += 0.25f)
+        for (int floor = 0; floor < level.MapV; ++floor) {
+          engine::Vec3 spawn{x, floor * 3 + 0.45f, 0};
+          auto ground = physics.Raycast(spawn, {0, -1, 0}, spawn.y + 1, physics.GetMask({"Land"}));
+          EXPECT_TRUE(ground) << "type " << type << ", width " << width << ": nothing below " << x << ", floor " << floor;
+        }
+      world.Destroy(&level.gameObject());
+      world.Step(engine::World::kFixedDeltaTime);
+    }
 }
 
 TEST(StageResources, AMalformedFileRegistersNoPiece) {
