@@ -1,0 +1,17 @@
+#include "characters/name_tag_view.h"
+
+void NameTagView::Sync() {
+  if (!tag || !board) return;
+  board->text = tag->text;
+  board->height = tag->characterSize * kHeightPerCharacterSize;
+  board->color = {tag->colour.x, tag->colour.y, tag->colour.z, 1};
+}
+
+NameTagView& DrawNameTag(NameText3D& tag) {
+  engine::GameObject& o = tag.gameObject();
+  auto& view = o.AddComponent<NameTagView>();
+  view.tag = &tag;
+  view.board = &o.AddComponent<render::Billboard>();
+  view.Sync();
+  return view;
+}
