@@ -1,8 +1,12 @@
 #include "characters/name_tag_view.h"
 
+#include <algorithm>
+
 void NameTagView::Sync() {
   if (!tag || !board) return;
+  // A billboard shows one line: the tag's lines (level, name) side by side.
   board->text = tag->text;
+  std::replace(board->text.begin(), board->text.end(), '\n', ' ');
   board->height = tag->characterSize * kHeightPerCharacterSize;
   board->color = {tag->colour.x, tag->colour.y, tag->colour.z, 1};
 }

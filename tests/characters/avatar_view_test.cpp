@@ -77,7 +77,7 @@ TEST_F(AvatarView, TheNameTagIsCameraFacingTextThatGoesWithTheTag) {
   auto shown = From(list, board);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]->kind, render::DrawItem::Kind::Billboard);
-  EXPECT_EQ(shown[0]->text, "Lv.4\n[ff8000]Bo[-]");  // the markup is the text's own colours
+  EXPECT_EQ(shown[0]->text, "Lv.4 [ff8000]Bo[-]");  // one line, the markup kept for its colours
   EXPECT_FLOAT_EQ(shown[0]->color.g, 0.5f);
   EXPECT_GT(shown[0]->world.Origin().y, bot.gameObject().Position().y + 1);  // above the head
 
