@@ -13,6 +13,7 @@
 #include "lobby/user_list.h"
 #include "match/game_manager.h"
 #include "platform/audio.h"
+#include "platform/render.h"
 #include "platform/widgets.h"
 #include "looks/character_manager.h"
 #include "profile/ad_manager.h"
@@ -247,6 +248,18 @@ void BuildUserList(Layout& l, GameObject& panel, float x, float y, bool joined) 
   list.label = &l.Text("Label", o, 0, 0, 200, 220, 16, kScreenDepth + 2);
 }
 
+// The lobby's two models (the zombie left, the human right, on the interface layer), seen
+// through the middle of the lobby under its buttons.
+void BuildLobbyModelView(Layout& l, GameObject& loby) {
+  auto& view = l.Object("LobyModels", &loby, kLobbyModelRect.x + kLobbyModelRect.width / 2,
+                        kLobbyModelRect.y + kLobbyModelRect.height / 2)
+                   .AddComponent<render::ModelView>();
+  view.SetSize(static_cast<int>(kLobbyModelRect.width), static_cast<int>(kLobbyModelRect.height));
+  view.SetDepth(kScreenDepth);
+  view.position = {0, 1, -5.5f};
+  view.verticalFov = 30;
+}
+
 void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
   GameObject& loby = l.Panel("LobyPanel", &ui, 0, 0, 1280, 720, kScreenDepth);
   m.LobyPanel = &loby;
@@ -266,6 +279,7 @@ void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
     if (handler) handler->OnToggles();
   }));
   BuildUserList(l, loby, -510, 170, true);
+  BuildLobbyModelView(l, loby);
   auto& quit = l.Button("ExitButton", loby, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   quit.AddOnClick(widgets::Action::Method(m, "ExitApplicationCall"));
 }

@@ -6,10 +6,14 @@
 // information), the window panel for dialogs and pop-ups, the loading overlay and the
 // connection status panel.
 #include "platform/engine.h"
+#include "platform/widgets.h"
 
 class MainManager;
 
 namespace app {
+
+// Where the lobby shows its two models, in reference screen units (centre at the origin).
+inline constexpr widgets::Rect kLobbyModelRect{-300, -200, 600, 440};
 
 struct InterfaceOptions {
   // Log every label that changes, as plain text (for headless runs; see ui/screen_log.h).

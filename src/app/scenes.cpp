@@ -5,6 +5,7 @@
 #include "core/main_manager.h"
 #include "core/static_manager.h"
 #include "platform/audio.h"
+#include "platform/render.h"
 #include "platform/widgets.h"
 // The managers of scene 1.
 #include "controls/camera_controll.h"
@@ -25,6 +26,9 @@
 
 namespace app {
 namespace {
+
+// What the main view clears to behind the stage.
+constexpr widgets::Color kSkyColour{0.45f, 0.62f, 0.85f, 1};
 
 void BuildStartScene(engine::World& world) {
   auto& root = world.CreateObject("Logo");
@@ -50,6 +54,18 @@ engine::Ref<CameraControll> GameCamera(engine::World& world) {
   control.cam = &view.AddComponent<engine::Camera>();
   control.AL = &world.CreateObject("AL");
   view.SetPosition({0, static_cast<float>(StaticManager::Map_Vertical_Count * 3 - 9), -control.specterfar});
+  render::RendererOf(world).mainView = [&world]() -> std::optional<render::View> {
+    engine::Camera* camera = engine::Camera::Main(world);
+    if (!camera) return std::nullopt;
+    render::View main;
+    main.position = camera->gameObject().Position();
+    main.rotation = camera->gameObject().Rotation();
+    main.verticalFov = camera->fieldOfView;
+    main.nearClip = camera->nearClip;
+    main.farClip = camera->farClip;
+    main.background = kSkyColour;
+    return main;
+  };
   return &control;
 }
 

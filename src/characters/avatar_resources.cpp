@@ -2,6 +2,7 @@
 
 #include "characters/animation_exits.h"
 #include "characters/animator_view.h"
+#include "characters/name_tag_view.h"
 #include "characters/name_text_3d.h"
 #include "characters/player_ai.h"
 #include "characters/player_controller.h"
@@ -13,6 +14,7 @@
 #include "looks/skin_loader.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "world/stage_resources.h"
 
 namespace {
@@ -83,12 +85,14 @@ void BuildLook(engine::GameObject& root, Player_Controller& pc, bool zombie) {
   pc.skinLoader = &skins;
   engine::GameObject& tag = Part(root, "NameText", root.Layer(), {0, kNameTagHeight, 0});
   pc.NameText = &tag.AddComponent<NameText3D>();
+  DrawNameTag(*pc.NameText);
 }
 
 void BuildAvatar(engine::GameObject& root, bool zombie) {
   root.AddComponent<network::NetworkView>();
   auto& pc = root.AddComponent<Player_Controller>();
   BuildBody(root, pc);
+  root.AddComponent<render::PoseInterpolation>();
   auto& hp = root.AddComponent<Player_HP>();
   hp.PC = &pc;
   pc.HP = &hp;

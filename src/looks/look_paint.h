@@ -1,6 +1,6 @@
 #pragma once
-// How a part of a character look is drawn: a colour and a simple shape. The engine has no
-// renderer yet; a renderer reads these from the created models.
+// How a part of a character look is drawn: a colour and a simple shape (the part's mesh
+// renderer is made from it, see look_meshes.h).
 #include <string>
 
 #include "platform/engine.h"

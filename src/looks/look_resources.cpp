@@ -8,6 +8,7 @@
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
 #include "platform/animation.h"
+#include "looks/look_meshes.h"
 #include "looks/look_paint.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 struct SkinRecipe {
   std::string path;
   widgets::Color colour;
-  std::array<engine::Vec3, 5> bones;  // Head, Spine, Hip, LeftHand, RightHand, from the root
+  SkinBones bones;  // Head, Spine, Hip, LeftHand, RightHand, from the root
   bool needHead = false;
   bool ownRig = false;
 };
@@ -43,17 +44,21 @@ struct LookRecipes {
 
 // ---- building ------------------------------------------------------------------------------
 
-void Paint(engine::GameObject& o, widgets::Color colour, const std::string& shape) {
+const LookPaint& Paint(engine::GameObject& o, widgets::Color colour, const std::string& shape) {
   auto& paint = o.AddComponent<LookPaint>();
   paint.colour = colour;
   paint.shape = shape;
+  return paint;
 }
+
+// Grade badges are worn on the chest, facing the side view's camera.
+constexpr engine::Vec3 kBadgeOnChest{0, 1.3f, -0.2f};
 
 // The attach points are leaves of the skin's armature, so that clearing their decorations
 // never takes a bone with it.
 void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   engine::World& world = root.world();
-  Paint(root, recipe.colour, "body");
+  DrawPaint(root, Paint(root, recipe.colour, "body"), BodyMesh(recipe.bones));
   engine::GameObject& armature = world.CreateObject("Armature", &root);
   auto point = [&](const char* name, engine::Vec3 at) {
     engine::GameObject& o = world.CreateObject(name, &armature);
@@ -81,11 +86,15 @@ void BuildDeco(const DecoRecipe& recipe, engine::GameObject& root) {
   deco.Rote = recipe.rote;
   deco.Scale = recipe.scale;
   if (recipe.fix) root.AddComponent<DecoFix>();
-  Paint(root.world().CreateObject("Model", &root), recipe.colour, recipe.shape);
+  engine::GameObject& model = root.world().CreateObject("Model", &root);
+  DrawPaint(model, Paint(model, recipe.colour, recipe.shape), PartMesh(recipe.shape));
 }
 
 void BuildBadge(const BadgeRecipe& recipe, engine::GameObject& root) {
-  Paint(root.world().CreateObject("Badge", &root), recipe.colour, recipe.shape);
+  engine::GameObject& badge = root.world().CreateObject("Badge", &root);
+  render::Mesh mesh;
+  mesh.Append(PartMesh(recipe.shape), render::Mat4::Translation(kBadgeOnChest));
+  DrawPaint(badge, Paint(badge, recipe.colour, recipe.shape), std::move(mesh));
 }
 
 // ---- reading -------------------------------------------------------------------------------

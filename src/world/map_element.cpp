@@ -111,9 +111,9 @@ void MapElement::MapGenerate(const std::string& text) {
         ApplyWayDown(*item, i, cell);
         ApplyInnerWalls(*item, j, MapH, cell);
       }
-      MarkStageGeometryStatic(*piece);
     }
   }
+  MarkStageGeometryStatic(gameObject());
 }
 
 void MapElement::ItemGenerate(engine::ValueList o, const engine::CallInfo& info) {

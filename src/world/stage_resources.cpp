@@ -7,8 +7,10 @@
 #include "core/content_lines.h"
 #include "platform/network.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "world/map_element.h"
 #include "world/map_item.h"
+#include "world/stage_paint.h"
 
 namespace {
 
@@ -44,6 +46,12 @@ void AddBox(engine::GameObject& part, const BoxRecipe& box) {
   collider.SetCenter(box.center);
   collider.SetSize(box.size);
   collider.SetTrigger(box.trigger);
+  // The drawn box sits where the collider does, off its object's origin by the centre.
+  render::Mesh mesh;
+  mesh.Append(render::BoxMesh(box.size), render::Mat4::Translation(box.center));
+  auto& look = holder.AddComponent<render::MeshRenderer>();
+  look.SetMesh(std::move(mesh));
+  look.SetColor(StageBoxColour(box.part, box.tag));
 }
 
 void BuildPiece(const PieceRecipe& recipe, engine::GameObject& root) {

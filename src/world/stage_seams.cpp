@@ -1,7 +1,9 @@
 #include "world/stage_seams.h"
 
+#include "platform/render.h"
+
 int PickSkyMaterial(int stageType, engine::Random& rng) { return stageType == 1 ? 2 : rng.Range(0, 2); }
 
 void ApplyStageSky(int materialIndex) { (void)materialIndex; }
 
-void MarkStageGeometryStatic(engine::GameObject& piece) { (void)piece; }
+void MarkStageGeometryStatic(engine::GameObject& levelRoot) { render::BatchStatic(levelRoot); }

@@ -10,6 +10,6 @@ int PickSkyMaterial(int stageType, engine::Random& rng);
 // carries no sky yet, so the choice has nothing to show it and is dropped.
 void ApplyStageSky(int materialIndex);
 
-// Marks a placed piece's geometry as static and combines it for rendering. Nothing draws the
-// stage yet, so there is nothing to combine and the call does nothing.
-void MarkStageGeometryStatic(engine::GameObject& piece);
+// Combines the drawn boxes of a built level (every piece under `levelRoot`) into a few
+// meshes, once the level is placed.
+void MarkStageGeometryStatic(engine::GameObject& levelRoot);

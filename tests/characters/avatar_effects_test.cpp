@@ -2,7 +2,7 @@
 // pool of positional sounds and the sound events, the exit behaviours and the two sensors.
 #include <gtest/gtest.h>
 
-#include "avatar_world.h"
+#include "support/game/avatar_world.h"
 #include "characters/player_land_checker.h"
 #include "controls/camera_controll.h"
 #include "platform/animation.h"

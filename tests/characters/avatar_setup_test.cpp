@@ -2,7 +2,7 @@
 // decorations and the two self-checks.
 #include <gtest/gtest.h>
 
-#include "avatar_world.h"
+#include "support/game/avatar_world.h"
 #include "characters/name_text_3d.h"
 #include "controls/controll_manager.h"
 #include "looks/deco_loader.h"

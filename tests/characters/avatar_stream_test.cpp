@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "avatar_world.h"
+#include "support/game/avatar_world.h"
 #include "characters/player_position.h"
 #include "characters/player_zombie.h"
 #include "controls/controll_manager.h"

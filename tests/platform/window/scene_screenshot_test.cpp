@@ -5,15 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/render.h"
 #include "platform/sdl/font_locator.h"
 #include "platform/widgets.h"
 #include "platform/window/test_window.h"
 #include "support/image_files.h"
-#include "support/temp_dir.h"
+#include "support/screenshots.h"
 
 namespace window {
 namespace {
@@ -50,26 +48,12 @@ class SceneScreenshotTest : public ::testing::Test {
 
   // A world point's pixel in the 1280 x 800 window (reference screen plus the 40 px bar).
   static std::pair<int, int> PixelOf(const render::View& view, engine::Vec3 p) {
-    render::Mat4 clip = view.ProjectionMatrix() * view.ViewMatrix();
-    engine::Vec3 c = clip.TransformPoint(p);
-    float w = clip.At(3, 0) * p.x + clip.At(3, 1) * p.y + clip.At(3, 2) * p.z + clip.At(3, 3);
-    float x = view.viewport.x + (c.x / w + 1) * 0.5f * view.viewport.width;
-    float y = view.viewport.y + (c.y / w + 1) * 0.5f * view.viewport.height;
-    return {static_cast<int>(std::lround(640 + x)), static_cast<int>(std::lround(40 + 360 - y))};
+    return testing_support::PixelOf(view, p, 40);
   }
 
   Bitmap Shoot(const std::string& name) {
     world.Step(engine::World::kHeadlessFrame);
-    window_->Present();
-    testing_support::TempDir dir;
-    Bitmap bmp;
-    EXPECT_TRUE(window_->SaveScreenshot(dir.File("frame.bmp")));
-    EXPECT_TRUE(bmp.ReadBmp(dir.File("frame.bmp")));
-    const char* keep = std::getenv("HORDE_SCREENSHOT_DIR");
-    std::filesystem::path folder = keep && *keep ? keep : ".";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(bmp.WritePng((folder / (name + ".png")).string()));
-    return bmp;
+    return testing_support::ShootWindow(*window_, name);
   }
 
   engine::World world{"scene"};

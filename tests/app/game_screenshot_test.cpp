@@ -1,0 +1,137 @@
+// The game as a person sees it in the window, drawn by Mesa's software driver and read back:
+// a match in progress (the stage, avatars with their tags) and the lobby with its two models.
+// The frames are kept as PNG files in the build folder for people to look at.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "app/interface_layout.h"
+#include "characters/name_text_3d.h"
+#include "controls/camera_controll.h"
+#include "looks/character_manager.h"
+#include "looks/look_paint.h"
+#include "looks/skin_loader.h"
+#include "platform/camera.h"
+#include "platform/window/test_window.h"
+#include "support/game/avatar_world.h"
+#include "support/screenshots.h"
+#include "ui/ui_manager.h"
+#include "ui/window_manager.h"
+#include "world/map_element.h"
+#include "world/map_item.h"
+#include "world/stage_paint.h"
+
+namespace avatar_test {
+namespace {
+
+using testing_support::Bitmap;
+
+// A pixel showing `colour` lit by some share of the light: a multiple of it, channel by channel.
+bool Shows(std::array<int, 3> pixel, render::Color colour) {
+  float c[3] = {colour.r * 255, colour.g * 255, colour.b * 255};
+  float dot = 0, norm = 0;
+  for (int i = 0; i < 3; ++i) dot += static_cast<float>(pixel[static_cast<size_t>(i)]) * c[i], norm += c[i] * c[i];
+  float k = norm > 0 ? dot / norm : 0;
+  if (k < 0.3f || k > 1.4f) return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(static_cast<float>(pixel[static_cast<size_t>(i)]) - k * c[i]) > 14) return false;
+  return true;
+}
+
+// How many pixels of a rectangle (window pixels, top row first) show `colour`.
+int CountShowing(const Bitmap& shot, int left, int top, int width, int height, render::Color colour) {
+  int n = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x)
+      if (x >= 0 && y >= 0 && x < shot.width && y < shot.height && Shows(shot.Rgb(x, y), colour)) ++n;
+  return n;
+}
+
+render::Color BodyColour(const engine::GameObject& skinHolder) {
+  const engine::GameObject* skin = skinHolder.ChildCount() == 1 ? skinHolder.Child(0) : nullptr;
+  const LookPaint* paint = skin ? skin->GetComponent<LookPaint>() : nullptr;
+  return paint ? paint->colour : render::Color{};
+}
+
+class GameScreenshot : public AvatarWorld {
+ protected:
+  void SetUp() override {
+    AvatarWorld::SetUp();
+    if (HasFatalFailure()) return;
+    // The first-name window waits for a name over everything; these pictures are of the rest.
+    if (WindowManager* windows = hub()->UI->Window.Get()) windows->NickJoin_Close();
+    window_ = window::OpenOffscreen(*world, 1280, 720);
+    if (!window_) GTEST_SKIP() << "no display (Xvfb) and no offscreen SDL video driver with OpenGL 3.3";
+  }
+  // The main camera held still at `at`, looking along +z as the side view does.
+  render::View HoldCamera(engine::Vec3 at) {
+    engine::Camera* camera = engine::Camera::Main(*world);
+    EXPECT_NE(camera, nullptr);
+    if (auto* control = camera->gameObject().GetComponent<CameraControll>()) control->SetEnabled(false);
+    camera->gameObject().SetPosition(at);
+    camera->gameObject().SetRotation({});
+    return *render::RendererOf(*world).mainView();
+  }
+  std::unique_ptr<window::Window> window_;
+};
+
+TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
+  MapElement* level = hub()->Map->CurruntMap.Get();
+  ASSERT_NE(level, nullptr);
+  std::vector<engine::Vec3> spawns;
+  for (const MapItem* piece : level->gameObject().GetComponentsInChildren<MapItem>())
+    for (const auto& spawn : piece->SpawnPoint)
+      if (spawn && spawn->Position().y < 1) spawns.push_back(spawn->Position());  // the ground floor
+  ASSERT_GE(spawns.size(), 2u);
+  std::vector<Player_Controller*> avatars;
+  const Creation looks[] = {{.name = "Ann", .skin = 3}, {.zombie = true, .name = "Zed", .skin = 2, .grade = 2},
+                            {.name = "Bo", .skin = 1}};
+  for (size_t i = 0; i < 3; ++i) {
+    engine::Vec3 at = spawns[i % spawns.size()] + engine::Vec3{static_cast<float>(i / spawns.size()) * 1.2f, 0, 0};
+    avatars.push_back(&Bot(looks[i], at - kFloor));
+  }
+  for (auto* a : avatars) a->NameText->Show(true);
+  RunFor(0.5);  // landed on the floor
+
+  engine::Vec3 first = avatars[0]->gameObject().Position();
+  render::View view = HoldCamera(first + engine::Vec3{0, 1.5f, -9});
+  Frames(1);
+  Bitmap shot = testing_support::ShootWindow(*window_, "match");
+
+  // Below the first avatar's feet: the floor's front face; around its chest: its body.
+  auto [fx, fy] = testing_support::PixelOf(view, first + engine::Vec3{0, -0.2f, -2});
+  EXPECT_GT(CountShowing(shot, fx - 6, fy - 3, 12, 6, kStageFloorColour), 20) << fx << "," << fy;
+  auto [bx, by] = testing_support::PixelOf(view, first + engine::Vec3{0, 1.2f, 0});
+  EXPECT_GT(CountShowing(shot, bx - 20, by - 20, 40, 40, BodyColour(*avatars[0]->skinLoader->Skin)), 30);
+  // The tag above the head: the text's pixels differ from the sky around them.
+  auto [tx, ty] = testing_support::PixelOf(view, avatars[0]->NameText->gameObject().Position());
+  auto sky = shot.Rgb(tx, ty - 60);
+  int text = 0;
+  for (int y = ty - 15; y < ty + 15; ++y)
+    for (int x = tx - 40; x < tx + 40; ++x)
+      if (shot.Rgb(x, y) != sky) ++text;
+  EXPECT_GT(text, 40);
+}
+
+TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {
+  hub()->UI->inLoby();
+  CharacterManager& chars = *hub()->Char;
+  ASSERT_NE(chars.setSkin(chars.LobyHuman.Get(), 3, false, 1, false, true), nullptr);
+  ASSERT_NE(chars.setSkin(chars.LobyZombie.Get(), 2, true, 1, false, true), nullptr);
+  Frames(2);
+  Bitmap shot = testing_support::ShootWindow(*window_, "lobby");
+
+  // The rectangle in window pixels: the zombie in its left half, the survivor in its right.
+  const widgets::Rect r = app::kLobbyModelRect;
+  int left = static_cast<int>(640 + r.x), top = static_cast<int>(360 - (r.y + r.height));
+  int half = static_cast<int>(r.width / 2), height = static_cast<int>(r.height);
+  render::Color human = BodyColour(*chars.LobyHuman->Skin), zombie = BodyColour(*chars.LobyZombie->Skin);
+  EXPECT_GT(CountShowing(shot, left + half, top, half, height, human), 300);
+  EXPECT_GT(CountShowing(shot, left, top, half, height, zombie), 300);
+  EXPECT_LT(CountShowing(shot, left, top, half, height, human), 30) << "the survivor stands right";
+}
+
+}  // namespace
+}  // namespace avatar_test
