@@ -29,6 +29,8 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
+#include "ui/ui_action_counter.h"
+#include "ui/ui_reward.h"
 #include "ui/ui_screen_reward.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_box.h"
@@ -303,6 +305,17 @@ widgets::Button& ControlButton(Layout& l, GameObject& panel, const char* name, f
 
 // The on-screen controls: the stick on the left, each side's buttons on the right (the
 // spectator's panel takes its buttons with the actions).
+// The heal's progress: a ring that empties with the seconds left in its middle; hidden
+// until a heal starts.
+GameObject& BuildActionCounter(Layout& l, GameObject& panel) {
+  GameObject& root = l.Object("ActionCounter", &panel, 0, 120);
+  auto& counter = root.AddComponent<UI_ActionCounter>();
+  counter.texture = &l.Sprite("Fill", root, 0, 0, 110, 110, "stick_pad", kScreenDepth + 11);
+  counter.Counttext = &l.Text("Counttext", root, 0, 0, 80, 60, 40, kScreenDepth + 12);
+  root.SetActive(false);
+  return root;
+}
+
 void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManager* controll) {
   GameObject& panel = l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
   m.ControllerPanel = &panel;
@@ -320,7 +333,9 @@ void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManag
   ControlButton(l, zombie, "JumpButton", 510, -200, 150, controll, "Jump", &zombieFill);
   ControlButton(l, zombie, "UpJumpButton", 510, -30, 110, controll, "UpJump", &upFill);
   for (GameObject* p : {&human, &zombie, &spector}) p->SetActive(false);
+  GameObject& counter = BuildActionCounter(l, panel);
   if (!controll) return;
+  controll->ActionCounter = &counter;
   controll->HumanButtons = &human;
   controll->ZombieButtons = &zombie;
   controll->SpectorButtons = &spector;
@@ -628,6 +643,7 @@ void RegisterInterfacePrefabs(engine::World& world) {
   // A won round's reward stands high, clear of the end screen; a video's in the middle.
   world.RegisterPrefab(UI_ScreenReward::kGamePath, [](GameObject& root) { BuildScreenReward(root, 160); });
   world.RegisterPrefab(UI_ScreenReward::kScreenPath, [](GameObject& root) { BuildScreenReward(root, 0); });
+  world.RegisterPrefab(UI_Reward::kPath, BuildWorldReward);
 }
 
 engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const InterfaceOptions& options) {

@@ -76,6 +76,13 @@ class ControllManager : public engine::Component {
   void ZombieJump2();
   void SitActive();
 
+  // Timed heals (the item is spent at once; the health comes at the end of the count).
+  void Heal(int itemslot);
+  void Heal2(int itemslot);
+  // Called by the action counter when its time is up: apply the heal and hide the counter.
+  void HealEnd();
+  void Heal2End();
+
   // Shows the panel of a side (see JoysticType) and resets what goes with a change of panel.
   void setJoystic(int type);
 
@@ -93,4 +100,8 @@ class ControllManager : public engine::Component {
   // A zombie too weak to jump while jumps cost health: the alert and a short cooldown.
   bool RefuseLowHp(int least);
   float SideSign(const Player_Controller& pc) const;
+  void StartHeal(int itemslot, bool strong);
+  void EndHeal(bool strong);
+  // A 2 s line on the second alert line.
+  void Alert(const char* key);
 };
