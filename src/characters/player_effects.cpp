@@ -6,17 +6,19 @@
 #include "match/match_hub.h"
 #include "world/effect_pool.h"
 #include "world/item_resources.h"
+#include "world/thrown_items.h"
 
 namespace {
 
-constexpr const char* kSmokeBottlePath = "Player/Item/UseItem/2";
-constexpr const char* kFireBottlePath = "Player/Item/UseItem/3";
 constexpr float kThrowSpeed = 6;
 constexpr float kEmoticonHeight = 2;
 // Where a throw leaves the hand, and how far from it a sender's origin may lie: the avatar
 // on a receiver lags its owner by about one stream interval.
 constexpr float kHandHeight = 1.2f;
 constexpr float kMaxOriginOffset = 2;
+// A survivor throws at most once per item cooldown (3 s); the slack absorbs the jitter of
+// the calls' arrival.
+constexpr double kLeastThrowGap = 3 - 0.5;
 
 }  // namespace
 
@@ -53,6 +55,9 @@ void Player_Controller::throw_fire(const engine::ValueList& o, const engine::Cal
 void Player_Controller::SpawnBottle(const char* resource, const engine::ValueList& o, const engine::CallInfo& info,
                                     bool fire) {
   if (!SentByOwner(info, fire ? "throw_fire" : "throw_smoke")) return;
+  if (!Alive || _team != PlayerTeam::Human) return;
+  double now = world().Time();
+  if (now - lastThrowTime < kLeastThrowGap) return;
   const engine::Vec3* origin = o.size() == 2 ? o[0].Get<engine::Vec3>() : nullptr;
   const engine::Vec3* direction = o.size() == 2 ? o[1].Get<engine::Vec3>() : nullptr;
   if (!origin || !direction) return;
@@ -68,6 +73,11 @@ void Player_Controller::SpawnBottle(const char* resource, const engine::ValueLis
   if (!prefab || !mm || !mm->L_ActiveItem) return;
   engine::GameObject* bottle = world().Instantiate(*prefab, hand + offset, engine::Quat(), mm->L_ActiveItem.Get());
   if (!bottle) return;
+  lastThrowTime = now;
+  if (auto* bottleFire = bottle->GetComponent<Fire>()) {
+    bottleFire->Firename = PlayerName;
+    bottleFire->Fireid = pv ? pv->ViewId() : -9;
+  }
   if (auto* body = bottle->GetComponent<engine::Rigidbody>())
     body->AddForce(*direction * (kThrowSpeed / length), engine::ForceMode::VelocityChange);
 }

@@ -9,6 +9,7 @@
 #include "world/item.h"
 #include "world/item_zombie.h"
 #include "world/object_arrow.h"
+#include "world/thrown_items.h"
 #include "world/particle_system.h"
 
 namespace {
@@ -68,6 +69,7 @@ void RegisterItemResources(engine::World& world) {
   RegisterFloorItems(world);
   RegisterItemRemover(world);
   RegisterZombiePickups(world);
+  RegisterThrownItems(world);
   world.RegisterPrefab(kHitEffectPath, [](engine::GameObject& root) {
     auto& timer = root.AddComponent<Effect_GCTimer>();
     timer.PS = &root.AddComponent<ParticleSystem>();
