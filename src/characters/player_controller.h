@@ -150,6 +150,7 @@ class Player_Controller : public engine::Component {
   void SetUpRemote();
   void ShowGradeBadge();
   double lastThrowTime = -1e9;  // when this client last made a bottle of this avatar
+  double lastEmoticonTime = -1e9;  // when this client last showed an emoticon of this avatar
   void SpawnBottle(const char* resource, const engine::ValueList& o, const engine::CallInfo& info, bool fire);
   bool SentByOwner(const engine::CallInfo& info, const char* call) const;
   void PlayEvent(const audio::ClipRef& clip, float limit, float volume, float min, float max);

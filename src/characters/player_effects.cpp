@@ -19,6 +19,8 @@ constexpr float kMaxOriginOffset = 2;
 // A survivor throws at most once per item cooldown (3 s); the slack absorbs the jitter of
 // the calls' arrival.
 constexpr double kLeastThrowGap = 3 - 0.5;
+// The sender keeps emoticons 0.5 s apart; the receiver allows for the same jitter.
+constexpr double kLeastEmoticonGap = 0.5 - 0.1;
 
 }  // namespace
 
@@ -39,6 +41,9 @@ void Player_Controller::Emoticon(int em, const engine::CallInfo& info) {
   if (!SentByOwner(info, "Emoticon")) return;
   const std::string resource = kEmoticonPrefix + std::to_string(em);
   if (!world().LoadPrefab(resource)) return;  // a number the panel never offers
+  double now = world().Time();
+  if (now - lastEmoticonTime < kLeastEmoticonGap) return;
+  lastEmoticonTime = now;
   MainManager* mm = match::Hub();
   engine::GameObject* emo = TakeNamedFromPool(mm ? mm->GC_Emo.Get() : nullptr, gameObject(), kEmoticonPrefix, em);
   if (emo) emo->SetLocalPosition({0, kEmoticonHeight, 0});

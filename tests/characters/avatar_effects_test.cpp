@@ -40,6 +40,9 @@ TEST_F(AvatarEffects, EmoticonsComeFromThePoolByNumberAndGoBackToIt) {
   engine::GameObject& pool = *hub()->GC_Emo;
   ASSERT_TRUE(pc.pv->Rpc("Emoticon", network::Target::All, {kEmoticon}));
   ASSERT_TRUE(pc.pv->Rpc("Emoticon", network::Target::All, {kEmoticon}));
+  EXPECT_EQ(Emoticons(pc.gameObject()), 1) << "a second one at once is ignored";
+  RunFor(0.5);
+  ASSERT_TRUE(pc.pv->Rpc("Emoticon", network::Target::All, {kEmoticon}));
   EXPECT_EQ(Emoticons(pc.gameObject()), 2) << "the first one is still shown: a second copy";
   for (engine::GameObject* emo : pc.gameObject().Children())
     if (emo->Name() == std::to_string(kEmoticon)) {
