@@ -36,9 +36,13 @@
 #include "ui/ui_text_box.h"
 #include "ui/window_buttons.h"
 #include "ui/window_manager.h"
+#include "world/item_manager.h"
+#include "world/item_resources.h"
 
 namespace app {
 namespace {
+
+constexpr int kEmoticonCount = 4;  // the emoticon panel's buttons, numbered from 1
 
 using engine::GameObject;
 using engine::Vec3;
@@ -303,8 +307,6 @@ widgets::Button& ControlButton(Layout& l, GameObject& panel, const char* name, f
   return b;
 }
 
-// The on-screen controls: the stick on the left, each side's buttons on the right (the
-// spectator's panel takes its buttons with the actions).
 // The heal's progress: a ring that empties with the seconds left in its middle; hidden
 // until a heal starts.
 GameObject& BuildActionCounter(Layout& l, GameObject& panel) {
@@ -316,7 +318,34 @@ GameObject& BuildActionCounter(Layout& l, GameObject& panel) {
   return root;
 }
 
-void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManager* controll) {
+// The survivor's item slots and emoticon button, the emoticon panel, and the spectator's
+// follow button.
+void BuildActionButtons(Layout& l, GameObject& human, GameObject& spector, ControllManager* controll, ItemManager* items) {
+  for (int slot = 0; slot < ItemManager::kSlots; ++slot) {
+    engine::Ref<widgets::Sprite> fill;
+    const char* name = slot == 0 ? "ItemButton1" : "ItemButton2";
+    widgets::Button& b = ControlButton(l, human, name, 350, -100 + 150 * slot, 110, controll,
+                                       slot == 0 ? "ItemUse1" : "ItemUse2", &fill);
+    fill->SetFillAmount(1);
+    if (items) items->SlotTexture[static_cast<size_t>(slot)] = fill;
+    if (items) items->Slot[static_cast<size_t>(slot)] = &b.gameObject();
+  }
+  engine::Ref<widgets::Sprite> emoticonFill;
+  ControlButton(l, human, "EmoticonButton", 190, -260, 90, controll, "EmoticonOpen", &emoticonFill);
+  GameObject& emoticons = l.Panel("Emoticon", &human, 190, -120, 380, 100, kScreenDepth + 11);
+  for (int em = 1; em <= kEmoticonCount; ++em) {
+    widgets::Button& b = l.Button("Emo" + std::to_string(em), emoticons, -140 + 95 * (em - 1), 0, 80, 80, kScreenDepth + 12);
+    if (controll) b.AddOnClick(widgets::Action::Method(*controll, "sendEmo", {em}));
+  }
+  emoticons.SetActive(false);
+  ControlButton(l, spector, "FollowButton", 510, -200, 120, controll, "CameraFollow");
+  if (!controll) return;
+  controll->EmoticonFill = emoticonFill;
+  controll->Emoticon = &emoticons;
+}
+
+// The on-screen controls: the stick on the left, each side's buttons on the right.
+void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManager* controll, ItemManager* items) {
   GameObject& panel = l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
   m.ControllerPanel = &panel;
   GameObject& stickObject = l.Object("Joystick", &panel, -470, -190);
@@ -332,6 +361,7 @@ void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManag
   ControlButton(l, human, "SitButton", 350, -260, 100, controll, "Sit");
   ControlButton(l, zombie, "JumpButton", 510, -200, 150, controll, "Jump", &zombieFill);
   ControlButton(l, zombie, "UpJumpButton", 510, -30, 110, controll, "UpJump", &upFill);
+  BuildActionButtons(l, human, spector, controll, items);
   for (GameObject* p : {&human, &zombie, &spector}) p->SetActive(false);
   GameObject& counter = BuildActionCounter(l, panel);
   if (!controll) return;
@@ -644,6 +674,7 @@ void RegisterInterfacePrefabs(engine::World& world) {
   world.RegisterPrefab(UI_ScreenReward::kGamePath, [](GameObject& root) { BuildScreenReward(root, 160); });
   world.RegisterPrefab(UI_ScreenReward::kScreenPath, [](GameObject& root) { BuildScreenReward(root, 0); });
   world.RegisterPrefab(UI_Reward::kPath, BuildWorldReward);
+  for (int em = 1; em <= kEmoticonCount; ++em) RegisterEmoticonResource(world, em);
 }
 
 engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const InterfaceOptions& options) {
@@ -657,7 +688,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildTopPanel(l, ui, m);
   BuildLobbyPanel(l, ui, m);
   BuildGamePanel(l, ui, m);
-  BuildControllerPanel(l, ui, m, hub.Controll.Get());
+  BuildControllerPanel(l, ui, m, hub.Controll.Get(), hub.Item.Get());
   BuildTimerAndStatus(l, ui, m);
   BuildChat(l, ui, m);
   BuildAlerts(l, ui, m);

@@ -2,6 +2,7 @@
 // and the spectator's follow button.
 #include <cmath>
 
+#include "controls/action_sounds.h"
 #include "controls/avatar_parts.h"
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
@@ -29,10 +30,6 @@ constexpr double kLeastEmoticonGap = 0.5;
 constexpr float kThrowHeight = 1.2f;
 constexpr float kThrowAhead = 0.1f;
 enum ItemKind { kHealItem = 0, kStrongHealItem = 1, kSmokeItem = 2, kFireItem = 3 };
-
-void Play(SoundManager::Clip SoundManager::*clip) {
-  if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->*clip);
-}
 
 float ScreenDistance(engine::Vec3 a, engine::Vec2 b) {
   float dx = a.x - b.x, dy = a.y - b.y;
@@ -71,7 +68,7 @@ void ControllManager::Hit(float x, float y, float) {
   items->addItem(item->ItemType);
   if (animation::Animator* ani = controls::AnimatorOf(*pc)) ani->SetInteger("MotionType", kPickUpMotion);
   engine::Destroy(&item->gameObject());
-  Play(&SoundManager::PickupSound);
+  controls::PlayActionSound(&SoundManager::PickupSound);
   MapElement* map = mm->Map ? mm->Map->CurruntMap.Get() : nullptr;
   if (map && map->pv) map->pv->Rpc("getItemDelete", network::Target::Others, {p});
 }
@@ -110,7 +107,7 @@ void ControllManager::Throw(Player_Controller& pc, const char* call, int slot) {
   engine::Vec3 origin = avatar.Position() + up * kThrowHeight + forward * kThrowAhead;
   if (pc.pv) pc.pv->Rpc(call, network::Target::All, {engine::Value(engine::ValueList{origin, forward})});
   if (ItemManager* items = MainManager::Get(&MainManager::Item)) items->useItem(slot);
-  Play(&SoundManager::ItemuseSound);
+  controls::PlayActionSound(&SoundManager::ItemuseSound);
 }
 
 void ControllManager::EmoticonOpen() {

@@ -1,5 +1,6 @@
 // The timed heals: the item is spent at the start, the health comes when the action counter
 // has run out, and a counter switched off early (the match reset) gives nothing.
+#include "controls/action_sounds.h"
 #include "controls/avatar_parts.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kHealHP = 50;
 constexpr float kAlertSeconds = 2;
-
-void PlaySound(SoundManager::Clip SoundManager::*clip) {
-  if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->*clip);
-}
 
 void SetAnimatorBool(const Player_Controller& pc, const char* name, bool on) {
   if (animation::Animator* ani = controls::AnimatorOf(pc)) ani->SetBool(name, on);
@@ -47,7 +44,7 @@ void ControllManager::StartHeal(int itemslot, bool strong) {
   if (counter && strong) counter->SetActionHeal2(StaticManager::Heal2Time);
   if (counter && !strong) counter->SetActionHeal(StaticManager::HealTime);
   if (ItemManager* items = MainManager::Get(&MainManager::Item)) items->useItem(itemslot);
-  PlaySound(&SoundManager::ItemuseSound);
+  controls::PlayActionSound(&SoundManager::ItemuseSound);
 }
 
 void ControllManager::HealEnd() { EndHeal(false); }
@@ -62,5 +59,5 @@ void ControllManager::EndHeal(bool strong) {
     if (pc->HP && !strong) pc->HP->addHP(kHealHP, true);
   }
   if (ActionCounter) ActionCounter->SetActive(false);
-  if (pc) PlaySound(&SoundManager::HealEndSound);
+  if (pc) controls::PlayActionSound(&SoundManager::HealEndSound);
 }

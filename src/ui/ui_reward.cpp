@@ -4,6 +4,7 @@
 
 #include "characters/name_text_3d.h"
 #include "core/main_manager.h"
+#include "ui/ui_screen_reward.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ void UI_Reward::setReward(int coin, int exp) {
   SetAmount(Exp.Get(), ExpText.Get(), exp);
   StopRoutine(kRoutine);
   StartRoutine(kRoutine, Exe());
-  if (AS) {
-    if (AS->IsPlaying()) AS->Stop();
-    AS->Play();
-  }
+  RestartGainSound(AS.Get());
 }
 
 engine::Routine UI_Reward::Exe() {

@@ -59,7 +59,7 @@ TEST_F(AvatarEffects, EmoticonsComeFromThePoolByNumberAndGoBackToIt) {
 TEST_F(AvatarEffects, EmoticonsOfAnotherSenderOrOfAnUnknownNumberShowNothing) {
   Player_Controller& pc = Create({});
   pc.Emoticon(kEmoticon, From(Owner() + 1));
-  pc.Emoticon(kEmoticon + 1, From(Owner()));
+  pc.Emoticon(99, From(Owner()));  // a number the panel never offers
   EXPECT_EQ(pc.gameObject().ChildCount(), Create({}).gameObject().ChildCount()) << "nothing added";
 }
 

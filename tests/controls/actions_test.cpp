@@ -72,7 +72,9 @@ TEST_F(Actions, ATapPicksUpAnItemWithinReachAndSlop) {
     Tap(at, {at.x + c.drift, at.y});
     EXPECT_EQ(!item, c.picked);
     EXPECT_EQ(items->ItemList.size(), static_cast<size_t>(c.held) + (c.picked ? 1 : 0));
-    if (c.picked) EXPECT_EQ(items->ItemList.back(), 3);
+    if (c.picked) {
+      EXPECT_EQ(items->ItemList.back(), 3);
+    }
     if (item) engine::Destroy(item.Get());
     Steps(1);
   }

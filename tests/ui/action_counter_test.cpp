@@ -43,8 +43,12 @@ TEST_F(ActionCounter, AHealCountsThreeTwoOneZeroAndEndsOneStepAfterZero) {
   while (Running() && step < 500) {
     Steps(1), ++step;
     if (Running() && Shown() != changes.back().second) changes.emplace_back(step, Shown());
-    if (Running()) EXPECT_EQ(hp->HP, 20) << "no health before the end, step " << step;
-    if (step == 50) EXPECT_NEAR(counter->texture->FillAmount(), (2.75 - 51 * kStep) / 2.75, 1e-3) << "the fraction left";
+    if (Running()) {
+      EXPECT_EQ(hp->HP, 20) << "no health before the end, step " << step;
+    }
+    if (step == 50) {
+      EXPECT_NEAR(counter->texture->FillAmount(), (2.75 - 51 * kStep) / 2.75, 1e-3) << "the fraction left";
+    }
   }
   ASSERT_EQ(changes.size(), 4u);
   const char* expected[] = {"3", "2", "1", "0"};

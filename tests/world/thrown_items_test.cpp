@@ -122,7 +122,9 @@ TEST_F(ThrownItems, AFireBottleLeavesExactlyOneAreaJustAboveWhereItBursts) {
     }
     std::vector<engine::GameObject*> fires = Areas(true);
     ASSERT_EQ(fires.size(), 1u);
-    if (!c.contacts) EXPECT_NEAR(steps * kStep, c.burstAfter, c.layer == kFireSurfaceLayer ? 0.3 : 2 * kStep);
+    if (!c.contacts) {
+      EXPECT_NEAR(steps * kStep, c.burstAfter, c.layer == kFireSurfaceLayer ? 0.3 : 2 * kStep);
+    }
     EXPECT_NEAR(fires[0]->Position().y, last.y + 0.05f, 0.05f);
     for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
     if (block) engine::Destroy(block);
