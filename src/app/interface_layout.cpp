@@ -30,14 +30,20 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
+#include "ui/ui_action_counter.h"
+#include "ui/ui_reward.h"
 #include "ui/ui_screen_reward.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_box.h"
 #include "ui/window_buttons.h"
 #include "ui/window_manager.h"
+#include "world/item_manager.h"
+#include "world/item_resources.h"
 
 namespace app {
 namespace {
+
+constexpr int kEmoticonCount = 4;  // the emoticon panel's buttons, numbered from 1
 
 using engine::GameObject;
 using engine::Vec3;
@@ -315,9 +321,45 @@ widgets::Button& ControlButton(Layout& l, GameObject& panel, const char* name, f
   return b;
 }
 
-// The on-screen controls: the stick on the left, each side's buttons on the right (the
-// spectator's panel takes its buttons with the actions).
-void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManager* controll) {
+// The heal's progress: a ring that empties with the seconds left in its middle; hidden
+// until a heal starts.
+GameObject& BuildActionCounter(Layout& l, GameObject& panel) {
+  GameObject& root = l.Object("ActionCounter", &panel, 0, 120);
+  auto& counter = root.AddComponent<UI_ActionCounter>();
+  counter.texture = &l.Sprite("Fill", root, 0, 0, 110, 110, "stick_pad", kScreenDepth + 11);
+  counter.Counttext = &l.Text("Counttext", root, 0, 0, 80, 60, 40, kScreenDepth + 12);
+  root.SetActive(false);
+  return root;
+}
+
+// The survivor's item slots and emoticon button, the emoticon panel, and the spectator's
+// follow button.
+void BuildActionButtons(Layout& l, GameObject& human, GameObject& spector, ControllManager* controll, ItemManager* items) {
+  for (int slot = 0; slot < ItemManager::kSlots; ++slot) {
+    engine::Ref<widgets::Sprite> fill;
+    const char* name = slot == 0 ? "ItemButton1" : "ItemButton2";
+    widgets::Button& b = ControlButton(l, human, name, 350, -100 + 150 * slot, 110, controll,
+                                       slot == 0 ? "ItemUse1" : "ItemUse2", &fill);
+    fill->SetFillAmount(1);
+    if (items) items->SlotTexture[static_cast<size_t>(slot)] = fill;
+    if (items) items->Slot[static_cast<size_t>(slot)] = &b.gameObject();
+  }
+  engine::Ref<widgets::Sprite> emoticonFill;
+  ControlButton(l, human, "EmoticonButton", 190, -260, 90, controll, "EmoticonOpen", &emoticonFill);
+  GameObject& emoticons = l.Panel("Emoticon", &human, 190, -120, 380, 100, kScreenDepth + 11);
+  for (int em = 1; em <= kEmoticonCount; ++em) {
+    widgets::Button& b = l.Button("Emo" + std::to_string(em), emoticons, -140 + 95 * (em - 1), 0, 80, 80, kScreenDepth + 12);
+    if (controll) b.AddOnClick(widgets::Action::Method(*controll, "sendEmo", {em}));
+  }
+  emoticons.SetActive(false);
+  ControlButton(l, spector, "FollowButton", 510, -200, 120, controll, "CameraFollow");
+  if (!controll) return;
+  controll->EmoticonFill = emoticonFill;
+  controll->Emoticon = &emoticons;
+}
+
+// The on-screen controls: the stick on the left, each side's buttons on the right.
+void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManager* controll, ItemManager* items) {
   GameObject& panel = l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
   m.ControllerPanel = &panel;
   GameObject& stickObject = l.Object("Joystick", &panel, -470, -190);
@@ -333,8 +375,11 @@ void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManag
   ControlButton(l, human, "SitButton", 350, -260, 100, controll, "Sit");
   ControlButton(l, zombie, "JumpButton", 510, -200, 150, controll, "Jump", &zombieFill);
   ControlButton(l, zombie, "UpJumpButton", 510, -30, 110, controll, "UpJump", &upFill);
+  BuildActionButtons(l, human, spector, controll, items);
   for (GameObject* p : {&human, &zombie, &spector}) p->SetActive(false);
+  GameObject& counter = BuildActionCounter(l, panel);
   if (!controll) return;
+  controll->ActionCounter = &counter;
   controll->HumanButtons = &human;
   controll->ZombieButtons = &zombie;
   controll->SpectorButtons = &spector;
@@ -642,6 +687,8 @@ void RegisterInterfacePrefabs(engine::World& world) {
   // A won round's reward stands high, clear of the end screen; a video's in the middle.
   world.RegisterPrefab(UI_ScreenReward::kGamePath, [](GameObject& root) { BuildScreenReward(root, 160); });
   world.RegisterPrefab(UI_ScreenReward::kScreenPath, [](GameObject& root) { BuildScreenReward(root, 0); });
+  world.RegisterPrefab(UI_Reward::kPath, BuildWorldReward);
+  for (int em = 1; em <= kEmoticonCount; ++em) RegisterEmoticonResource(world, em);
 }
 
 engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const InterfaceOptions& options) {
@@ -655,7 +702,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildTopPanel(l, ui, m);
   BuildLobbyPanel(l, ui, m);
   BuildGamePanel(l, ui, m);
-  BuildControllerPanel(l, ui, m, hub.Controll.Get());
+  BuildControllerPanel(l, ui, m, hub.Controll.Get(), hub.Item.Get());
   BuildTimerAndStatus(l, ui, m);
   BuildChat(l, ui, m);
   BuildAlerts(l, ui, m);

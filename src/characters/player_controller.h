@@ -116,6 +116,8 @@ class Player_Controller : public engine::Component {
   // alerts and spectator view come with the combat code.
   void Dead(const std::string& killname, int killid);
   void DeadDestroy();
+  // A fire area's burn, called directly on a zombie owned here; name and id are the thrower's.
+  void DealFire(const std::string& name, int id);
 
   // Remote calls, sent by the avatar's owner to all.
   void Emoticon(int em, const engine::CallInfo& info);
@@ -147,6 +149,8 @@ class Player_Controller : public engine::Component {
   void SetUpOwned();
   void SetUpRemote();
   void ShowGradeBadge();
+  double lastThrowTime = -1e9;  // when this client last made a bottle of this avatar
+  double lastEmoticonTime = -1e9;  // when this client last showed an emoticon of this avatar
   void SpawnBottle(const char* resource, const engine::ValueList& o, const engine::CallInfo& info, bool fire);
   bool SentByOwner(const engine::CallInfo& info, const char* call) const;
   void PlayEvent(const audio::ClipRef& clip, float limit, float volume, float min, float max);

@@ -21,6 +21,10 @@ class Player_HP : public engine::Component {
   int addHP(float hp, bool mine);
   int getHP() const { return HP; }
 
+  // Starts the strong heal's regeneration: 20 ticks of 2 health, 0.9 s apart. A second start
+  // while one runs resets the count and runs a second chain beside the first.
+  void setHeal2();
+
   // The health bar starts full for the local player's own avatar.
   void Start() override;
 };

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "ui/ui_manager.h"
 #include "world/item_manager.h"
+#include "world/item_resources.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void ControllManager::Start() {
   input::Input& in = input::Current();
   in.SetMultiTouchEnabled(true);
   pickRange = static_cast<float>(in.ScreenWidth()) / 100;
+  if (itemPickLayer == 0) itemPickLayer = engine::PhysicsOf(world()).GetMask({kItemLayerName});
 }
 
 void ControllManager::FixedUpdate() {
@@ -158,6 +160,13 @@ const engine::MethodTable& ControllManager::Methods() const {
                                                .Add("Sit", &ControllManager::Sit)
                                                .Add("Jump2", &ControllManager::Jump2)
                                                .Add("ZombieJump2", &ControllManager::ZombieJump2)
-                                               .Add("SitActive", &ControllManager::SitActive);
+                                               .Add("SitActive", &ControllManager::SitActive)
+                                               .Add("ItemUse1", &ControllManager::ItemUse1)
+                                               .Add("ItemUse2", &ControllManager::ItemUse2)
+                                               .Add("ItemReload", &ControllManager::ItemReload)
+                                               .Add("EmoticonOpen", &ControllManager::EmoticonOpen)
+                                               .Add("EmoDes", &ControllManager::EmoDes)
+                                               .Add("sendEmo", &ControllManager::sendEmo)
+                                               .Add("CameraFollow", &ControllManager::CameraFollow);
   return table;
 }

@@ -6,7 +6,7 @@
 // running speed is the balance of the per-step push and the per-step drag.
 //
 // The action half (taps on floor items, item use, heals, emoticons, the spectator button)
-// builds on the fields marked "actions" below; its handlers come with the action panels.
+// uses the fields marked "actions" below.
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
@@ -53,6 +53,7 @@ class ControllManager : public engine::Component {
   float ZombieItemSpeed = 0;  // zombie speed-up left
   bool _sitActive = true;     // the sit button is armed
   engine::Vec3 tb;            // actions: where the current touch began
+  double lastEmoticonSent = -1e9;
   // The panels shown now (see JoysticType).
   int JoysticMode = kNoPanel;
 
@@ -76,6 +77,30 @@ class ControllManager : public engine::Component {
   void ZombieJump2();
   void SitActive();
 
+  // Taps on floor items: only the last finger counts, and only a touch that ends within
+  // pickRange of where it began.
+  void Update() override;
+  // Picks up the floor item under a screen point, when it lies within reach.
+  void Hit(float x, float y, float z);
+  // The slot buttons and what they share.
+  void ItemUse1();
+  void ItemUse2();
+  void ItemReload();
+  void ItemUse(int slot);
+  // The emoticon panel: opens for 5 s at most every 8 s; each press sends its emoticon.
+  void EmoticonOpen();
+  void EmoDes();
+  void sendEmo(int em);
+  // The spectator's button: the camera follows players by itself again.
+  void CameraFollow();
+
+  // Timed heals (the item is spent at once; the health comes at the end of the count).
+  void Heal(int itemslot);
+  void Heal2(int itemslot);
+  // Called by the action counter when its time is up: apply the heal and hide the counter.
+  void HealEnd();
+  void Heal2End();
+
   // Shows the panel of a side (see JoysticType) and resets what goes with a change of panel.
   void setJoystic(int type);
 
@@ -93,4 +118,9 @@ class ControllManager : public engine::Component {
   // A zombie too weak to jump while jumps cost health: the alert and a short cooldown.
   bool RefuseLowHp(int least);
   float SideSign(const Player_Controller& pc) const;
+  void Throw(Player_Controller& pc, const char* call, int slot);
+  void StartHeal(int itemslot, bool strong);
+  void EndHeal(bool strong);
+  // A 2 s line on the second alert line.
+  void Alert(const char* key);
 };

@@ -17,6 +17,7 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
+#include "world/item_resources.h"
 #include "world/map_element.h"
 #include "world/map_manager.h"
 
@@ -27,8 +28,6 @@ using match::Interface;
 namespace {
 
 constexpr int kFinalMinuteClock = 66;
-constexpr int kZombieItemLastClock = 106;
-constexpr int kZombieItemKinds = 3;
 constexpr int kClockCap = 206;
 constexpr int kBrokenClock = 500;
 constexpr int kStatusEvery = 4;
@@ -154,11 +153,11 @@ void GameManager::EndDecision() {
 
 void GameManager::SpawnZombieItem() {
   MainManager* mm = Hub();
-  if (!GameStart || GameTeam != PlayerTeam::Zombie || GameTime > kZombieItemLastClock || !mm || !mm->Map) return;
-  MapElement* stage = mm->Map->CurruntMap.Get();
-  if (!stage || Children(mm->L_ZombieItem) >= stage->MapV) return;
-  std::string path = kZombieItemPrefix + std::to_string(world().Rng().RangeInclusive(0, kZombieItemKinds - 1));
-  // The pickups themselves come with their own resources; until then there is nothing to place.
+  MapElement* stage = mm && mm->Map ? mm->Map->CurruntMap.Get() : nullptr;
+  std::optional<int> floors = stage ? std::optional<int>(stage->MapV) : std::nullopt;
+  bool zombie = GameTeam == PlayerTeam::Zombie;
+  if (!mm || !round_rules::ZombiePickupDue(GameStart.Get() != nullptr, zombie, GameTime, floors, Children(mm->L_ZombieItem))) return;
+  std::string path = kZombiePickupPrefix + std::to_string(world().Rng().Range(0, kZombiePickupKinds));
   if (const engine::Prefab* prefab = world().LoadPrefab(path))
     world().Instantiate(*prefab, getSpwanPointZombieItem(), engine::Quat::Identity(), mm->L_ZombieItem.Get());
 }

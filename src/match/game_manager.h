@@ -30,7 +30,6 @@ class GameManager : public engine::Component {
   static constexpr const char* kStartPath = "Public/GameStart";
   static constexpr const char* kEndPath = "Public/GameEnd";
   static constexpr const char* kJoinPlayerPath = "Player/JoinPlayer";
-  static constexpr const char* kZombieItemPrefix = "Player/Item/Zombie/Item_";
   static constexpr int kHighPingMs = 1250;
   static constexpr int kHighPingBuilds = 6;
   static constexpr int kSinglePlayerChoice = 13;

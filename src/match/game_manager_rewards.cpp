@@ -4,11 +4,11 @@
 #include "match/match_hub.h"
 #include "match/round_rules.h"
 #include "profile/info_manager.h"
+#include "ui/ui_reward.h"
 #include "ui/ui_screen_reward.h"
 
 namespace {
 
-constexpr const char* kWorldRewardPath = "UI/UIReward";
 constexpr float kPopupHeight = 0.8f;
 
 void Pay(const char* what, int coin, int exp) {
@@ -38,9 +38,12 @@ void GameManager::UIReward(engine::GameObject* pos, int coin, int exp) {
     popup = mm->GC_UIReward->Child(0);
     popup->SetParent(pos);
     popup->SetActive(true);
-  } else if (const engine::Prefab* prefab = world().LoadPrefab(kWorldRewardPath); prefab && pos) {
+  } else if (const engine::Prefab* prefab = world().LoadPrefab(UI_Reward::kPath); prefab && pos) {
     popup = world().Instantiate(*prefab, pos);
   }
-  if (popup) popup->SetPosition(pos->Position() + engine::Vec3{0, kPopupHeight, 0});
+  if (popup) {
+    popup->SetPosition(pos->Position() + engine::Vec3{0, kPopupHeight, 0});
+    if (auto* reward = popup->GetComponent<UI_Reward>()) reward->setReward(coin, exp);
+  }
   Pay("survival", coin, exp);
 }

@@ -62,4 +62,8 @@ int SurvivorExp(int t, int users, float zhRatio) {
 
 int Boost(int figure) { return ToInt(static_cast<double>(figure) * 1.5); }
 
+bool ZombiePickupDue(bool inPlay, bool zombie, int gameTime, std::optional<int> floors, int held) {
+  return inPlay && zombie && gameTime <= kZombiePickupLastClock && floors && held < *floors;
+}
+
 }  // namespace round_rules

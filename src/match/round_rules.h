@@ -34,6 +34,12 @@ int WinExp(int users, float ratio, float d);
 // The survivor bonus at clock t.
 int SurvivorCoin(int t, int users, float zhRatio);
 int SurvivorExp(int t, int users, float zhRatio);
+// Whether a zombie pickup is due on this tick: during play, for a zombie, from clock 106 on
+// down (100 s shown or less), on a level (nullopt: none) that holds fewer pickups and arrows
+// than it has floors.
+inline constexpr int kZombiePickupLastClock = 106;
+bool ZombiePickupDue(bool inPlay, bool zombie, int gameTime, std::optional<int> floors, int held);
+
 // The reward boost applied when a reward is paid.
 int Boost(int figure);
 

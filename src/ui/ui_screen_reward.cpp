@@ -15,10 +15,7 @@ void UI_ScreenReward::setReward(int coin, int exp, float des) {
   destime = des;
   StopRoutine(kRoutine);
   StartRoutine(kRoutine, Exe());
-  if (AS) {
-    if (AS->IsPlaying()) AS->Stop();
-    AS->Play();
-  }
+  RestartGainSound(AS.Get());
 }
 
 engine::Routine UI_ScreenReward::Exe() {
@@ -31,6 +28,12 @@ engine::Routine UI_ScreenReward::Exe() {
     t -= engine::World::kFixedDeltaTime;
     co_await engine::NextPhysicsStep();
   }
+}
+
+void RestartGainSound(audio::Source* sound) {
+  if (!sound) return;
+  if (sound->IsPlaying()) sound->Stop();
+  sound->Play();
 }
 
 UI_ScreenReward* ShowScreenReward(const char* path, int coin, int exp, float seconds) {

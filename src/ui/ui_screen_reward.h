@@ -26,6 +26,9 @@ class UI_ScreenReward : public engine::Component {
   engine::Routine Exe();
 };
 
+// Plays a pop-up's gain sound from its start, stopping it first when it is playing.
+void RestartGainSound(audio::Source* sound);
+
 // Creates the pop-up from `path` under UIManager.WindowPanel and fills it; null when the
 // interface or the resource is missing.
 UI_ScreenReward* ShowScreenReward(const char* path, int coin, int exp, float seconds);

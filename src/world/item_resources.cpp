@@ -7,6 +7,9 @@
 #include "world/effect_lifetimes.h"
 #include "world/get_item_delete.h"
 #include "world/item.h"
+#include "world/item_zombie.h"
+#include "world/object_arrow.h"
+#include "world/thrown_items.h"
 #include "world/particle_system.h"
 
 namespace {
@@ -34,6 +37,19 @@ void RegisterFloorItems(engine::World& world) {
   world.RegisterPrefab(kZombieItemPath, BuildFloorItemBody);
 }
 
+// The local zombie's pickups: triggers the avatar's body walks into; the kind is the path's.
+void RegisterZombiePickups(engine::World& world) {
+  for (int kind = 0; kind < kZombiePickupKinds; ++kind) {
+    world.RegisterPrefab(kZombiePickupPrefix + std::to_string(kind), [kind](engine::GameObject& root) {
+      auto& box = root.AddComponent<engine::BoxCollider>();
+      box.SetSize({0.6f, 0.6f, 0.6f});
+      box.SetTrigger(true);
+      root.AddComponent<Item_Zombie>().Item = kind;
+    });
+  }
+  world.RegisterPrefab(Item_Zombie::kArrowPath, [](engine::GameObject& root) { root.AddComponent<Object_Arrow>(); });
+}
+
 // Triggers meet only where a body is involved: the remover carries a kinematic one.
 void RegisterItemRemover(engine::World& world) {
   world.RegisterPrefab(kItemRemoverPath, [](engine::GameObject& root) {
@@ -52,6 +68,8 @@ void RegisterItemResources(engine::World& world) {
   engine::PhysicsOf(world).SetLayerName(kItemLayer, kItemLayerName);
   RegisterFloorItems(world);
   RegisterItemRemover(world);
+  RegisterZombiePickups(world);
+  RegisterThrownItems(world);
   world.RegisterPrefab(kHitEffectPath, [](engine::GameObject& root) {
     auto& timer = root.AddComponent<Effect_GCTimer>();
     timer.PS = &root.AddComponent<ParticleSystem>();

@@ -7,6 +7,8 @@ inline constexpr const char* kItemLayerName = "Item";
 inline constexpr int kItemLayer = 9;
 inline constexpr const char* kFloorItemPrefix = "Player/Item/MapItem/";  // + kind
 inline constexpr const char* kZombieItemPath = "Player/Item/MapItem/z";
+inline constexpr const char* kZombiePickupPrefix = "Player/Item/Zombie/Item_";  // + kind
+inline constexpr int kZombiePickupKinds = 3;
 inline constexpr const char* kItemIconPrefix = "UI/Item/";               // + kind
 inline constexpr const char* kItemRemoverPath = "Player/Delete";
 inline constexpr const char* kHitEffectPath = "Effect/HitHuman";
@@ -18,7 +20,7 @@ inline constexpr float kItemRemoverRadius = 0.35f;
 inline constexpr float kItemRemoverSeconds = 0.1f;
 
 // The layer "Item", the floor items of every kind and the zombie placeholder, the icons,
-// "Player/Delete" and the hit effect.
+// "Player/Delete", the hit effect and the zombie pickups with their arrow.
 void RegisterItemResources(engine::World& world);
 
 // An emoticon resource "Player/Emo/<number>" (its particles and Des_Emo); which numbers

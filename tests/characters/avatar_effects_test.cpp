@@ -40,6 +40,9 @@ TEST_F(AvatarEffects, EmoticonsComeFromThePoolByNumberAndGoBackToIt) {
   engine::GameObject& pool = *hub()->GC_Emo;
   ASSERT_TRUE(pc.pv->Rpc("Emoticon", network::Target::All, {kEmoticon}));
   ASSERT_TRUE(pc.pv->Rpc("Emoticon", network::Target::All, {kEmoticon}));
+  EXPECT_EQ(Emoticons(pc.gameObject()), 1) << "a second one at once is ignored";
+  RunFor(0.5);
+  ASSERT_TRUE(pc.pv->Rpc("Emoticon", network::Target::All, {kEmoticon}));
   EXPECT_EQ(Emoticons(pc.gameObject()), 2) << "the first one is still shown: a second copy";
   for (engine::GameObject* emo : pc.gameObject().Children())
     if (emo->Name() == std::to_string(kEmoticon)) {
@@ -56,7 +59,7 @@ TEST_F(AvatarEffects, EmoticonsComeFromThePoolByNumberAndGoBackToIt) {
 TEST_F(AvatarEffects, EmoticonsOfAnotherSenderOrOfAnUnknownNumberShowNothing) {
   Player_Controller& pc = Create({});
   pc.Emoticon(kEmoticon, From(Owner() + 1));
-  pc.Emoticon(kEmoticon + 1, From(Owner()));
+  pc.Emoticon(99, From(Owner()));  // a number the panel never offers
   EXPECT_EQ(pc.gameObject().ChildCount(), Create({}).gameObject().ChildCount()) << "nothing added";
 }
 
@@ -81,7 +84,7 @@ TEST_F(AvatarEffects, ABottleFliesFromNearTheHandAtSixAlongTheNormalisedDirectio
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (engine::GameObject* b : Bottles()) world->Destroy(b);
-    Frames(1);
+    RunFor(3);  // past the item cooldown
     ASSERT_TRUE(pc.gameObject().CallMethod(c.call, {engine::Value(engine::ValueList{c.origin, c.direction})},
                                            From(Owner() + c.sender)));
     ASSERT_EQ(Bottles().size(), c.flies ? 1u : 0u);
@@ -92,6 +95,29 @@ TEST_F(AvatarEffects, ABottleFliesFromNearTheHandAtSixAlongTheNormalisedDirectio
     engine::Vec3 v = bottle.GetComponent<engine::Rigidbody>()->Velocity();
     EXPECT_NEAR(engine::Vec3::Distance(v, c.velocity), 0, 1e-4);
   }
+}
+
+TEST_F(AvatarEffects, OnlyALivingSurvivorThrowsAndNoFasterThanTheItemCooldown) {
+  Player_Controller& survivor = Create({});
+  Creation zombieCreation;
+  zombieCreation.zombie = true;
+  Player_Controller& zombie = Create(zombieCreation, {3, 0, 0});
+  auto throwFrom = [&](Player_Controller& pc) {
+    engine::Vec3 hand = pc.gameObject().Position() + engine::Vec3{0, 1.2f, 0};
+    size_t before = Bottles().size();
+    pc.gameObject().CallMethod("throw_smoke", {engine::Value(engine::ValueList{hand, engine::Vec3{1, 0, 0}})},
+                               From(Owner()));
+    return Bottles().size() > before;
+  };
+  EXPECT_FALSE(throwFrom(zombie)) << "a zombie";
+  EXPECT_TRUE(throwFrom(survivor));
+  RunFor(1);
+  EXPECT_FALSE(throwFrom(survivor)) << "1 s after the last throw";
+  RunFor(2.1);
+  EXPECT_TRUE(throwFrom(survivor)) << "3 s after the last throw";
+  RunFor(3);
+  survivor.Alive = false;
+  EXPECT_FALSE(throwFrom(survivor)) << "a dead survivor";
 }
 
 TEST_F(AvatarEffects, TheSoundPoolGrowsWhenEverySourceIsBusyAndNeverShrinks) {

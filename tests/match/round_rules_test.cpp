@@ -93,3 +93,25 @@ TEST(RewardFigures, EndDataIsHeldToWhatARoomCanProduce) {
 }
 
 }  // namespace
+
+TEST(ZombiePickups, OneIsDueOnlyInPlayForAZombieFromClock106OnALevelWithRoom) {
+  const struct {
+    const char* what;
+    bool inPlay, zombie;
+    int clock;
+    std::optional<int> floors;
+    int held;
+    bool due;
+  } cases[] = {
+      {"zombie at 106 with room", true, true, 106, 4, 0, true},
+      {"zombie at 107", true, true, 107, 4, 0, false},
+      {"zombie at 1, one short of the floors", true, true, 1, 4, 3, true},
+      {"as many as the floors", true, true, 50, 4, 4, false},
+      {"more than the floors", true, true, 50, 4, 5, false},
+      {"a survivor", true, false, 50, 4, 0, false},
+      {"no play phase", false, true, 50, 4, 0, false},
+      {"no level", true, true, 50, std::nullopt, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(round_rules::ZombiePickupDue(c.inPlay, c.zombie, c.clock, c.floors, c.held), c.due) << c.what;
+}

@@ -1,0 +1,88 @@
+// The world reward pop-up: taken from the pool GC_UIReward or made from "UI/UIReward" under
+// the avatar, only its non-zero parts shown, rising 1.19 units in 1.7 s, then back in the pool.
+#include <gtest/gtest.h>
+
+#include "characters/name_text_3d.h"
+#include "support/game/ui_world.h"
+#include "ui/ui_reward.h"
+
+namespace {
+
+class WorldReward : public UiWorld {
+ protected:
+  void SetUp() override {
+    UiWorld::SetUp();
+    pool = &world.CreateObject("GC_UIReward");
+    hub->GC_UIReward = pool;
+    avatar = &world.CreateObject("Survivor");
+    avatar->SetPosition({4, 3, 0});
+    avatar->SetRotation(engine::Quat::Euler(0, 90, 0));
+  }
+  std::vector<UI_Reward*> OnAvatar() { return avatar->GetComponentsInChildren<UI_Reward>(true); }
+
+  engine::GameObject* pool = nullptr;
+  engine::GameObject* avatar = nullptr;
+};
+
+TEST_F(WorldReward, ItRisesAbout1Point19UnitsIn1Point7SecondsThenReturnsToThePool) {
+  game->UIReward(avatar, 8, 0);  // boosted: 12 gold, no experience
+  ASSERT_EQ(OnAvatar().size(), 1u);
+  UI_Reward& popup = *OnAvatar()[0];
+  EXPECT_TRUE(popup.Coin->ActiveSelf());
+  EXPECT_FALSE(popup.Exp->ActiveSelf());
+  EXPECT_EQ(popup.CoinText->text, "x12");
+  EXPECT_EQ(popup.ExpText->text, "x0");
+  EXPECT_TRUE(popup.AS->IsPlaying());
+  float start = popup.gameObject().Position().y;
+  EXPECT_NEAR(start, 3.8f + 0.7f * kStep, 1e-4);
+  int steps = 0;
+  while (popup.gameObject().Parent() == avatar && steps < 500) {
+    Steps(1), ++steps;
+    if (popup.gameObject().Parent() == avatar) {
+      engine::Vec3 facing = popup.gameObject().Forward();
+      EXPECT_NEAR(facing.z, 1, 1e-4) << "facing the world's way, not the avatar's";
+    }
+  }
+  EXPECT_NEAR(steps * kStep, 1.7, 2 * kStep);
+  EXPECT_EQ(popup.gameObject().Parent(), pool);
+  EXPECT_FALSE(popup.gameObject().ActiveSelf());
+  EXPECT_NEAR(popup.gameObject().Position().y - 3.8f, 1.19f, 0.02f);
+}
+
+TEST_F(WorldReward, AReusedPopupShowsExactlyThePartsAboveZero) {
+  struct Case {
+    int coin, exp;
+    bool coinShown, expShown;
+  };
+  // Boosted by 1.5: 1 -> 1, 0 -> 0.
+  for (Case c : {Case{10, 10, true, true}, Case{0, 4, false, true}, Case{6, 0, true, false}, Case{0, 0, false, false}}) {
+    game->UIReward(avatar, c.coin, c.exp);
+    ASSERT_EQ(OnAvatar().size(), 1u);
+    UI_Reward& popup = *OnAvatar()[0];
+    EXPECT_EQ(popup.Coin->ActiveSelf(), c.coinShown) << c.coin << " " << c.exp;
+    EXPECT_EQ(popup.Exp->ActiveSelf(), c.expShown) << c.coin << " " << c.exp;
+    Steps(100);  // back in the pool for the next case
+    ASSERT_EQ(pool->ChildCount(), 1u);
+  }
+}
+
+TEST_F(WorldReward, TwoRewardsWithAnEmptyPoolLeaveTwoInThePool) {
+  game->UIReward(avatar, 10, 10);
+  game->UIReward(avatar, 10, 10);
+  EXPECT_EQ(OnAvatar().size(), 2u);
+  Steps(100);
+  EXPECT_EQ(pool->ChildCount(), 2u);
+  EXPECT_TRUE(OnAvatar().empty());
+}
+
+TEST_F(WorldReward, APopupWhoseAvatarIsDestroyedGoesWithItAndTheNextIsNew) {
+  game->UIReward(avatar, 10, 10);
+  engine::Destroy(avatar);
+  Steps(100);
+  EXPECT_EQ(pool->ChildCount(), 0u);
+  avatar = &world.CreateObject("Next");
+  game->UIReward(avatar, 10, 10);
+  EXPECT_EQ(OnAvatar().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The thrown bottles: where and how often they leave their areas, whom the fire burns and
+// when, and the smoke's fixed depth.
+#include <gtest/gtest.h>
+
+#include "characters/avatar_resources.h"
+#include "characters/player_controller.h"
+#include "characters/player_hp.h"
+#include "core/main_manager.h"
+#include "match/game_manager.h"
+#include "match/game_phases.h"
+#include "platform/physics.h"
+#include "world/item_resources.h"
+#include "world/thrown_items.h"
+
+namespace {
+
+using engine::Vec3;
+
+class ThrownItems : public ::testing::Test {
+ protected:
+  static constexpr double kStep = engine::World::kFixedDeltaTime;
+
+  ThrownItems() {
+    hub = &world.CreateObject("MainManager").AddComponent<MainManager>();
+    hub->L_ActiveItem = &world.CreateObject("L_ActiveItem");
+    engine::GameObject& round = world.CreateObject("GameManager");
+    round.SetActive(false);  // no tick
+    game = &round.AddComponent<GameManager>();
+    hub->Game = game;
+    engine::GameObject& phase = world.CreateObject("GameStart");
+    phase.SetActive(false);
+    game->GameStart = &phase.AddComponent<GameStart>();
+    RegisterItemResources(world);
+  }
+
+  engine::GameObject& Bottle(const char* path, Vec3 at, bool gravity = true) {
+    engine::GameObject* o = world.Instantiate(*world.LoadPrefab(path), at, engine::Quat::Identity(), hub->L_ActiveItem.Get());
+    o->GetComponent<engine::Rigidbody>()->SetUseGravity(gravity);
+    return *o;
+  }
+  engine::GameObject& Block(int layer, Vec3 at, Vec3 size) {
+    engine::GameObject& o = world.CreateObject("Block");
+    o.SetLayer(layer);
+    o.SetPosition(at);
+    o.AddComponent<engine::BoxCollider>().SetSize(size);
+    return o;
+  }
+  // The areas under L_ActiveItem: burning ones, or (fire false) smoke ones.
+  std::vector<engine::GameObject*> Areas(bool fire) {
+    std::vector<engine::GameObject*> out;
+    for (engine::GameObject* o : hub->L_ActiveItem->Children()) {
+      bool bottle = o->GetComponent<Fire>() || o->GetComponent<Smoke>();
+      if (!bottle && (o->GetComponent<FireTrigger>() != nullptr) == fire) out.push_back(o);
+    }
+    return out;
+  }
+  // An avatar standing still, with its body's collider and a second one on the same object.
+  Player_Controller& Avatar(PlayerTeam side, bool mine, bool bot, Vec3 at) {
+    engine::GameObject& o = world.CreateObject("Avatar");
+    o.SetLayer(kPlayerLayer);
+    o.SetTag(kPlayerTag);
+    o.SetPosition(at);
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.SetKinematic(true);
+    o.AddComponent<engine::CapsuleCollider>().SetRadius(0.3f);
+    o.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
+    auto& pc = o.AddComponent<Player_Controller>();
+    pc.SetEnabled(false);
+    pc._team = side;
+    pc._mine = mine;
+    pc.AI = bot;
+    pc.HP = &o.AddComponent<Player_HP>();
+    return pc;
+  }
+  // How many times the avatar's health dropped while the steps ran.
+  int BurnsOver(Player_Controller& pc, double seconds) {
+    int burns = 0;
+    int hp = pc.HP->HP;
+    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+      world.Step(kStep);
+      if (pc.HP->HP < hp) ++burns;
+      hp = pc.HP->HP;
+    }
+    return burns;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.Step(kStep);
+  }
+
+  engine::World world{"thrown items"};
+  engine::World::Scope scope{world};
+  MainManager* hub = nullptr;
+  GameManager* game = nullptr;
+};
+
+TEST_F(ThrownItems, AFireBottleLeavesExactlyOneAreaJustAboveWhereItBursts) {
+  const struct {
+    const char* what;
+    int layer;   // of the block under the bottle; 0: none
+    int contacts;  // extra layer-13 contacts in the step of the first one
+    double burstAfter;
+  } cases[] = {
+      {"on a layer-13 surface", kFireSurfaceLayer, 0, 0.3},
+      {"two layer-13 contacts in one step", kFireSurfaceLayer, 2, 0.3},
+      {"on another layer: it bounces on, bursting at 2.5 s", 8, 0, 2.5},
+      {"no contact: in the air at 2.5 s", 0, 0, 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* block = c.layer ? &Block(c.layer, {0, -0.5f, 0}, {4, 1, 4}) : nullptr;
+    engine::GameObject& bottle = Bottle(kFireBottlePath, {0, 0.5f, 0}, c.layer != 0);
+    engine::Ref<engine::GameObject> flying = &bottle;
+    Vec3 last = bottle.Position();
+    int steps = 0;
+    while (flying && steps < 500) {
+      last = bottle.Position();
+      if (c.contacts && steps == 0) {
+        engine::Collision hit{nullptr, block, nullptr, {}, {}};
+        for (int i = 0; i < c.contacts; ++i) bottle.GetComponent<Fire>()->OnCollisionEnter(hit);
+      }
+      Steps(1), ++steps;
+    }
+    std::vector<engine::GameObject*> fires = Areas(true);
+    ASSERT_EQ(fires.size(), 1u);
+    if (!c.contacts) {
+      EXPECT_NEAR(steps * kStep, c.burstAfter, c.layer == kFireSurfaceLayer ? 0.3 : 2 * kStep);
+    }
+    EXPECT_NEAR(fires[0]->Position().y, last.y + 0.05f, 0.05f);
+    for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
+    if (block) engine::Destroy(block);
+    Steps(1);
+  }
+}
+
+TEST_F(ThrownItems, TheFireBurnsOnlyZombiesOwnedHereOnceASecond) {
+  const struct {
+    const char* what;
+    PlayerTeam side;
+    bool mine, bot;
+    int burns;
+  } cases[] = {
+      {"a zombie owned here standing still", PlayerTeam::Zombie, true, false, 4},
+      {"a zombie owned elsewhere", PlayerTeam::Zombie, false, false, 0},
+      {"a survivor owned here", PlayerTeam::Human, true, false, 0},
+      {"a zombie bot on the master", PlayerTeam::Zombie, true, true, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Player_Controller& pc = Avatar(c.side, c.mine, c.bot, {0, 0.5f, 0});
+    Steps(1);
+    engine::GameObject& bottle = Bottle(kFireBottlePath, {0, 0.5f, 0}, false);
+    bottle.GetComponent<Fire>()->Des();  // bursts where it is, on the avatar
+    EXPECT_EQ(BurnsOver(pc, 3.2), c.burns);  // at once, then at 1, 2 and 3 s
+    for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
+    engine::Destroy(&pc.gameObject());
+    Steps(1);
+  }
+}
+
+TEST_F(ThrownItems, TheFireHurtsNobodyOutsideThePlayPhase) {
+  engine::Destroy(&game->GameStart->gameObject());
+  Player_Controller& pc = Avatar(PlayerTeam::Zombie, true, false, {0, 0.5f, 0});
+  Steps(1);
+  Bottle(kFireBottlePath, {0, 0.5f, 0}, false).GetComponent<Fire>()->Des();
+  EXPECT_EQ(BurnsOver(pc, 2.2), 0);
+}
+
+TEST_F(ThrownItems, SmokeStandsAtDepthMinus1Point6HalfAUnitAboveItsFirstContact) {
+  Block(8, {0, -0.5f, 0.7f}, {4, 1, 4});
+  engine::Ref<engine::GameObject> bottle = &Bottle(kSmokeBottlePath, {1, 0.4f, 0.7f});
+  Vec3 last = bottle->Position();
+  int steps = 0;
+  while (bottle && steps < 200) last = bottle->Position(), Steps(1), ++steps;
+  std::vector<engine::GameObject*> smoke = Areas(false);
+  ASSERT_EQ(smoke.size(), 1u);
+  EXPECT_NEAR(smoke[0]->Position().x, 1, 1e-3);
+  EXPECT_NEAR(smoke[0]->Position().y, last.y + 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(smoke[0]->Position().z, -1.6f);
+}
+
+TEST_F(ThrownItems, BottlesPassThroughAvatars) {
+  Player_Controller& pc = Avatar(PlayerTeam::Human, true, false, {0, 0, 0});
+  Steps(1);
+  engine::Ref<engine::GameObject> bottle = &Bottle(kSmokeBottlePath, {0, 2, 0});
+  Steps(60);  // falls through the avatar into nothing
+  ASSERT_TRUE(bottle);
+  EXPECT_LT(bottle->Position().y, -1);
+  EXPECT_TRUE(Areas(false).empty());
+  (void)pc;
+}
+
+}  // namespace
