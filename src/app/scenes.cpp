@@ -53,6 +53,7 @@ engine::Ref<CameraControll> GameCamera(engine::World& world) {
   auto& control = view.AddComponent<CameraControll>();
   control.cam = &view.AddComponent<engine::Camera>();
   control.AL = &world.CreateObject("AL");
+  audio::MixerOf(world).SetListener(control.AL);
   view.SetPosition({0, static_cast<float>(StaticManager::Map_Vertical_Count * 3 - 9), -control.specterfar});
   render::RendererOf(world).mainView = [&world]() -> std::optional<render::View> {
     engine::Camera* camera = engine::Camera::Main(world);

@@ -1,5 +1,6 @@
 #pragma once
-// Audio: clips found by resource path, sources on scene objects, one listener volume.
+// Audio: clips found by resource path, sources on scene objects, one listener volume and
+// one listening point that positional sources fade and pan from.
 //
 //   audio::Mixer& mixer = audio::MixerOf(world);            // the world's audio service
 //   auto& source = object.AddComponent<audio::Source>();    // a source added at run time
@@ -65,31 +66,52 @@ class Source : public engine::Component {
   ClipRef playing_;  // the clip started by the last Play, until Stop
 };
 
+// How a source sounds from the listening point.
+struct Heard {
+  float volume = 0;  // source volume x listener volume x distance fade
+  float pan = 0;     // -1 fully left, 0 centre, 1 fully right
+};
+
+// The distance fade of a fully positional source at a distance from the listener, 0 to 1:
+// full up to minDistance; then minDistance / distance (logarithmic, held from maxDistance on)
+// or a straight line down to silence at maxDistance (linear).
+float DistanceFade(const Source& source, float distance);
+
 // One play, as the mixer saw it.
 struct PlayRecord {
   std::string clip;            // the clip's path
   float volume = 0;            // the source's volume
-  float heardVolume = 0;       // volume x listener volume
+  float heardVolume = 0;       // volume x listener volume x distance fade
+  float pan = 0;               // -1 left to 1 right, from the listening point
   engine::Ref<Source> source;
   std::string sourcePath;      // the source's object path, readable after it is gone
   double time = 0;             // world time of the play
+};
+
+// A playing source and how it sounds this frame.
+struct Playing {
+  const Source* source = nullptr;
+  Heard heard;
 };
 
 // Where sound goes. The headless backend does nothing; a window backend mixes.
 class Backend {
  public:
   virtual ~Backend() = default;
-  virtual void Play(const Source& source, const Clip& clip, float heardVolume) = 0;
+  virtual void Play(const Source& source, const Clip& clip, Heard heard) = 0;
   virtual void Stop(const Source& source) = 0;
   // Called at the end of every frame with the sources that are playing.
-  virtual void Update(const std::vector<const Source*>& playing, float listenerVolume) = 0;
+  virtual void Update(const std::vector<Playing>& playing) = 0;
+  // Holds every sound where it is (and keeps new plays silent) until resumed.
+  virtual void SetPaused(bool paused) = 0;
 };
 
 class HeadlessBackend : public Backend {
  public:
-  void Play(const Source&, const Clip&, float) override {}
+  void Play(const Source&, const Clip&, Heard) override {}
   void Stop(const Source&) override {}
-  void Update(const std::vector<const Source*>&, float) override {}
+  void Update(const std::vector<Playing>&) override {}
+  void SetPaused(bool) override {}
 };
 
 // The audio service of a world.
@@ -107,6 +129,17 @@ class Mixer : public engine::Service {
   void SetListenerVolume(float volume) { listenerVolume_ = volume; }
   float ListenerVolume() const { return listenerVolume_; }
 
+  // The listening point: positional sources fade with their distance from it and pan by
+  // their offset along its right axis. Without one every source is heard as if beside it.
+  void SetListener(engine::Ref<engine::GameObject> listener) { listener_ = std::move(listener); }
+  // How a source sounds now, from the listening point.
+  Heard HeardFrom(const Source& source) const;
+
+  // Pauses every sound of the world (the window lost focus) and resumes it. Plays are still
+  // recorded and still end by the world's clock; only what is heard stops.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
   // The latest plays, oldest first. A long run keeps only the newest kMaxPlayRecords or so.
   static constexpr size_t kMaxPlayRecords = 4096;
   const std::vector<PlayRecord>& Plays() const { return plays_; }
@@ -122,6 +155,8 @@ class Mixer : public engine::Service {
 
   std::unique_ptr<Backend> backend_;
   float listenerVolume_ = 1;
+  bool paused_ = false;
+  engine::Ref<engine::GameObject> listener_;
   std::unordered_map<std::string, ClipRef> clips_;
   std::unordered_set<std::string> missingLogged_;
   std::vector<engine::Ref<Source>> active_;

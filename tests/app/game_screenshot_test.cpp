@@ -1,5 +1,6 @@
 // The game as a person sees it in the window, drawn by Mesa's software driver and read back:
-// a match in progress (the stage, avatars with their tags) and the lobby with its two models.
+// a match in progress (the stage, avatars with their tags), the end screen and the lobby with
+// its two models.
 // The frames are kept as PNG files in the build folder for people to look at.
 #include <gtest/gtest.h>
 
@@ -13,10 +14,13 @@
 #include "looks/character_manager.h"
 #include "looks/look_paint.h"
 #include "looks/skin_loader.h"
+#include "match/end_type.h"
+#include "match/game_manager.h"
 #include "platform/camera.h"
 #include "platform/window/test_window.h"
 #include "support/game/avatar_world.h"
 #include "support/screenshots.h"
+#include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
 #include "ui/window_manager.h"
 #include "world/map_element.h"
@@ -74,16 +78,22 @@ class GameScreenshot : public AvatarWorld {
     camera->gameObject().SetRotation({});
     return *render::RendererOf(*world).mainView();
   }
+  // The spawn points of the built level's ground floor, where avatars stand on drawn floor.
+  std::vector<engine::Vec3> GroundSpawns() {
+    std::vector<engine::Vec3> spawns;
+    MapElement* level = hub()->Map->CurruntMap.Get();
+    EXPECT_NE(level, nullptr);
+    if (!level) return spawns;
+    for (const MapItem* piece : level->gameObject().GetComponentsInChildren<MapItem>())
+      for (const auto& spawn : piece->SpawnPoint)
+        if (spawn && spawn->Position().y < 1) spawns.push_back(spawn->Position());
+    return spawns;
+  }
   std::unique_ptr<window::Window> window_;
 };
 
 TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
-  MapElement* level = hub()->Map->CurruntMap.Get();
-  ASSERT_NE(level, nullptr);
-  std::vector<engine::Vec3> spawns;
-  for (const MapItem* piece : level->gameObject().GetComponentsInChildren<MapItem>())
-    for (const auto& spawn : piece->SpawnPoint)
-      if (spawn && spawn->Position().y < 1) spawns.push_back(spawn->Position());  // the ground floor
+  std::vector<engine::Vec3> spawns = GroundSpawns();
   ASSERT_GE(spawns.size(), 2u);
   std::vector<Player_Controller*> avatars;
   const Creation looks[] = {{.name = "Ann", .skin = 3}, {.zombie = true, .name = "Zed", .skin = 2, .grade = 2},
@@ -113,6 +123,42 @@ TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
     for (int x = tx - 40; x < tx + 40; ++x)
       if (shot.Rgb(x, y) != sky) ++text;
   EXPECT_GT(text, 40);
+}
+
+TEST_F(GameScreenshot, TheEndScreenShowsTheWinnersLineOverTheStageWithEveryTag) {
+  std::vector<engine::Vec3> spawns = GroundSpawns();
+  ASSERT_FALSE(spawns.empty());
+  Player_Controller& zed = Bot({.zombie = true, .name = "Zed", .skin = 2}, spawns[0] - kFloor);
+  Player_Controller& ann = Bot({.name = "Ann", .skin = 3}, spawns[0] - kFloor + engine::Vec3{1.5f, 0, 0});
+  RunFor(0.5);
+  hub()->UI->AlertText->DisAlret();  // the offline notice of the start would be shown first
+  const network::CreationData zombiesWon{static_cast<int>(EndType::ZombieWin), 2, 1.0f, 1.0f};
+  ASSERT_NE(net().InstantiateRoomObject(GameManager::kEndPath, {}, {}, 0, zombiesWon), nullptr);
+  RunFor(1.5);  // the winners' line has faded in
+  ASSERT_TRUE(game().GameEnd);
+  EXPECT_TRUE(zed.NameText->Shown());
+  EXPECT_TRUE(ann.NameText->Shown());
+
+  render::View view = HoldCamera(zed.gameObject().Position() + engine::Vec3{0.75f, 1.5f, -9});
+  Frames(1);
+  Bitmap shot = testing_support::ShootWindow(*window_, "end");
+
+  // The winners' line is written in the zombies' pink (unlit: the interface), over the stage.
+  widgets::Label& line = *hub()->UI->AlertText->UL;
+  EXPECT_NE(line.Text().find("[FFA7A7]"), std::string::npos) << line.Text();
+  ASSERT_GT(line.Alpha(), 0.9f);
+  engine::Vec3 at = line.gameObject().Position();
+  int cx = static_cast<int>(640 + at.x), cy = static_cast<int>(360 - at.y);
+  int pink = 0;
+  for (int y = cy - 60; y < cy + 60; ++y)
+    for (int x = cx - 400; x < cx + 400; ++x) {
+      auto p = shot.Rgb(x, y);
+      if (std::abs(p[0] - 0xFF) < 12 && std::abs(p[1] - 0xA7) < 12 && std::abs(p[2] - 0xA7) < 12) ++pink;
+    }
+  EXPECT_GT(pink, 200) << cx << "," << cy;
+  // The stage still shows under the avatars.
+  auto [fx, fy] = testing_support::PixelOf(view, zed.gameObject().Position() + engine::Vec3{0, -0.2f, -2});
+  EXPECT_GT(CountShowing(shot, fx - 6, fy - 3, 12, 6, kStageFloorColour), 20) << fx << "," << fy;
 }
 
 TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {

@@ -162,6 +162,27 @@ TEST_F(AvatarEffects, SoundEventsPlayUpToTheirDistanceFromTheListener) {
   EXPECT_TRUE(mixer.Plays().empty()) << "the other events reach 8";
 }
 
+TEST_F(AvatarEffects, AFarAvatarIsHeardQuieterAndToItsSideFromTheCamerasListeningPoint) {
+  Player_Controller& near = Create({.name = "Near"});
+  Player_Controller& far = Create({.name = "Far"}, {3, 0, 0});
+  CameraControll& camera = *hub()->Camera;
+  camera.Target = &near.gameObject();
+  camera.ALUpdate();  // the listening point goes to the followed avatar
+  camera.gameObject().SetPosition(near.gameObject().Position() + engine::Vec3{1.5f, 1, -5});
+  audio::Mixer& mixer = audio::MixerOf(*world);
+  mixer.ClearPlays();
+  near.Foot();
+  far.Foot();
+  ASSERT_EQ(mixer.Plays().size(), 2u);
+  const audio::PlayRecord& nearPlay = mixer.Plays()[0];
+  const audio::PlayRecord& farPlay = mixer.Plays()[1];
+  EXPECT_FLOAT_EQ(nearPlay.heardVolume, nearPlay.volume * mixer.ListenerVolume());
+  EXPECT_GT(farPlay.heardVolume, 0);
+  EXPECT_LT(farPlay.heardVolume, nearPlay.heardVolume * 0.6f);
+  EXPECT_NEAR(nearPlay.pan, 0, 1e-4);
+  EXPECT_GT(farPlay.pan, 0.5f) << "to the right of the listener";
+}
+
 TEST_F(AvatarEffects, ExitBehavioursLowerTheFlagOfTheStateLeft) {
   const struct {
     const char* what;

@@ -49,14 +49,20 @@ void Mixer::RegisterClip(ClipRef clip) {
   clips_[clip->path] = std::move(clip);
 }
 
+void Mixer::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  backend_->SetPaused(paused);
+}
+
 void Mixer::Play(Source& source) {
   Stop(source);              // a play always starts over
   if (!source.clip) return;  // nothing to play: silent
   source.playing_ = source.clip;
   source.startedAt_ = source.world().Time();
-  float heard = source.volume * listenerVolume_;
+  Heard heard = HeardFrom(source);
   if (plays_.size() >= kMaxPlayRecords) plays_.erase(plays_.begin(), plays_.begin() + kMaxPlayRecords / 2);
-  plays_.push_back({source.clip->path, source.volume, heard, engine::Ref<Source>(source),
+  plays_.push_back({source.clip->path, source.volume, heard.volume, heard.pan, engine::Ref<Source>(source),
                     source.gameObject().Path(), source.startedAt_});
   active_.emplace_back(source);
   backend_->Play(source, *source.clip, heard);
@@ -74,11 +80,11 @@ void Mixer::Forget(const Source& source) {
 }
 
 void Mixer::OnFrameEnd(engine::World&) {
-  std::vector<const Source*> playing;
+  std::vector<Playing> playing;
   for (auto& ref : active_)
-    if (ref && ref->IsPlaying()) playing.push_back(ref.Get());
+    if (ref && ref->IsPlaying()) playing.push_back({ref.Get(), HeardFrom(*ref)});
   std::erase_if(active_, [](const engine::Ref<Source>& s) { return !s || !s->IsPlaying(); });
-  backend_->Update(playing, listenerVolume_);
+  backend_->Update(playing);
 }
 
 Mixer& MixerOf(engine::World& world) {

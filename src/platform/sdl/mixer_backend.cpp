@@ -20,6 +20,14 @@ constexpr int kMaxChannels = 256;
 
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// Volume and pan of a channel; a centred sound keeps both sides at full.
+void Apply(int channel, audio::Heard heard) {
+  Mix_Volume(channel, MixVolume(heard.volume));
+  float pan = std::clamp(heard.pan, -1.0f, 1.0f);
+  auto side = [](float keep) { return static_cast<Uint8>(std::lround(std::clamp(keep, 0.0f, 1.0f) * 255)); };
+  Mix_SetPanning(channel, side(1 - pan), side(1 + pan));
+}
+
 // A clip converted to the device's format. The chunk points into `samples`.
 struct Converted {
   const audio::Clip* clip = nullptr;  // which clip it was made from
@@ -31,6 +39,7 @@ struct Converted {
 
 struct MixerBackend::Impl {
   bool open = false;
+  bool paused = false;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   int allocated = 0;
@@ -129,7 +138,12 @@ int MixerBackend::ChannelVolume(const audio::Source& s) const {
   return ch < 0 ? -1 : Mix_Volume(ch, -1);
 }
 
-void MixerBackend::Play(const audio::Source& source, const audio::Clip& clip, float heardVolume) {
+bool MixerBackend::IsHeld(const audio::Source& s) const {
+  int ch = impl_->open ? impl_->Sounding(&s) : -1;
+  return ch >= 0 && Mix_Paused(ch) != 0;
+}
+
+void MixerBackend::Play(const audio::Source& source, const audio::Clip& clip, audio::Heard heard) {
   if (!impl_->open) return;
   impl_->Forget(&source);
   Mix_Chunk* chunk = impl_->ChunkFor(clip);
@@ -141,7 +155,8 @@ void MixerBackend::Play(const audio::Source& source, const audio::Clip& clip, fl
     ch = Mix_PlayChannel(-1, chunk, loops);
   }
   if (ch < 0) return;  // too many sounds at once: this one is dropped
-  Mix_Volume(ch, MixVolume(heardVolume));
+  Apply(ch, heard);
+  if (impl_->paused) Mix_Pause(ch);  // heard once the window has focus again
   // A reused channel no longer belongs to the source that played on it before.
   const audio::Source*& owner = impl_->ownerOf[static_cast<size_t>(ch)];
   if (owner) impl_->channelOf.erase(owner);
@@ -153,15 +168,23 @@ void MixerBackend::Stop(const audio::Source& source) {
   if (impl_->open) impl_->Forget(&source);
 }
 
-void MixerBackend::Update(const std::vector<const audio::Source*>& playing, float listenerVolume) {
+void MixerBackend::Update(const std::vector<audio::Playing>& playing) {
   if (!impl_->open) return;
   // Sounds whose source no longer plays (its clip ran out on the world's clock) stop.
   std::vector<const audio::Source*> stale;
   for (auto& [source, ch] : impl_->channelOf)
-    if (std::find(playing.begin(), playing.end(), source) == playing.end()) stale.push_back(source);
+    if (std::none_of(playing.begin(), playing.end(), [&](const audio::Playing& p) { return p.source == source; }))
+      stale.push_back(source);
   for (const audio::Source* s : stale) impl_->Forget(s);
-  for (const audio::Source* s : playing)
-    if (int ch = impl_->Sounding(s); ch >= 0) Mix_Volume(ch, MixVolume(s->volume * listenerVolume));
+  for (const audio::Playing& p : playing)
+    if (int ch = impl_->Sounding(p.source); ch >= 0) Apply(ch, p.heard);
+}
+
+void MixerBackend::SetPaused(bool paused) {
+  impl_->paused = paused;
+  if (!impl_->open) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
 }
 
 std::unique_ptr<audio::Backend> OpenAudioBackend() { return std::make_unique<MixerBackend>(); }

@@ -1,7 +1,6 @@
 #pragma once
 // The SDL2_mixer sound backend (made by window::OpenAudioBackend). Each play takes a mixer
-// channel; volume follows the source's volume and the listener volume every frame.
-// Positional sound is not mixed: the audio interface carries no listener position.
+// channel; its volume and pan follow how the mixer hears the source, every frame.
 #include <memory>
 
 #include "platform/audio.h"
@@ -21,10 +20,13 @@ class MixerBackend : public audio::Backend {
   bool IsSounding(const audio::Source& source) const;
   // Its channel volume, 0 to 128 (-1 when it is not sounding).
   int ChannelVolume(const audio::Source& source) const;
+  // Sounding but held by a pause.
+  bool IsHeld(const audio::Source& source) const;
 
-  void Play(const audio::Source& source, const audio::Clip& clip, float heardVolume) override;
+  void Play(const audio::Source& source, const audio::Clip& clip, audio::Heard heard) override;
   void Stop(const audio::Source& source) override;
-  void Update(const std::vector<const audio::Source*>& playing, float listenerVolume) override;
+  void Update(const std::vector<audio::Playing>& playing) override;
+  void SetPaused(bool paused) override;
 
  private:
   struct Impl;

@@ -188,7 +188,7 @@ class SdlWindow : public Window {
     switch (e.type) {
       case SDL_QUIT: world_.Quit(); break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) world_.Quit();
+        WindowEvent(e.window.event);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -231,6 +231,17 @@ class SdlWindow : public Window {
         Key(e.key.keysym.sym);
         break;
       case SDL_KEYUP: ControlKey(e.key.keysym.sym, false); break;
+      default: break;
+    }
+  }
+
+  // A window in the background is silent; the game itself runs on, as its room does. A new
+  // size needs nothing here: the letterbox is taken from the drawable size every frame.
+  void WindowEvent(Uint8 event) {
+    switch (event) {
+      case SDL_WINDOWEVENT_CLOSE: world_.Quit(); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: audio::MixerOf(world_).SetPaused(true); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: audio::MixerOf(world_).SetPaused(false); break;
       default: break;
     }
   }

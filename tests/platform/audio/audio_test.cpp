@@ -202,3 +202,83 @@ TEST_F(AudioFixture, TheRecordOfPlaysStaysBoundedAndKeepsTheNewest) {
   EXPECT_LE(mixer.Plays().size(), audio::Mixer::kMaxPlayRecords);
   EXPECT_FLOAT_EQ(mixer.Plays().back().volume, float(audio::Mixer::kMaxPlayRecords + 9));
 }
+
+TEST_F(AudioFixture, DistanceFadeIsFullUpToTheNearDistanceThenFollowsTheRolloff) {
+  audio::Source& source = NewSource("Speaker");
+  source.minDistance = 2;
+  source.maxDistance = 10;
+  struct Case { audio::Rolloff rolloff; float distance, fade; };
+  for (const Case& c : {Case{audio::Rolloff::Linear, 1, 1}, Case{audio::Rolloff::Linear, 6, 0.5f},
+                        Case{audio::Rolloff::Linear, 10, 0}, Case{audio::Rolloff::Linear, 30, 0},
+                        Case{audio::Rolloff::Logarithmic, 2, 1}, Case{audio::Rolloff::Logarithmic, 4, 0.5f},
+                        Case{audio::Rolloff::Logarithmic, 10, 0.2f}, Case{audio::Rolloff::Logarithmic, 50, 0.2f}}) {
+    source.rolloff = c.rolloff;
+    EXPECT_FLOAT_EQ(audio::DistanceFade(source, c.distance), c.fade) << c.distance;
+  }
+}
+
+TEST_F(AudioFixture, PositionalSoundsFadeWithDistanceAndPanFromTheListeningPoint) {
+  mixer.RegisterClip(ClipOf("Foot", 1));
+  engine::GameObject& ear = world.CreateObject("AL");
+  ear.SetPosition({10, 0, 0});
+  mixer.SetListener(&ear);
+  auto positional = [&](const char* name, engine::Vec3 at, float blend) -> audio::Source& {
+    audio::Source& source = NewSource(name);
+    source.gameObject().SetPosition(at);
+    source.clip = mixer.LoadClip("Foot");
+    source.spatialBlend = blend;
+    source.minDistance = 1;
+    source.maxDistance = 5;
+    source.rolloff = audio::Rolloff::Linear;
+    source.Play();
+    return source;
+  };
+  positional("Near", {10.5f, 0, 0}, 1);
+  audio::Source& left = positional("Left", {7, 0, 0}, 1);
+  audio::Source& far = positional("Far", {30, 0, 0}, 1);
+  positional("Flat", {30, 0, 0}, 0);  // not positional: heard the same everywhere
+  positional("Half", {30, 0, 0}, 0.5f);
+
+  const auto& plays = mixer.Plays();
+  ASSERT_EQ(plays.size(), 5u);
+  EXPECT_FLOAT_EQ(plays[0].heardVolume, 1);
+  EXPECT_FLOAT_EQ(plays[1].heardVolume, 0.5f);
+  EXPECT_LT(plays[1].pan, -0.99f);
+  EXPECT_FLOAT_EQ(plays[2].heardVolume, 0);
+  EXPECT_GT(plays[2].pan, 0.99f);
+  EXPECT_FLOAT_EQ(plays[3].heardVolume, 1);
+  EXPECT_FLOAT_EQ(plays[3].pan, 0);
+  EXPECT_FLOAT_EQ(plays[4].heardVolume, 0.5f);
+
+  // The listener follows the camera: once it moves beside the source, that sound is full.
+  ear.SetPosition({7, 0, 0});
+  EXPECT_FLOAT_EQ(mixer.HeardFrom(left).volume, 1);
+  mixer.SetListener({});  // no listening point: heard as if beside it
+  EXPECT_FLOAT_EQ(mixer.HeardFrom(far).volume, 1);
+}
+
+TEST(MixerPause, ReachesTheBackendOnceAndPlaysGoOnByTheClock) {
+  struct PauseLog : audio::HeadlessBackend {
+    std::vector<bool>* calls;
+    explicit PauseLog(std::vector<bool>* c) : calls(c) {}
+    void SetPaused(bool paused) override { calls->push_back(paused); }
+  };
+  std::vector<bool> calls;
+  engine::World world("pause");
+  engine::World::Scope scope(world);
+  auto& mixer = world.AddService<audio::Mixer>(std::make_unique<PauseLog>(&calls));
+  mixer.RegisterClip(ClipOf("Beep", 0.1));
+  auto& source = world.CreateObject("S").AddComponent<audio::Source>();
+  source.playOnStart = false;
+  source.clip = mixer.LoadClip("Beep");
+
+  mixer.SetPaused(true);
+  mixer.SetPaused(true);  // no change: not passed on again
+  EXPECT_TRUE(mixer.Paused());
+  source.Play();
+  EXPECT_EQ(mixer.Plays().size(), 1u);
+  for (int i = 0; i < 10; ++i) world.Step(engine::World::kHeadlessFrame);
+  EXPECT_FALSE(source.IsPlaying());  // the game's clock ran on while the sound was held
+  mixer.SetPaused(false);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}

@@ -84,7 +84,7 @@ std::shared_ptr<audio::Clip> Tone(const std::string& path, double seconds) {
   return clip;
 }
 
-TEST(MixerBackend, PlaysStopsAndFollowsTheVolume) {
+TEST(MixerBackend, PlaysStopsAndFollowsTheHeardVolume) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   MixerBackend backend;
   if (!backend.IsOpen()) GTEST_SKIP() << "no dummy SDL audio driver";
@@ -94,18 +94,28 @@ TEST(MixerBackend, PlaysStopsAndFollowsTheVolume) {
   auto& hit = world.CreateObject("Hit").AddComponent<audio::Source>();
   auto tone = Tone("Tone", 5);
 
-  backend.Play(music, *tone, 0.5f);
-  backend.Play(hit, *tone, 1.0f);
+  backend.Play(music, *tone, {0.5f, 0});
+  backend.Play(hit, *tone, {1.0f, -1});
   EXPECT_TRUE(backend.IsSounding(music));
   EXPECT_EQ(backend.ChannelVolume(music), 64);
-  music.volume = 0.5f;
-  backend.Update({&music, &hit}, 0.5f);  // the listener volume turned down
+  backend.Update({{&music, {0.25f, 0.5f}}, {&hit, {1.0f, 0}}});  // turned down, or moved away
   EXPECT_EQ(backend.ChannelVolume(music), 32);
+
+  backend.SetPaused(true);  // held, and a new play starts held too
+  auto& late = world.CreateObject("Late").AddComponent<audio::Source>();
+  backend.Play(late, *tone, {1, 0});
+  EXPECT_TRUE(backend.IsHeld(music));
+  EXPECT_TRUE(backend.IsHeld(late));
+  backend.SetPaused(false);
+  EXPECT_FALSE(backend.IsHeld(music));
+  EXPECT_FALSE(backend.IsHeld(late));
+  EXPECT_TRUE(backend.IsSounding(late));
+  backend.Stop(late);
 
   backend.Stop(music);
   EXPECT_FALSE(backend.IsSounding(music));
   EXPECT_TRUE(backend.IsSounding(hit));
-  backend.Update({}, 1.0f);  // no longer playing by the world's clock
+  backend.Update({});  // no longer playing by the world's clock
   EXPECT_FALSE(backend.IsSounding(hit));
 }
 
@@ -117,8 +127,8 @@ TEST(MixerBackend, WithoutADeviceEveryCallIsSilent) {
   engine::World world("sound");
   engine::World::Scope scope(world);
   auto& source = world.CreateObject("S").AddComponent<audio::Source>();
-  backend.Play(source, *Tone("Tone", 1), 1);
-  backend.Update({&source}, 1);
+  backend.Play(source, *Tone("Tone", 1), {1, 0});
+  backend.Update({{&source, {1, 0}}});
   EXPECT_FALSE(backend.IsSounding(source));
   backend.Stop(source);
 }
