@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/main_manager.h"
+#include "match/round_rules.h"
 #include "platform/network.h"
 #include "ui/sound_manager.h"
 
@@ -21,7 +22,8 @@ void UI_CountText::Awake() {
 }
 
 void UI_CountText::setCountTimestamp(int t) {
-  count = static_cast<int>(static_cast<double>(t) - NetworkTime());
+  // The end time comes from the room: far from now, the difference leaves int.
+  count = round_rules::ToInt(static_cast<double>(t) - NetworkTime());
   if (count >= 2 && count <= 99) Restart();
 }
 
