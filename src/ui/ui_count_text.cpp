@@ -1,5 +1,7 @@
 #include "ui/ui_count_text.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/main_manager.h"
@@ -51,7 +53,8 @@ engine::Routine UI_CountText::CountThread() {
 }
 
 void UI_CountText::pcount() {
-  count -= 1;
+  // A new end time may have set the count to the lowest int while the countdown ran.
+  count = std::max(count, std::numeric_limits<int>::min() + 1) - 1;
   if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->CountSound, 0.6f);
   if (UL) UL->SetText(std::to_string(count));
   if (count <= 0) {
