@@ -2,7 +2,10 @@
 // What the fuzz targets share: a quiet world (the decoders log every refusal, and a log line
 // per input would slow the run a hundredfold) and a check that stops the run loudly.
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -24,6 +27,24 @@ struct QuietWorld {
 }
 inline void Check(bool holds, const char* what) {
   if (!holds) Fail(what);
+}
+
+// A content file's target: registers the text in a fresh world with `registerText`, which
+// takes it whole or refuses it whole; then places every prefab registered under `paths` and
+// steps the world once (physics bodies are made on the first step).
+template <class Register>
+void RegisterAndPlace(const uint8_t* data, size_t size, Register registerText, const std::vector<std::string>& paths) {
+  QuietWorld quiet;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const bool registered = registerText(quiet.world, text);
+  int placed = 0;
+  for (const std::string& path : paths)
+    if (const engine::Prefab* prefab = quiet.world.LoadPrefab(path)) {
+      quiet.world.Instantiate(*prefab, nullptr);
+      ++placed;
+    }
+  Check(registered || placed == 0, "a refused file registers nothing");
+  quiet.world.Step(engine::World::kFixedDeltaTime);
 }
 
 }  // namespace fuzzing

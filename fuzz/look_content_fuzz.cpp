@@ -3,6 +3,7 @@
 // built without fault.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/static_manager.h"
 #include "fuzz_world.h"
@@ -14,25 +15,19 @@ namespace {
 constexpr int kPast = 4;
 constexpr int kGrades = 12;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::QuietWorld quiet;
-  engine::World& world = quiet.world;
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  const bool registered = RegisterLookContent(world, text);
+std::vector<std::string> LookPaths() {
   std::vector<std::string> paths;
   for (int n = 0; n < StaticManager::HumanSkinCount + kPast; ++n) paths.push_back(SkinPath(n, false));
   for (int n = 0; n < StaticManager::ZombieSkinCount + kPast; ++n) paths.push_back(SkinPath(n, true));
   for (int n = 0; n < StaticManager::DecoCount + kPast; ++n) paths.push_back(DecoPath(n));
   for (int n = 0; n < kGrades; ++n) paths.push_back(ZombieGradePath(n));
-  int built = 0;
-  for (const std::string& path : paths)
-    if (const engine::Prefab* prefab = world.LoadPrefab(path)) {
-      world.Instantiate(*prefab, nullptr);
-      ++built;
-    }
-  fuzzing::Check(registered || built == 0, "a refused file registers nothing");
-  world.Step(engine::World::kHeadlessFrame);
+  return paths;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::vector<std::string> paths = LookPaths();
+  fuzzing::RegisterAndPlace(data, size, RegisterLookContent, paths);
   return 0;
 }

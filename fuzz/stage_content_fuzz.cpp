@@ -3,6 +3,7 @@
 // placed and given its physics bodies without fault.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_world.h"
 #include "world/stage_resources.h"
@@ -12,24 +13,19 @@ namespace {
 constexpr int kTypes = 4;
 constexpr int kMostPieces = 64;
 
+std::vector<std::string> StagePaths() {
+  std::vector<std::string> paths;
+  for (int type = 0; type < kTypes; ++type) {
+    paths.push_back(StageLadderPath(type));
+    for (int piece = 0; piece < kMostPieces; ++piece) paths.push_back(StagePiecePath(type, piece));
+  }
+  return paths;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::QuietWorld quiet;
-  engine::World& world = quiet.world;
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  const bool registered = RegisterStagePieces(world, text);
-  int placed = 0;
-  for (int type = 0; type < kTypes; ++type) {
-    for (int piece = -1; piece < kMostPieces; ++piece) {
-      const std::string path = piece < 0 ? StageLadderPath(type) : StagePiecePath(type, piece);
-      if (const engine::Prefab* prefab = world.LoadPrefab(path)) {
-        world.Instantiate(*prefab, nullptr);
-        ++placed;
-      }
-    }
-  }
-  fuzzing::Check(registered || placed == 0, "a refused file registers nothing");
-  world.Step(engine::World::kFixedDeltaTime);  // the bodies are made on the first step
+  static const std::vector<std::string> paths = StagePaths();
+  fuzzing::RegisterAndPlace(data, size, RegisterStagePieces, paths);
   return 0;
 }
