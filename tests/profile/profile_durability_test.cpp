@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr const char* kChildDirVariable = "HORDE_KILL_CHILD_PROFILE";
 constexpr const char* kStoreFile = "prefs.txt";  // as the game names it in its profile folder
+constexpr const char* kChildSaving = "durability child: saving\n";
 
 int TrialsFrom(const char* variable, int fallback) {
   const char* text = std::getenv(variable);
@@ -88,10 +90,16 @@ struct KillStats {
 
 // Runs the child, kills it after `killAfter` seconds, and checks the profile against what
 // the child reported and against what was there before it started.
+// With `ready`, the moment counts from when the child printed it (a loaded machine may take
+// long to start a child); without, from its start.
 void KillTrial(const std::string& dir, const Keys& keys, const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& environment, double killAfter, KillStats& stats) {
+               const std::vector<std::string>& environment, const std::string& ready, double killAfter,
+               KillStats& stats) {
   const Progress before = ReadBack(dir, keys);
   ChildProcess child(program, args, environment);
+  if (!ready.empty()) {
+    ASSERT_TRUE(child.WaitForOutput(ready, 30)) << child.Output();
+  }
   child.WaitForOutput("\x01 not printed", killAfter);  // reads what it prints meanwhile
   child.Signal(SIGKILL);
   ASSERT_FALSE(child.WaitForExit(10).has_value()) << "the child ended before it was killed:\n" << child.Output();
@@ -118,12 +126,14 @@ TEST(ProfileDurability, KilledWhilePayingRewardsTheProfileKeepsEverySave) {
   testing_support::TempDir dir;
   const Keys keys;
   std::mt19937 rng(20261230);
-  std::uniform_real_distribution<double> moment(0.0, 0.4);  // start-up and the first saves
+  std::uniform_real_distribution<double> moment(0.0, 0.3);
   KillStats stats;
   const auto env = EnvironmentWith(std::string(kChildDirVariable) + "=" + dir.path().string());
+  // One kill in four falls anywhere from the start on, the others while the child saves.
   for (int i = 0; i < trials && !HasFailure(); ++i)
     KillTrial(dir.path().string(), keys, "/proc/self/exe",
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=ProfileDurabilityChild.*"}, env, moment(rng), stats);
+              {"--gtest_also_run_disabled_tests", "--gtest_filter=ProfileDurabilityChild.*"}, env,
+              i % 4 == 0 ? "" : kChildSaving, moment(rng), stats);
   EXPECT_EQ(stats.trials, trials);
   EXPECT_GT(stats.withSave, 0) << "no child was killed after a save: the kills came too early";
   const Progress last = ReadBack(dir.path().string(), keys);
@@ -146,7 +156,7 @@ TEST(ProfileDurability, KilledWhileThePlayingGameSavesTheProfileKeepsEverySave) 
     KillTrial(dir.path().string(), keys, horde,
               {"--headless", "--autoplay", "--seconds", "1000000", "--seed", std::to_string(i), "--lang", "en",
                "--profile", dir.path().string()},
-              env, moment(rng), stats);
+              env, "", moment(rng), stats);
   std::cout << "game kills: " << stats.trials << " (" << stats.withSave << " after a reported save), last profile: "
             << ReadBack(dir.path().string(), keys) << "\n";
 }
@@ -158,6 +168,7 @@ TEST(ProfileDurabilityChild, DISABLED_PaysRewardsUntilKilled) {
   ProfileWorld w(std::string(dir) + "/" + kStoreFile);
   auto& info = w.world.CreateObject("Info").AddComponent<InfoManager>();
   std::mt19937 rng(static_cast<unsigned>(getpid()));
+  std::cerr << kChildSaving;
   for (;;) {  // a round's pay: gold, then experience
     info.addGold(std::uniform_int_distribution<int>(1, 90)(rng));
     info.addExp(std::uniform_int_distribution<int>(1, 60)(rng));
