@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "characters/player_controller.h"
+#include "characters/avatar_resources.h"
 #include "core/static_manager.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"

@@ -2,12 +2,21 @@
 
 #include <string>
 
+#include "controls/controll_manager.h"
+#include "controls/joystick.h"
 #include "core/main_manager.h"
 #include "core/server_connect_code.h"
+#include "lobby/chat_line.h"
+#include "lobby/list_user_block.h"
+#include "lobby/secret_toggle.h"
 #include "lobby/server_manager.h"
+#include "lobby/user_list.h"
 #include "match/game_manager.h"
+#include "platform/audio.h"
 #include "platform/widgets.h"
 #include "looks/character_manager.h"
+#include "profile/ad_manager.h"
+#include "names/nickname_text.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"
 #include "text/lang_label.h"
@@ -20,6 +29,7 @@
 #include "ui/sound_manager.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
+#include "ui/ui_screen_reward.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_box.h"
 #include "ui/window_buttons.h"
@@ -193,6 +203,28 @@ void BuildTextBox(GameObject& root) {
   }
 }
 
+// ---- the screen reward pop-ups -----------------------------------------------------------
+
+// A framed strip with the gold and the experience gained, and the gain sound.
+void BuildScreenReward(GameObject& root, float y) {
+  Layout layout(root.world());
+  root.SetLocalPosition({0, y, 0});
+  auto& group = root.AddComponent<widgets::Group>();
+  group.SetSize(420, 90);
+  group.SetDepth(kDialogDepth + 10);
+  auto& reward = root.AddComponent<UI_ScreenReward>();
+  int d = kDialogDepth + 10;
+  layout.Sprite("Back", root, 0, 0, 420, 90, "dialog_back", d);
+  layout.Sprite("CoinIcon", root, -170, 0, 44, 44, "coin", d + 1);
+  reward.CoinText = &layout.Text("CoinText", root, -80, 0, 130, 50, 34, d + 1);
+  layout.Sprite("ExpIcon", root, 40, 0, 44, 44, "exp_fill", d + 1);
+  reward.ExpText = &layout.Text("ExpText", root, 130, 0, 130, 50, 34, d + 1);
+  auto& sound = root.AddComponent<audio::Source>();
+  sound.playOnStart = false;
+  sound.clip = audio::MixerOf(root.world()).LoadClip("Sound/UpgradeSucessSound");
+  reward.AS = &sound;
+}
+
 // ---- the screens -------------------------------------------------------------------------
 
 void BuildTopPanel(Layout& l, GameObject& ui, UIManager& m) {
@@ -204,6 +236,15 @@ void BuildTopPanel(Layout& l, GameObject& ui, UIManager& m) {
   m.Info_LevelExp->SetValue(0);
   l.Sprite("CoinIcon", top, 240, 0, 40, 40, "coin", kScreenDepth + 1);
   m.Info_CoinText = &l.Text("Info_CoinText", top, 340, 0, 160, 40, 26, kScreenDepth + 1);
+}
+
+// A player list label with its background: the joined players, or the two sides.
+void BuildUserList(Layout& l, GameObject& panel, float x, float y, bool joined) {
+  GameObject& o = l.Object(joined ? "UserList" : "TeamList", &panel, x, y);
+  auto& list = o.AddComponent<UserList>();
+  list.Userlist = joined;
+  list.ListBack = &l.Sprite("ListBack", o, 0, 0, 220, 240, "list_back", kScreenDepth + 1).gameObject();
+  list.label = &l.Text("Label", o, 0, 0, 200, 220, 16, kScreenDepth + 2);
 }
 
 void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
@@ -218,6 +259,13 @@ void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
   l.Button("OptionButton", loby, 140, -280, 160, 80, kScreenDepth + 1, "loby_button_option");
   l.Button("ADButton", loby, 470, -180, 260, 70, kScreenDepth + 1, "loby_button_ad");
   m.SecretToggle = &l.Toggle("SecretToggle", loby, 470, -100, kScreenDepth + 1, "loby_button_secret");
+  auto& secret = m.SecretToggle->gameObject().AddComponent<SecretToggle>();
+  secret.toggle = m.SecretToggle.Get();
+  engine::Ref<SecretToggle> handler(&secret);
+  m.SecretToggle->AddOnChange(widgets::Action([handler] {
+    if (handler) handler->OnToggles();
+  }));
+  BuildUserList(l, loby, -510, 170, true);
   auto& quit = l.Button("ExitButton", loby, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   quit.AddOnClick(widgets::Action::Method(m, "ExitApplicationCall"));
 }
@@ -236,8 +284,49 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.HumanLimit = pulse("HumanLimit", -90);
   m.ZombieLimit = pulse("ZombieLimit", 150);
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
+  l.Button("ADButton", game, 470, -250, 260, 70, kScreenDepth + 1, "loby_button_ad");
+  BuildUserList(l, game, 520, 20, false);
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
+}
+
+// A round button of the controls with the fill that shows its cooldown.
+widgets::Button& ControlButton(Layout& l, GameObject& panel, const char* name, float x, float y, int size,
+                               ControllManager* controll, const char* handler,
+                               engine::Ref<widgets::Sprite>* fill = nullptr) {
+  auto& b = l.Button(name, panel, x, y, size, size, kScreenDepth + 11);
+  if (fill) *fill = &l.Sprite("Fill", b.gameObject(), 0, 0, size, size, "cooldown_fill", kScreenDepth + 12);
+  if (fill) (*fill)->SetFillAmount(0);
+  if (controll) b.AddOnClick(widgets::Action::Method(*controll, handler));
+  return b;
+}
+
+// The on-screen controls: the stick on the left, each side's buttons on the right (the
+// spectator's panel takes its buttons with the actions).
+void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManager* controll) {
+  GameObject& panel = l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
+  m.ControllerPanel = &panel;
+  GameObject& stickObject = l.Object("Joystick", &panel, -470, -190);
+  auto& stick = stickObject.AddComponent<Joystick>();
+  stick.Pad = &l.Sprite("Pad", stickObject, 0, 0, 220, 220, "stick_pad", kScreenDepth + 11);
+  stick.Knob = &l.Sprite("Knob", stick.Pad->gameObject(), 0, 0, 90, 90, "stick_knob", kScreenDepth + 12);
+
+  GameObject& human = l.Panel("HumanButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
+  GameObject& zombie = l.Panel("ZombieButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
+  GameObject& spector = l.Panel("SpectorButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
+  engine::Ref<widgets::Sprite> humanFill, zombieFill, upFill;
+  ControlButton(l, human, "JumpButton", 510, -200, 150, controll, "Jump", &humanFill);
+  ControlButton(l, human, "SitButton", 350, -260, 100, controll, "Sit");
+  ControlButton(l, zombie, "JumpButton", 510, -200, 150, controll, "Jump", &zombieFill);
+  ControlButton(l, zombie, "UpJumpButton", 510, -30, 110, controll, "UpJump", &upFill);
+  for (GameObject* p : {&human, &zombie, &spector}) p->SetActive(false);
+  if (!controll) return;
+  controll->HumanButtons = &human;
+  controll->ZombieButtons = &zombie;
+  controll->SpectorButtons = &spector;
+  controll->HumanJumpFill = humanFill;
+  controll->ZombieJumpFill = zombieFill;
+  controll->ZombieUpJumpFill = upFill;
 }
 
 void BuildTimerAndStatus(Layout& l, GameObject& ui, UIManager& m) {
@@ -264,12 +353,25 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   auto& slider = l.Slider("ChatSlider", list.gameObject(), 205, 0, 12, 220, kScreenDepth + 1, "scroll_thumb");
   list.SetScrollBar(&slider);
   auto& input = l.Input("ChatInput", chat, 0, -120, 400, 40, kScreenDepth + 1);
-  input.SetCharacterLimit(60);
-  l.Button("ChatClose", chat, 180, 140, 50, 40, kScreenDepth + 2);
+  input.SetCharacterLimit(chat::kMaxLineChars);
+  input.AddOnSubmit(widgets::Action::Method(m, "sendChat"));
+  l.Button("ChatClose", chat, 180, 140, 50, 40, kScreenDepth + 2).AddOnClick(widgets::Action::Method(m, "ChatClose"));
   m.Chat = &list;
   m.ChatSlider = &slider;
   m.ChatInput = &input;
+
+  // The block pop-up opens from its button and closes itself after a choice.
+  GameObject& block = l.Object("ListUserBlock", &chat, 60, 140);
+  auto& popup = block.AddComponent<widgets::PopupList>();
+  popup.SetSize(300, 40);
+  popup.SetDepth(kWindowDepth);
+  auto& blocker = block.AddComponent<ListUserBlock>();
+  blocker.UP = &popup;
+  popup.AddOnChange(widgets::Action::Method(blocker, "Block"));
+  block.SetActive(false);
+  l.Opens(l.Button("BlockButton", chat, 120, 140, 50, 40, kScreenDepth + 2), block);
 }
+
 
 void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
   // Always on, so that the lines are awake and bound from the start.
@@ -337,24 +439,38 @@ void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& w
   windows.ShopWindow = &shop;
 }
 
+// A nickname form: its explanation, the name input and the confirm button; the button and
+// the input's enter both hand the typed name to the handler.
+void NickForm(Layout& l, GameObject& w, const std::string& infoKey, const std::string& prefix, InfoManager* info,
+              void (InfoManager::*submitTo)(const std::string&)) {
+  int d = kWindowDepth + 1;
+  l.Text("Info", w, 0, 60, 560, 80, 24, d, infoKey);
+  auto& input = l.Input(prefix + "Input", w, 0, -20, 420, 50, d);
+  input.SetCharacterLimit(static_cast<int>(nickname_text::kMaxUnits));
+  auto& ok = l.Button(prefix + "Button", w, 0, -110, 200, 60, d, "ui_window_ok");
+  if (!info) return;
+  engine::Ref<InfoManager> target(info);
+  engine::Ref<widgets::Input> field(&input);
+  std::function<void()> submit = [target, field, submitTo] {
+    if (target && field) ((*target).*submitTo)(field->Value());
+  };
+  ok.AddOnClick(submit);
+  input.AddOnSubmit(submit);
+}
+
 void BuildNickWindow(Layout& l, GameObject& root, WindowManager& windows, InfoManager* info) {
   // The first name must be chosen: this window cannot be closed by the player.
   GameObject& w = l.Window("NickJoin", root, 640, 320, "ui_nickname", false);
-  int d = kWindowDepth + 1;
-  l.Text("Info", w, 0, 60, 560, 80, 24, d, "ui_nickname_info");
-  auto& input = l.Input("NickInput", w, 0, -20, 420, 50, d);
-  input.SetCharacterLimit(14);
-  auto& ok = l.Button("NickButton", w, 0, -110, 200, 60, d, "ui_window_ok");
-  if (info) {
-    engine::Ref<InfoManager> target(info);
-    engine::Ref<widgets::Input> field(&input);
-    std::function<void()> submit = [target, field] {
-      if (target && field) target->Nick(field->Value());
-    };
-    ok.AddOnClick(submit);
-    input.AddOnSubmit(submit);
-  }
+  NickForm(l, w, "ui_nickname_info", "Nick", info, &InfoManager::Nick);
   windows.NickJoin = &w;
+}
+
+// The paid change of the nickname, opened from the shop.
+void BuildNickChangeWindow(Layout& l, GameObject& root, InfoManager* info) {
+  GameObject& w = l.Window("NickChangeWindow", root, 640, 320, "ui_nickname_change", true);
+  NickForm(l, w, "ui_nickname_change_info", "NickChange", info, &InfoManager::Nickchange);
+  GameObject* shop = root.Find("CharWindow/ShopWindow/NickChange");
+  if (shop) l.Opens(*shop->GetComponent<widgets::Button>(), w);
 }
 
 void BuildChannelWindow(Layout& l, GameObject& root, UIManager& m, ServerManager* server) {
@@ -482,6 +598,17 @@ void BindLobbyButtons(Layout& l, GameObject& ui, UIManager& m, WindowManager& wi
   l.Opens(ButtonAt(ui, "LobyPanel/OptionButton"), *m.OpotionWindow);
 }
 
+// The two watch-ad buttons, hidden until a video is ready.
+void BindAdButtons(GameObject& ui, ADManager* ad) {
+  for (auto [path, field] : {std::pair{"LobyPanel/ADButton", &ADManager::LobyAD}, {"GamePanel/ADButton", &ADManager::GameAD}}) {
+    widgets::Button& button = ButtonAt(ui, path);
+    button.gameObject().SetActive(false);
+    if (!ad) continue;
+    ad->*field = &button.gameObject();
+    button.AddOnClick(widgets::Action::Method(*ad, "RewardADCall"));
+  }
+}
+
 // Every button of the screens and windows clicks: the play button with its own sound, the
 // slot arrows with the left/right sound, the others with the button sound.
 void BindButtonSounds(GameObject& ui, SoundManager* sound) {
@@ -496,7 +623,12 @@ void BindButtonSounds(GameObject& ui, SoundManager* sound) {
 
 }  // namespace
 
-void RegisterInterfacePrefabs(engine::World& world) { world.RegisterPrefab("UI/TextBox", BuildTextBox); }
+void RegisterInterfacePrefabs(engine::World& world) {
+  world.RegisterPrefab("UI/TextBox", BuildTextBox);
+  // A won round's reward stands high, clear of the end screen; a video's in the middle.
+  world.RegisterPrefab(UI_ScreenReward::kGamePath, [](GameObject& root) { BuildScreenReward(root, 160); });
+  world.RegisterPrefab(UI_ScreenReward::kScreenPath, [](GameObject& root) { BuildScreenReward(root, 0); });
+}
 
 engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const InterfaceOptions& options) {
   if (!world.LoadPrefab("UI/TextBox")) RegisterInterfacePrefabs(world);
@@ -509,7 +641,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildTopPanel(l, ui, m);
   BuildLobbyPanel(l, ui, m);
   BuildGamePanel(l, ui, m);
-  m.ControllerPanel = &l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
+  BuildControllerPanel(l, ui, m, hub.Controll.Get());
   BuildTimerAndStatus(l, ui, m);
   BuildChat(l, ui, m);
   BuildAlerts(l, ui, m);
@@ -521,12 +653,14 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildCharWindow(l, windowRoot, m, windows, hub.Char.Get(), shopper);
   // The first-nickname window shows on the login screen, where the window root is off.
   BuildNickWindow(l, ui, windows, hub.Info.Get());
+  BuildNickChangeWindow(l, windowRoot, hub.Info.Get());
   BuildChannelWindow(l, windowRoot, m, hub.Server.Get());
   BuildServerWindow(l, windowRoot, m, hub.Server.Get());
   BuildOptionWindow(l, windowRoot, m, hub.Sound.Get(), hub.Lang.Get());
   BuildInfoWindow(l, windowRoot);
   BuildOverlays(l, ui, m, hub.Server.Get());
   BindLobbyButtons(l, ui, m, windows, hub.Game.Get());
+  BindAdButtons(ui, hub.AD.Get());
   BindButtonSounds(ui, hub.Sound.Get());
 
   // The login screen until a connection step switches screens.

@@ -1,7 +1,8 @@
 #pragma once
 // The interface of scene 1, laid out for the 1280 x 720 reference screen: the top panel, the
 // lobby and match panels, the controller panel, the timer, the chat, the alert lines and the
-// countdown, the windows (nickname, character and shop, channel, server list, options,
+// countdown, the windows (first nickname, nickname change, character and shop, channel,
+// server list, options,
 // information), the window panel for dialogs and pop-ups, the loading overlay and the
 // connection status panel.
 #include "platform/engine.h"
@@ -15,7 +16,8 @@ struct InterfaceOptions {
   bool logScreen = false;
 };
 
-// Registers the dialog box resource "UI/TextBox".
+// Registers the dialog box resource "UI/TextBox" and the screen reward pop-ups
+// "UI/GameReward" and "UI/ScreenReward".
 void RegisterInterfacePrefabs(engine::World& world);
 
 // Builds the interface as the scene root "UI" and binds it to the hub's managers: every

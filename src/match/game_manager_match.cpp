@@ -14,6 +14,7 @@
 #include "ui/ui_manager.h"
 #include "world/item_manager.h"
 
+using match::Avatars;
 using match::Children;
 using match::Hub;
 
@@ -21,15 +22,6 @@ namespace {
 
 constexpr int kNoSkinDialogWidth = 600;
 constexpr int kNoSkinDialogHeight = 300;
-
-// The avatars of a side container, each once, as they are now.
-std::vector<Player_Controller*> Avatars(const engine::Ref<engine::GameObject>& side) {
-  std::vector<Player_Controller*> out;
-  if (!side) return out;
-  for (engine::GameObject* child : side->Children())
-    if (auto* avatar = child->GetComponent<Player_Controller>()) out.push_back(avatar);
-  return out;
-}
 
 void DestroyAll(const engine::Ref<engine::GameObject>& container) {
   if (!container) return;

@@ -4,11 +4,10 @@
 #include "match/match_hub.h"
 #include "match/round_rules.h"
 #include "profile/info_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/ui_screen_reward.h"
 
 namespace {
 
-constexpr const char* kScreenRewardPath = "UI/GameReward";
 constexpr const char* kWorldRewardPath = "UI/UIReward";
 constexpr float kPopupHeight = 0.8f;
 
@@ -26,10 +25,7 @@ void GameManager::RewardGameWin(PlayerTeam winteam, int coin, int exp) {
   if (winteam != inGameTeam || GameTime > round_rules::kWinRewardLastClock) return;
   coin = round_rules::Boost(coin);
   exp = round_rules::Boost(exp);
-  // The screen pop-up, when the reward widgets are there.
-  UIManager* ui = match::Interface();
-  if (const engine::Prefab* popup = world().LoadPrefab(kScreenRewardPath); popup && ui && ui->WindowPanel)
-    world().Instantiate(*popup, ui->WindowPanel.Get());
+  ShowScreenReward(UI_ScreenReward::kGamePath, coin, exp, UI_ScreenReward::kGameSeconds);
   Pay("win", coin, exp);
 }
 

@@ -6,6 +6,7 @@
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
+#include "lobby/chat_line.h"
 #include "match/game_manager.h"
 #include "match/match_hub.h"
 #include "profile/info_manager.h"
@@ -97,17 +98,23 @@ void JoinPlayer::PlayerCreate(bool zombie, const engine::CallInfo& info) {
   if (mm->Camera) mm->Camera->Target = avatar;
 }
 
-void JoinPlayer::ChatReciveJoin(const std::string& name) {
+void JoinPlayer::ChatRecive(const std::string& s, int, const engine::CallInfo& info) { chat::Receive(*this, s, info); }
+
+void JoinPlayer::ChatReciveJoin(const std::string&, const engine::CallInfo& info) {
+  // The name comes from the presence's creation values: a join line cannot name anyone else.
+  bool own = info.sender == 0 || (pv && !pv->IsRoomObject() && info.sender == pv->OwnerActor());
+  if (!own || ChatBlock) return;
   MainManager* mm = match::Hub();
   UIManager* ui = match::Interface();
   if (ui && ui->Chat)
-    ui->Chat->Add(text::Format(LangManager::Text("game_join_alret"), widgets::EscapeMarkup(name)));
+    ui->Chat->Add(text::Format(LangManager::Text("game_join_alret"), widgets::EscapeMarkup(PlayerName)));
   if (mm && mm->Sound) mm->Sound->PlayAudio(mm->Sound->ChatSound);
 }
 
 const engine::MethodTable& JoinPlayer::Methods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<JoinPlayer>()
                                                .Add("PlayerCreate", &JoinPlayer::PlayerCreate)
+                                               .Add("ChatRecive", &JoinPlayer::ChatRecive)
                                                .Add("ChatReciveJoin", &JoinPlayer::ChatReciveJoin);
   return table;
 }

@@ -25,9 +25,14 @@ class JoinPlayer : public engine::Component {
   // on the drawn side. Ignored from anyone else, on other clients and when this client
   // already has an avatar.
   void PlayerCreate(bool zombie, const engine::CallInfo& info);
+  // Remote call "ChatRecive" (from the user's own client, to the others): a chat line, see
+  // lobby/chat_line.h. The side number sent along is not trusted; this client's view of the
+  // writer's side decides.
+  void ChatRecive(const std::string& s, int team, const engine::CallInfo& info);
   // Remote call "ChatReciveJoin" (from the user's own client, to all): the join line in the
-  // chat, the name shown as written.
-  void ChatReciveJoin(const std::string& name);
+  // chat with this presence's own name, shown literally; from anyone else, or when the user
+  // is blocked, nothing. ("ChatReciveAll", a line shown as sent, is not taken at all.)
+  void ChatReciveJoin(const std::string& name, const engine::CallInfo& info);
 
   const engine::MethodTable& Methods() const override;
 };

@@ -1,5 +1,6 @@
 #include "match/match_hub.h"
 
+#include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "platform/network.h"
 #include "text/lang_manager.h"
@@ -14,6 +15,14 @@ UIManager* Interface() { return MainManager::Get(&MainManager::UI); }
 
 int Children(const engine::Ref<engine::GameObject>& container) {
   return container ? static_cast<int>(container->ChildCount()) : 0;
+}
+
+std::vector<Player_Controller*> Avatars(const engine::Ref<engine::GameObject>& side) {
+  std::vector<Player_Controller*> out;
+  if (!side) return out;
+  for (engine::GameObject* child : side->Children())
+    if (auto* avatar = child->GetComponent<Player_Controller>()) out.push_back(avatar);
+  return out;
 }
 
 void Alert(const engine::Ref<UI_AlertText>& line, const std::string& key, float seconds) {

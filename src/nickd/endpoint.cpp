@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "nickd/name_rules.h"
+#include "names/nickname_text.h"
 
 namespace nickd {
 namespace {
@@ -24,7 +24,7 @@ void Answer(httplib::Response& res, int status, const char* text) {
 
 void AnswerRequest(Registry& registry, const httplib::Request& req, httplib::Response& res) {
   std::string type, name;
-  if (!OneValue(req, "type", &type) || !OneValue(req, "name", &name) || !IsAcceptableName(name))
+  if (!OneValue(req, "type", &type) || !OneValue(req, "name", &name) || !nickname_text::IsAcceptable(name))
     return Answer(res, 400, "invalid");
   if (type == "check") {
     std::optional<bool> taken = registry.Contains(name);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "nickd/name_rules.h"
+#include "names/nickname_text.h"
 
 namespace nickd {
 
@@ -17,7 +17,7 @@ std::optional<std::vector<std::string>> ReadTextRegistry(const std::string& path
   }
   std::string line;
   for (size_t number = 1; std::getline(in, line); ++number) {
-    if (!IsAcceptableName(line)) {
+    if (!nickname_text::IsAcceptable(line)) {
       *error = path + " line " + std::to_string(number) + " holds no acceptable name";
       return std::nullopt;
     }

@@ -14,7 +14,7 @@
 //
 // Everything runs on the engine thread in simulated time. A load completes `loadSeconds`
 // after the request; a shown video runs `videoSeconds`, then reports rewarded and closed, in
-// that order, in the same frame. Events are delivered from the service's frame begin, never
+// that order (or as scripted), in the same frame. Events are delivered from the service's frame begin, never
 // inside the call that caused them; the state can be polled instead of (or as well as)
 // subscribing.
 //
@@ -34,6 +34,7 @@ namespace ads {
 // How the next requested video turns out.
 enum class Outcome {
   Rewarded,     // loads, plays to the end: rewarded, then closed
+  RewardedAfterClose,  // loads, plays to the end: closed, then rewarded (some providers do)
   ClosedEarly,  // loads, is closed after `earlyCloseSeconds` of play: closed only
   LoadFails,    // the load reports LoadError::Failed
   NoFill,       // the load reports LoadError::NoFill (no video to offer)
@@ -101,6 +102,7 @@ class RewardedVideo {
     double started = 0;
     double closes = 0;
     bool rewards = false;
+    bool rewardsAfterClose = false;
   };
 
   explicit RewardedVideo(Service& owner) : owner_(owner) {}

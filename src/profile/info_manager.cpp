@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/prefs.h"
+#include "profile/block_list_text.h"
 #include "profile/encrypted_prefs.h"
 
 namespace {
@@ -31,7 +32,7 @@ const engine::MethodTable& InfoManager::Methods() const {
 void InfoManager::Awake() {
   Invoke("LoadInfo", 0.1);
   BlockList.clear();
-  for (auto& name : getSplit(Prefs().GetString("Block", "GM"))) BlockList.push_back(name);
+  for (auto& name : block_list_text::Split(Prefs().GetString("Block", "GM"))) BlockList.push_back(name);
 }
 
 EncryptedPrefs& InfoManager::Prefs() const { return EncryptedPrefs::Install(world()); }
@@ -98,6 +99,11 @@ engine::Routine InfoManager::LoadLevelExpView(engine::ValueList o) {
     ShowLevelExp(static_cast<float>(static_cast<double>(lastexp) / static_cast<double>(n)), Level);
     co_await engine::NextPhysicsStep();
   }
+}
+
+void InfoManager::SaveBlockList() {
+  Prefs().SetString("Block", block_list_text::Join(BlockList));
+  Prefs().Save();
 }
 
 void InfoManager::setName(const std::string& s) {

@@ -64,6 +64,9 @@ class InfoManager : public engine::Component {
   engine::Routine LoadLevelExpView(engine::ValueList o);
   static constexpr const char* kExpBarRoutine = "LoadLevelExpView";
 
+  // "Block" becomes the block list; saves the store.
+  void SaveBlockList();
+
   // PlayerName and the saved "Name" become s; saves the store.
   void setName(const std::string& s);
 

@@ -118,12 +118,6 @@ void UIManager::TextBox2(int w, int h, std::string s, std::string b1name, std::s
   box->setButton(std::move(b1name), std::move(b1));
 }
 
-// ---- chat --------------------------------------------------------------------------------
-
-void UIManager::SystemMessageChat(const std::string& s) {
-  if (Chat) Chat->Add("[D1B2FF]" + s);
-}
-
 const engine::MethodTable& UIManager::Methods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<UIManager>()
                                                .Add("inLogin", &UIManager::inLogin)
@@ -133,6 +127,9 @@ const engine::MethodTable& UIManager::Methods() const {
                                                .Add("ExitGame", &UIManager::ExitGame)
                                                .Add("ExitApplicationCall", &UIManager::ExitApplicationCall)
                                                .Add("TextBox", &UIManager::TextBox)
-                                               .Add("TextBoxB1", &UIManager::TextBoxB1);
+                                               .Add("TextBoxB1", &UIManager::TextBoxB1)
+                                               .Add("sendChat", &UIManager::sendChat)
+                                               .Add("ChatClose", &UIManager::ChatClose)
+                                               .Add("SystemMessageChat", &UIManager::SystemMessageChat);
   return table;
 }

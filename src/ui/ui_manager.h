@@ -78,6 +78,13 @@ class UIManager : public engine::Component {
   void TextBox2(int w, int h, std::string s, std::string b1name, std::string b2name, DialogAction b1,
                 DialogAction b2);
 
+  // ---- chat (ui_manager_chat.cpp)
+  // The chat input's submit handler: a line of a named player who has entered the match,
+  // without markup, shown here at once and sent, filtered, to the others on the player's
+  // presence. The input is emptied either way.
+  void sendChat(std::string s);
+  // Switches the chat list and its input off together, or on together.
+  void ChatClose();
   // Adds a system line to the chat list, in the system colour.
   void SystemMessageChat(const std::string& s);
 
@@ -87,4 +94,6 @@ class UIManager : public engine::Component {
   // Creates a box with the alert title; null when the resource is missing.
   UI_TextBox* NewBox(int w, int h, const std::string& s);
   void SetScreen(bool top, bool loby, bool game, bool controller, bool timer, bool window);
+  // After the player's own lines: back to the newest after five lines scrolled away.
+  void ChatScroll();
 };

@@ -216,7 +216,7 @@ TEST_F(RoundWorld, TheDrawCreatesTheUsersAvatarAndFillsWithBots) {
     const Player_Controller& mine = *hub()->Controll->PC->GetComponent<Player_Controller>();
     EXPECT_FALSE(mine.AI);
     EXPECT_EQ(mine._team, c.side);
-    EXPECT_EQ(mine.Skin, 1) << "slot 1 of each side holds character 1";
+    EXPECT_EQ(mine.Creation().skin, 1) << "slot 1 of each side holds character 1";
     int bots = 0;
     for (auto* side : {&hub()->L_Human, &hub()->L_Zombie})
       for (engine::GameObject* a : (*side)->Children()) bots += a->GetComponent<Player_Controller>()->AI;
@@ -226,18 +226,18 @@ TEST_F(RoundWorld, TheDrawCreatesTheUsersAvatarAndFillsWithBots) {
 
 TEST_F(RoundWorld, AvatarCreationValuesAreHeldToTheirRangesAndNamesShowAsWritten) {
   engine::World::Scope scope(*world);
-  engine::GameObject* avatar = net().Instantiate(
+  engine::GameObject* avatar = net().InstantiateRoomObject(
       Player_Controller::kHumanPath, {}, {}, 0,
       {false, true, "[FF0000]Bob[-]", 99999, -5, 600, 50, -3, true});
   ASSERT_NE(avatar, nullptr);
   world->Step(engine::World::kHeadlessFrame);
   const Player_Controller& a = *avatar->GetComponent<Player_Controller>();
-  EXPECT_EQ(a.Skin, 448);
-  EXPECT_EQ(a.Deco, 0);
-  EXPECT_EQ(a.DecoB, 492);
+  EXPECT_EQ(a.Creation().skin, 448);
+  EXPECT_EQ(a.Creation().deco, 0);
+  EXPECT_EQ(a.Creation().decoB, 492);
   EXPECT_EQ(a.Grade, 8);
-  EXPECT_EQ(a.Level, 1);
-  EXPECT_EQ(widgets::StripMarkup(a.PlayerName), "[FF0000]Bob[-]");
+  EXPECT_EQ(a.Creation().level, 1);
+  EXPECT_EQ(widgets::StripMarkup(a.Creation().name), "[FF0000]Bob[-]");
   EXPECT_EQ(avatar->Parent(), hub()->L_Human.Get());
   EXPECT_EQ(game().GameTeam, PlayerTeam::None) << "a bot is nobody's own avatar";
 }

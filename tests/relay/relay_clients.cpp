@@ -97,12 +97,12 @@ void RelayClients::RunFor(double seconds) {
   RunUntil([] { return false; }, seconds);
 }
 
-bool RelayClients::Join(int i, const std::string& room) {
+bool RelayClients::Join(int i, const std::string& room, double maxSeconds) {
   network::Client& c = Client(i);
   if (!c.ConnectUsingSettings()) return false;
-  if (!RunUntil([&] { return c.State() == network::ClientState::ConnectedToMaster; })) return false;
+  if (!RunUntil([&] { return c.State() == network::ClientState::ConnectedToMaster; }, maxSeconds)) return false;
   if (!c.JoinOrCreateRoom(room, network::RoomOptions{20, true})) return false;
-  return RunUntil([&] { return c.InRoom(); });
+  return RunUntil([&] { return c.InRoom(); }, maxSeconds);
 }
 
 }  // namespace relay_test

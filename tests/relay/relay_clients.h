@@ -72,7 +72,7 @@ class RelayClients {
   bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 3);
   void RunFor(double seconds);
   // Client i connects and joins (or creates) the room; false when it did not in time.
-  bool Join(int i, const std::string& room = "room");
+  bool Join(int i, const std::string& room = "room", double maxSeconds = 3);
 
  private:
   using Clock = std::chrono::steady_clock;

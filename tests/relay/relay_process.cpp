@@ -16,8 +16,15 @@ std::string BinaryOrThrow() {
 
 std::vector<std::string> Environment(const std::optional<std::string>& serverKey) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("HORDE_SERVER_KEY=", 0) != 0) env.emplace_back(*e);
+  // A small quarantine under AddressSanitizer, so that the resident memory the tests read is
+  // what the relay holds rather than what the sanitizer keeps of freed blocks.
+  std::string asan = "ASAN_OPTIONS=quarantine_size_mb=8";
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) asan = entry + ":quarantine_size_mb=8";
+    else if (entry.rfind("HORDE_SERVER_KEY=", 0) != 0) env.push_back(entry);
+  }
+  env.push_back(asan);
   if (serverKey) env.push_back("HORDE_SERVER_KEY=" + *serverKey);
   return env;
 }

@@ -28,6 +28,7 @@ class RelayProcess {
   // The exit code once it has exited; none when it has not within `seconds` (or was killed).
   std::optional<int> WaitForExit(double seconds = 3) { return process_.WaitForExit(seconds); }
   const std::string& Output() const { return process_.Output(); }
+  size_t ResidentBytes() const { return process_.ResidentBytes(); }
 
  private:
   testing_support::ChildProcess process_;

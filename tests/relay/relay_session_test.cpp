@@ -111,6 +111,22 @@ TEST_F(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeav
   EXPECT_EQ(clients_.JournalOf(0).causes, std::vector{network::DisconnectCause::RequestedByClient});
 }
 
+// From its hand-over on, the old master no longer acts as master: a room object it would
+// create before the switch comes back would exist only on itself.
+TEST_F(RelaySession, AMasterThatHandsOverStopsActingAsMasterAtOnce) {
+  for (int i = 0; i < 2; ++i) {
+    AddClient();
+    ASSERT_TRUE(clients_.Join(i)) << "client " << i;
+  }
+  auto& old = clients_.Client(0);
+  ASSERT_TRUE(old.SetMasterClient(2));
+  EXPECT_FALSE(old.IsMasterClient());
+  EXPECT_EQ(old.InstantiateRoomObject("Test/Ball", {}, Quat::Identity()), nullptr);
+  ASSERT_TRUE(clients_.RunUntil([&] { return clients_.JournalOf(0).Has("master 2") && clients_.Client(1).IsMasterClient(); }));
+  EXPECT_FALSE(old.IsMasterClient());
+  EXPECT_NE(clients_.Client(1).InstantiateRoomObject("Test/Ball", {}, Quat::Identity()), nullptr);
+}
+
 TEST_F(RelaySession, AWrongApplicationIdIsRefusedWithCauseOther) {
   int good = AddClient();
   int bad = AddClient("another-app");

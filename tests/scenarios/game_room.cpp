@@ -13,13 +13,13 @@ GameRoom::GameRoom(Options options) : options_(options) { cloud_.SetConditions(o
 
 GameRoom::~GameRoom() = default;
 
-bool GameRoom::AddClient() {
+bool GameRoom::AddClient(const std::string& language) {
   int index = Size();
   auto client = std::make_unique<Client>();
   app::WorldSetup setup;
   setup.name = "client" + std::to_string(index);
   setup.seed = 100 + static_cast<uint64_t>(index);
-  setup.language = "en";
+  setup.language = language;
   setup.connector = cloud_.ConnectorFor(setup.name);
   client->world = app::CreateGameWorld(setup);
   Client* c = client.get();

@@ -29,9 +29,9 @@ class GameRoom {
   GameRoom() : GameRoom(Options{}) {}
   ~GameRoom();
 
-  // Adds a game client and runs until it is in a room (the first creates it and is the
-  // master); false when it did not get in.
-  bool AddClient();
+  // Adds a game client with a device language ("en", "ko", "ja") and runs until it is in a
+  // room (the first creates it and is the master); false when it did not get in.
+  bool AddClient(const std::string& language = "en");
   int Size() const { return static_cast<int>(clients_.size()); }
   engine::World& World(int i) { return *clients_.at(i)->world; }
   network::Client& Net(int i);

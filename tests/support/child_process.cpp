@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -123,6 +124,14 @@ Finished RunToEnd(const std::string& binary, const std::vector<std::string>& arg
   ChildProcess child(binary, args, std::nullopt, workDir);
   std::optional<int> code = child.WaitForExit(seconds);
   return {code, child.Output()};
+}
+
+size_t ChildProcess::ResidentBytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+  return 0;
 }
 
 }  // namespace testing_support

@@ -29,6 +29,8 @@ class ChildProcess {
   // The exit code once it has exited; none when it has not within `seconds` (or was killed).
   std::optional<int> WaitForExit(double seconds = 3);
   const std::string& Output() const { return output_; }
+  // Its resident memory in bytes (0 when it cannot be read, e.g. once it has exited).
+  size_t ResidentBytes() const;
 
  private:
   void ReadAvailable(int waitMs);

@@ -35,7 +35,7 @@ ShowResult RewardedVideo::Show() {
   double length = std::max(0.0, t.videoSeconds);
   bool early = request_.outcome == Outcome::ClosedEarly;
   double playFor = early ? std::clamp(t.earlyCloseSeconds, 0.0, length) : length;
-  screen_ = Screen{Now(), Now() + playFor, !early};
+  screen_ = Screen{Now(), Now() + playFor, !early, request_.outcome == Outcome::RewardedAfterClose};
   slot_ = Slot::Empty;
   return ShowResult::Started;
 }
@@ -63,9 +63,11 @@ void RewardedVideo::Advance() {
 
 void RewardedVideo::FinishShow() {
   bool rewards = screen_->rewards;
+  bool late = screen_->rewardsAfterClose;
   screen_.reset();  // before the handlers, so that they may show the next video
-  if (rewards) Fire(onRewarded);
+  if (rewards && !late) Fire(onRewarded);
   Fire(onClosed);
+  if (rewards && late) Fire(onRewarded);
 }
 
 void RewardedVideo::FinishLoad() {

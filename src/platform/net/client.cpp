@@ -172,10 +172,14 @@ std::optional<Player> Client::LocalPlayer() const {
 }
 
 int Client::LocalActorNumber() const { return InRoom() ? impl_->room->localActor : 0; }
-bool Client::IsMasterClient() const { return InRoom() && impl_->room->master == impl_->room->localActor; }
+bool Client::IsMasterClient() const { return InRoom() && impl_->IsMaster(); }
 
 bool Client::SetMasterClient(int actorNumber) {
   if (!IsMasterClient() || !impl_->room->players.count(actorNumber)) return false;
+  if (actorNumber == impl_->room->localActor) return true;
+  // No longer the master from now on: what this client would do as master before the switch
+  // comes back would reach a service that already took the role away.
+  impl_->room->handingOverTo = actorNumber;
   impl_->Queue(wire::SetMaster{actorNumber});
   return true;
 }

@@ -20,6 +20,8 @@ void Client::Impl::Dispatch(const wire::Message& message) {
           if (!m.reason.empty()) engine::LogWarning("network: connection refused: ", m.reason);
           OnDisconnected(m.cause);
         } else if constexpr (std::is_same_v<T, wire::Disconnected>) OnDisconnected(m.cause);
+        else if constexpr (std::is_same_v<T, wire::Warning>)
+          engine::LogWarning("network: the service warns: ", m.reason);
         else if constexpr (std::is_same_v<T, wire::Joined>) OnJoined(m);
         else if constexpr (std::is_same_v<T, wire::JoinFailed>) {
           if (state == ClientState::Joining) state = ClientState::ConnectedToMaster;
@@ -41,10 +43,14 @@ void Client::Impl::Dispatch(const wire::Message& message) {
         } else if constexpr (std::is_same_v<T, wire::PlayerLeft>) {
           Player p = MakePlayer(m.actor);
           room->players.erase(m.actor);
+          // The service confirms a hand-over before the new master's leave: none came, so
+          // it refused the hand-over and this client is still the master.
+          if (room->handingOverTo == m.actor) room->handingOverTo = 0;
           ForEachTarget([&](Callbacks& c) { c.OnPlayerLeftRoom(p); });
         } else if constexpr (std::is_same_v<T, wire::MasterSwitched>) {
           if (!room->players.count(m.actor)) return;
           room->master = m.actor;
+          room->handingOverTo = 0;
           Player p = MakePlayer(m.actor);
           ForEachTarget([&](Callbacks& c) { c.OnMasterClientSwitched(p); });
         } else if constexpr (std::is_same_v<T, wire::RoomVisibility>) {

@@ -25,6 +25,9 @@ struct Client::Impl {
     int maxPlayers = 0;
     int localActor = 0;
     int master = 0;
+    // This client handed the master role to this actor and waits for the service to confirm:
+    // meanwhile it is no longer the master.
+    int handingOverTo = 0;
     std::map<int, std::string> players;  // actor -> nick name
   };
 
@@ -60,6 +63,7 @@ struct Client::Impl {
                              CreationData data, bool roomOwned);
   int AllocateViewId();
   bool Controls(const NetworkView& view) const;
+  bool IsMaster() const;
   void StreamStates(double now);
   bool SendRpc(NetworkView& view, const std::string& method, Target target, const engine::Args& args);
 

@@ -78,6 +78,7 @@ void Client::Impl::Flush() {
     link->Send(std::move(*bytes), wire::IsReliable(m) ? Delivery::Reliable : Delivery::Unreliable);
   }
   outbox.clear();
+  link->Flush();
 }
 
 void Client::Impl::Pump(double now) {

@@ -13,9 +13,13 @@ void Client::Impl::ClearRoom() {
   room.reset();
 }
 
+bool Client::Impl::IsMaster() const {
+  return room && room->master == room->localActor && room->handingOverTo == 0;
+}
+
 bool Client::Impl::Controls(const NetworkView& view) const {
   if (!room) return false;
-  return view.ownerActor_ == room->localActor || (view.ownerActor_ == 0 && room->master == room->localActor);
+  return view.ownerActor_ == room->localActor || (view.ownerActor_ == 0 && IsMaster());
 }
 
 int Client::Impl::AllocateViewId() {

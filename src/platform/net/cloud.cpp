@@ -72,8 +72,14 @@ struct Cloud::Core : RoomService::Host {
   RoomService* ServiceOf(const std::string& region) {
     if (std::find(config.regions.begin(), config.regions.end(), region) == config.regions.end()) return nullptr;
     auto& s = services[region];
-    if (!s) s = std::make_unique<RoomService>(
-                RoomService::Config{config.appId, region, config.maxUsers, config.peerTimeout}, *this);
+    if (!s) {
+      RoomService::Config c;
+      c.appId = config.appId;
+      c.region = region;
+      c.maxUsers = config.maxUsers;
+      c.peerTimeout = config.peerTimeout;
+      s = std::make_unique<RoomService>(c, *this);
+    }
     return s.get();
   }
 

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cmath>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -9,6 +11,12 @@ namespace network::wire {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the wire codec assumes a little-endian host");
+
+constexpr double kScale[] = {1, 10, 100};
+constexpr int kMostDecimals = 2;
+constexpr double kMostFixed = 1 << 27;
+
+float FromFixed(int64_t n, int decimals) { return static_cast<float>(static_cast<double>(n) / kScale[decimals]); }
 
 enum ValueTag : uint8_t { kNone = 0, kBool, kInt, kFloat, kDouble, kString, kVector, kList };
 enum ParamKind : uint8_t { kParamBool = 1, kParamInt, kParamFloat };
@@ -37,6 +45,22 @@ class Writer {
   void Text(const std::string& s) { String(s, kMaxStringBytes); }
   void Vec(const engine::Vec3& v) { F32(v.x), F32(v.y), F32(v.z); }
   void Rot(const engine::Quat& q) { F32(q.w), F32(q.x), F32(q.y), F32(q.z); }
+  void Varint(const int& v) { Unsigned(ZigZag(v)); }
+  void StateTime(const double& seconds) {
+    if (!std::isfinite(seconds) || std::fabs(seconds) * 1000 > static_cast<double>(kMaxStateTimeMs))
+      return Fail("number out of range");
+    Unsigned(ZigZag(std::llround(seconds * 1000)));
+  }
+  // Two vectors behind one byte that says how each travels (see FixedDecimals).
+  void Vectors(const engine::Vec3& a, const engine::Vec3& b) {
+    int da = FixedDecimals(a), db = FixedDecimals(b);
+    U8(static_cast<uint8_t>((da + 1) | ((db + 1) << 2)));
+    FixedVec(a, da), FixedVec(b, db);
+  }
+  void SmallCount(size_t n, size_t max) {
+    if (n > max) return Fail("list too long");
+    U8(static_cast<uint8_t>(n));
+  }
   void Count(size_t n, size_t max) {
     if (n > max) return Fail("list too long");
     uint16_t v = static_cast<uint16_t>(n);
@@ -89,6 +113,18 @@ class Writer {
     Count(s.size(), max);
     out_ += s;
   }
+  void FixedVec(const engine::Vec3& v, int decimals) {
+    if (decimals < 0) return Vec(v);
+    for (float c : {v.x, v.y, v.z}) Unsigned(ZigZag(std::llround(c * kScale[decimals])));
+  }
+  void Unsigned(uint64_t v) {
+    while (v >= 0x80) {
+      U8(static_cast<uint8_t>(v | 0x80));
+      v >>= 7;
+    }
+    U8(static_cast<uint8_t>(v));
+  }
+  static uint64_t ZigZag(int64_t v) { return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63); }
   std::string out_;
   std::string error_;
 };
@@ -127,6 +163,30 @@ class Reader {
   void Text(std::string& s) { String(s, kMaxStringBytes); }
   void Vec(engine::Vec3& v) { F32(v.x), F32(v.y), F32(v.z); }
   void Rot(engine::Quat& q) { F32(q.w), F32(q.x), F32(q.y), F32(q.z); }
+  void Varint(int& v) {
+    int64_t x = Signed(5);
+    if (!ok()) return;
+    if (x < INT32_MIN || x > INT32_MAX) return Fail("number out of range");
+    v = static_cast<int>(x);
+  }
+  void StateTime(double& seconds) {
+    int64_t ms = Signed(10);
+    if (!ok()) return;
+    if (ms > kMaxStateTimeMs || ms < -kMaxStateTimeMs) return Fail("number out of range");
+    seconds = static_cast<double>(ms) / 1000;
+  }
+  void Vectors(engine::Vec3& a, engine::Vec3& b) {
+    uint8_t modes = 0;
+    if (!U8(modes)) return;
+    if (modes >> 4) return Fail("unknown vector encoding");
+    FixedVec(a, (modes & 3) - 1), FixedVec(b, ((modes >> 2) & 3) - 1);
+  }
+  size_t SmallCount(size_t max) {
+    uint8_t n = 0;
+    if (!U8(n)) return 0;
+    if (n > max) return Fail("list too long"), 0;
+    return n;
+  }
   size_t Count(size_t max) {
     uint16_t n = 0;
     if (!Raw(&n, 2)) return 0;
@@ -193,6 +253,27 @@ class Reader {
     s.assign(in_.data() + pos_, n);
     pos_ += n;
   }
+  void FixedVec(engine::Vec3& v, int decimals) {
+    if (decimals < 0) return Vec(v);
+    for (float* c : {&v.x, &v.y, &v.z}) {
+      int64_t n = Signed(5);
+      if (!ok()) return;
+      if (n < INT32_MIN || n > INT32_MAX) return Fail("number out of range");
+      *c = FromFixed(n, decimals);
+    }
+  }
+  // A zigzag varint of at most `most` bytes.
+  int64_t Signed(int most) {
+    uint64_t v = 0;
+    for (int i = 0; i < most; ++i) {
+      uint8_t b = 0;
+      if (!U8(b)) return 0;
+      v |= static_cast<uint64_t>(b & 0x7f) << (7 * i);
+      if (!(b & 0x80)) return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+    }
+    Fail("number too long");
+    return 0;
+  }
   std::string_view in_;
   size_t pos_ = 0;
   std::string error_;
@@ -218,13 +299,12 @@ void Player(IO& io, PlayerEntry& p) {
 }
 template <class IO>
 void StateFields(IO& io, ObjectState& s) {
-  io.Vec(s.first);
-  io.Vec(s.second);
+  io.Vectors(s.first, s.second);
   if constexpr (IO::kReading) {
-    size_t n = io.Count(kMaxAnimatorParameters);
+    size_t n = io.SmallCount(kMaxAnimatorParameters);
     s.animator.assign(n, {});
   } else {
-    io.Count(s.animator.size(), kMaxAnimatorParameters);
+    io.SmallCount(s.animator.size(), kMaxAnimatorParameters);
   }
   for (auto& p : s.animator) io.Param(p);
 }
@@ -248,7 +328,7 @@ template <class IO> void Fields(IO& io, Instantiate& m) {
 }
 template <class IO> void Fields(IO& io, Destroy& m) { io.I32(m.viewId); }
 template <class IO> void Fields(IO& io, Rpc& m) { io.I32(m.viewId), io.Name(m.method), io.Values(m.args), io.F64(m.sentAt); }
-template <class IO> void Fields(IO& io, State& m) { io.I32(m.viewId), io.F64(m.sentAt), StateFields(io, m.state); }
+template <class IO> void Fields(IO& io, State& m) { io.Varint(m.viewId), io.StateTime(m.sentAt), StateFields(io, m.state); }
 template <class IO> void Fields(IO&, Bye&) {}
 template <class IO> void Fields(IO& io, Welcome& m) { io.F64(m.serverTime), io.Name(m.region); }
 template <class IO> void Fields(IO& io, Refused& m) { Cause(io, m.cause), io.Name(m.reason); }
@@ -273,11 +353,12 @@ template <class IO> void Fields(IO& io, RpcEvent& m) {
   io.I32(m.viewId), io.I32(m.sender), io.Name(m.method), io.Values(m.args), io.F64(m.sentAt);
 }
 template <class IO> void Fields(IO& io, StateEvent& m) {
-  io.I32(m.viewId), io.I32(m.sender), io.F64(m.sentAt), StateFields(io, m.state);
+  io.Varint(m.viewId), io.Varint(m.sender), io.StateTime(m.sentAt), StateFields(io, m.state);
 }
 template <class IO> void Fields(IO& io, RoomVisibility& m) { io.Bool(m.visible); }
 template <class IO> void Fields(IO&, LeftRoom&) {}
 template <class IO> void Fields(IO& io, Disconnected& m) { Cause(io, m.cause); }
+template <class IO> void Fields(IO& io, Warning& m) { io.Name(m.reason); }
 
 // Variant index <-> type byte: client messages from 1, service messages from 32.
 uint8_t TypeByte(size_t index) {
@@ -310,7 +391,7 @@ std::optional<std::string> Encode(const Message& message, std::string* error) {
   writer.U8(kProtocolVersion);
   writer.U8(TypeByte(message.index()));
   std::visit([&](const auto& m) { Fields(writer, const_cast<std::decay_t<decltype(m)>&>(m)); }, message);
-  if (writer.ok() && writer.size() > kMaxMessageBytes) writer.Fail("message too large");
+  if (writer.ok() && writer.size() > SizeLimit(message)) writer.Fail("message too large");
   if (!writer.ok()) {
     if (error) *error = writer.error();
     return std::nullopt;
@@ -329,6 +410,7 @@ DecodeResult Decode(std::string_view bytes) {
   Message m = ReadByIndex(reader, *index, std::make_index_sequence<std::variant_size_v<Message>>{});
   if (!reader.ok()) return {std::nullopt, reader.error()};
   if (!reader.AtEnd()) return {std::nullopt, "trailing bytes after the message"};
+  if (bytes.size() > SizeLimit(m)) return {std::nullopt, "message too large"};
   return {std::move(m), {}};
 }
 
@@ -337,12 +419,30 @@ bool IsReliable(const Message& message) {
          !std::holds_alternative<State>(message) && !std::holds_alternative<StateEvent>(message);
 }
 
+size_t SizeLimit(const Message& message) {
+  if (std::holds_alternative<Instantiate>(message)) return kMaxInstantiateBytes;
+  return FromService(message) ? kMaxMessageBytes : kMaxClientMessageBytes;
+}
+
+int FixedDecimals(const engine::Vec3& v) {
+  for (int d = 0; d <= kMostDecimals; ++d) {
+    bool exact = true;
+    for (float c : {v.x, v.y, v.z}) {
+      double scaled = static_cast<double>(c) * kScale[d];
+      // Within 2^27 a varint takes at most the 4 bytes of the float it replaces.
+      if (!std::isfinite(c) || std::fabs(scaled) >= kMostFixed || FromFixed(std::llround(scaled), d) != c) exact = false;
+    }
+    if (exact) return d;
+  }
+  return -1;
+}
+
 const char* TypeName(const Message& message) {
   static constexpr const char* names[] = {
       "Hello", "Ping", "JoinRandom", "JoinOrCreate", "CreateRoom", "LeaveRoom", "SetRoomVisible", "SetMaster",
       "Instantiate", "Destroy", "Rpc", "State", "Bye", "Welcome", "Refused", "Pong", "Joined", "JoinFailed",
       "PlayerEntered", "PlayerLeft", "MasterSwitched", "Created", "Destroyed", "RpcEvent", "StateEvent",
-      "RoomVisibility", "LeftRoom", "Disconnected"};
+      "RoomVisibility", "LeftRoom", "Disconnected", "Warning"};
   static_assert(std::size(names) == std::variant_size_v<Message>);
   return names[message.index()];
 }

@@ -21,4 +21,10 @@ struct DecodeResult {
 };
 DecodeResult Decode(std::string_view bytes);
 
+// How a vector of a state update travels: as whole numbers of 1, 0.1 or 0.01 (returns 0, 1
+// or 2, the fewest decimals that give back exactly these floats, each within 2^27 units) or,
+// when none does, as three f32 (returns -1). A stream whose fields are rounded to one or two decimals thus
+// costs one to three bytes per field instead of four, and reads back the same floats.
+int FixedDecimals(const engine::Vec3& v);
+
 }  // namespace network::wire

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/net/batch.h"
+
 namespace network::enet {
 
 bool InitialiseEnet() {
@@ -15,13 +17,34 @@ bool InitialiseEnet() {
   return ok;
 }
 
+void ConfigureLink(ENetPeer* peer) {
+  enet_peer_timeout(peer, 0, kLinkTimeoutMs, kLinkTimeoutMs);
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 bool PutPacket(ENetPeer* peer, const std::string& bytes, Delivery delivery) {
   bool reliable = delivery == Delivery::Reliable;
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  // State updates of different objects must not drop each other: unsequenced, and the
+  // receiver keeps the newest of each object.
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                          reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
   if (!packet) return false;
   if (enet_peer_send(peer, reliable ? kReliableChannel : kUnreliableChannel, packet) == 0) return true;
   if (packet->referenceCount == 0) enet_packet_destroy(packet);  // not taken by ENet
   return false;
+}
+
+void PutBatched(ENetPeer* peer, const std::vector<std::string_view>& messages, Delivery delivery) {
+  size_t most = delivery == Delivery::Reliable ? kMaxPacketBytes : kDatagramBatchBytes;
+  std::string batch;
+  for (std::string_view m : messages) {
+    if (!batch.empty() && batch.size() + wire::FramedSize(m.size()) > most) {
+      PutPacket(peer, batch, delivery);
+      batch.clear();
+    }
+    wire::AppendToBatch(batch, m);
+  }
+  if (!batch.empty()) PutPacket(peer, batch, delivery);
 }
 
 }  // namespace network::enet

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/net/transport.h"
 
@@ -13,8 +15,15 @@ struct _ENetPeer;
 namespace network::enet {
 
 constexpr uint8_t kReliableChannel = 0;    // reliable, ordered
-constexpr uint8_t kUnreliableChannel = 1;  // unreliable, sequenced
+constexpr uint8_t kUnreliableChannel = 1;  // unreliable, unsequenced
 constexpr size_t kChannelCount = 2;
+
+// A packet is a batch of messages (platform/net/batch.h): the largest holds one message of
+// the largest size with its length.
+constexpr size_t kMaxPacketBytes = 64 * 1024 + 16;
+// Unreliable batches stay within one datagram of ENet's default MTU, so that the loss of one
+// fragment never takes a whole batch with it.
+constexpr size_t kDatagramBatchBytes = 1200;
 
 // Sent with the connect request: the relay turns away any other value (another protocol).
 constexpr uint32_t kConnectWord = 0x48524431;  // "HRD1"
@@ -29,8 +38,17 @@ constexpr uint32_t kLinkTimeoutMs = 15000;
 // ENet's process-wide start-up, once; false when it failed.
 bool InitialiseEnet();
 
+// Settings of a connected link, on either side: ENet's own time-out, and no throttling of
+// unreliable packets (ENet would drop state updates under loss, while the stream already
+// carries only the newest of each object).
+void ConfigureLink(_ENetPeer* peer);
+
 // Queues one message as one packet on the channel of its delivery; false when ENet refuses
 // it (the peer is not connected, the message is over the size limit).
 bool PutPacket(_ENetPeer* peer, const std::string& bytes, Delivery delivery);
+
+// Queues messages as batches (platform/net/batch.h) on the channel of their delivery: as few
+// packets as the batch limit of that channel allows, in order.
+void PutBatched(_ENetPeer* peer, const std::vector<std::string_view>& messages, Delivery delivery);
 
 }  // namespace network::enet

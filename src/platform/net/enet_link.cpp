@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <vector>
 
+#include "platform/net/batch.h"
 #include "platform/net/enet_common.h"
 #include "platform/net/message.h"
 
@@ -14,20 +16,28 @@ namespace {
 class EnetLink final : public Transport {
  public:
   EnetLink(ENetHost* host, ENetPeer* peer) : host_(host), peer_(peer) {}
+  // Without the graceful wait of Close: whoever ends a link on purpose closes it first.
   ~EnetLink() override {
-    Close();
+    if (peer_) enet_peer_disconnect_now(peer_, 0);
     enet_host_destroy(host_);
   }
   EnetLink(const EnetLink&) = delete;
   EnetLink& operator=(const EnetLink&) = delete;
 
+  // Held until the flush (the client's end of frame), then sent as one batch per channel.
   void Send(std::string bytes, Delivery delivery) override {
-    if (!peer_) return;
-    if (!connected_) {
-      waiting_.push_back({std::move(bytes), delivery});
-      return;
+    if (peer_) waiting_.push_back({std::move(bytes), delivery});
+  }
+
+  void Flush() override {
+    if (!peer_ || !connected_ || waiting_.empty()) return;
+    for (Delivery delivery : {Delivery::Reliable, Delivery::Unreliable}) {
+      std::vector<std::string_view> messages;
+      for (const auto& w : waiting_)
+        if (w.delivery == delivery) messages.push_back(w.bytes);
+      enet::PutBatched(peer_, messages, delivery);
     }
-    enet::PutPacket(peer_, bytes, delivery);
+    waiting_.clear();
     enet_host_flush(host_);
   }
 
@@ -42,8 +52,15 @@ class EnetLink final : public Transport {
   // What arrived before the end is read before the end is reported.
   LinkStatus Status() const override { return inbound_.empty() ? status_ : LinkStatus::Up; }
 
+  // Gracefully: what was sent (the goodbye) and the disconnect are retried until the relay
+  // acknowledges them or the close time-out passes, so that a leave is noticed under loss.
   void Close() override {
-    if (peer_) enet_peer_disconnect_now(peer_, 0);  // also puts the notice on the wire
+    if (peer_ && connected_) {
+      Flush();
+      enet_peer_disconnect(peer_, 0);
+      AwaitDisconnect();
+    }
+    if (peer_) enet_peer_disconnect_now(peer_, 0);
     peer_ = nullptr;
     waiting_.clear();
     inbound_.clear();
@@ -52,6 +69,19 @@ class EnetLink final : public Transport {
 
  private:
   static constexpr int kMaxEventsPerService = 1024;
+  static constexpr enet_uint32 kCloseTimeoutMs = 1000;
+
+  void AwaitDisconnect() {
+    enet_uint32 start = enet_time_get();
+    ENetEvent event;
+    while (peer_ && enet_time_get() - start < kCloseTimeoutMs) {
+      int got = enet_host_service(host_, &event, 10);
+      if (got < 0) return;
+      if (got == 0) continue;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) peer_ = nullptr;  // ENet has reset it
+    }
+  }
 
   void Service() {
     ENetEvent event;
@@ -66,10 +96,14 @@ class EnetLink final : public Transport {
   void Handle(ENetEvent& event) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: return OnConnected();
-      case ENET_EVENT_TYPE_RECEIVE:
-        inbound_.emplace_back(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
+      case ENET_EVENT_TYPE_RECEIVE: {
+        std::string_view packet(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
+        std::vector<std::string_view> messages;
+        if (!wire::SplitBatch(packet, messages)) messages = {packet};  // the decoder gives the reason
+        for (auto m : messages) inbound_.emplace_back(m);
         enet_packet_destroy(event.packet);
         return;
+      }
       case ENET_EVENT_TYPE_DISCONNECT:
         // Never connected: refused or unanswered. Connected: closed on purpose by the
         // service, or broken (ENet's own time-out).
@@ -80,10 +114,8 @@ class EnetLink final : public Transport {
 
   void OnConnected() {
     connected_ = true;
-    enet_peer_timeout(peer_, 0, enet::kLinkTimeoutMs, enet::kLinkTimeoutMs);
-    for (auto& [bytes, delivery] : waiting_) enet::PutPacket(peer_, bytes, delivery);
-    waiting_.clear();
-    enet_host_flush(host_);
+    enet::ConfigureLink(peer_);
+    Flush();
   }
 
   void End(LinkStatus status) {
@@ -117,7 +149,7 @@ std::unique_ptr<Transport> OpenEnetLink(const RelayAddress& relay, double connec
   if (!enet::InitialiseEnet() || !Resolve(relay, address)) return nullptr;
   ENetHost* host = enet_host_create(nullptr, 1, enet::kChannelCount, 0, 0);
   if (!host) return nullptr;
-  host->maximumPacketSize = wire::kMaxMessageBytes;
+  host->maximumPacketSize = enet::kMaxPacketBytes;
   ENetPeer* peer = enet_host_connect(host, &address, enet::kChannelCount, enet::kConnectWord);
   if (!peer) {
     enet_host_destroy(host);

@@ -1,7 +1,8 @@
 #pragma once
 // The client's side of a link to a relay over ENet/UDP. The link has no thread of its own:
 // ENet is serviced whenever the client receives (once a frame, from its frame hooks), and
-// each send is put on the wire at once.
+// what the client sends in a frame leaves at its flush as one batch per channel. Closing
+// waits (briefly) for the relay to acknowledge the goodbye.
 //
 // Opening returns at once with the handshake under way; messages sent meanwhile wait and
 // leave when it completes. A relay that does not answer within the connect time-out ends

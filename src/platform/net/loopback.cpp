@@ -5,8 +5,12 @@
 namespace network {
 
 LoopbackTransport::LoopbackTransport(std::function<double()> clock) : clock_(std::move(clock)) {
-  // Offline: any application id, no user limit, and no time-out (the client is its own host).
-  service_ = std::make_unique<RoomService>(RoomService::Config{{}, {}, 0, 1e300}, static_cast<RoomService::Host&>(*this));
+  // Offline: any application id, no user limit, no time-out and no budget (the client is its
+  // own host).
+  RoomService::Config config;
+  config.peerTimeout = 1e300;
+  config.fairUse = FairUse::Unlimited();
+  service_ = std::make_unique<RoomService>(config, static_cast<RoomService::Host&>(*this));
   service_->OnConnect(kPeer, clock_());
 }
 

@@ -9,10 +9,18 @@
 
 namespace network::wire {
 
-constexpr uint8_t kProtocolVersion = 1;
+constexpr uint8_t kProtocolVersion = 2;
 
 // Bounds the decoder enforces (and the encoder refuses to exceed).
 constexpr size_t kMaxMessageBytes = 64 * 1024;
+// What a client may send: the service adds fields when it relays (a `Created` is 7 bytes
+// longer than its `Instantiate`, a `RpcEvent` 4 longer than its `Rpc`), so a client's
+// message leaves that much room under the overall limit.
+constexpr size_t kRelayHeadroomBytes = 64;
+constexpr size_t kMaxClientMessageBytes = kMaxMessageBytes - kRelayHeadroomBytes;
+// A creation is cached for every late joiner: its message is held to what the game's largest
+// creation (the map layout text, at most one 4 kB text) needs, four times over.
+constexpr size_t kMaxInstantiateBytes = 16 * 1024;
 constexpr size_t kMaxStringBytes = 4096;
 constexpr size_t kMaxNameBytes = 255;  // room, player, method and prefab names
 constexpr size_t kMaxListItems = 1024;
@@ -24,6 +32,8 @@ constexpr size_t kMaxAnimatorParameters = 64;
 // creations at once without a round trip and no two clients can collide.
 constexpr int kIdsPerActor = 100000;
 constexpr int kMaxActorNumber = 21474;  // kMaxActorNumber × kIdsPerActor fits an int
+// Send times in state messages travel as whole milliseconds, at most this many either way.
+constexpr int64_t kMaxStateTimeMs = int64_t{1} << 40;
 inline int ActorOfViewId(int viewId) { return viewId / kIdsPerActor; }
 
 // --- Client to service
@@ -188,6 +198,12 @@ struct Disconnected {
   DisconnectCause cause = DisconnectCause::Other;
   friend bool operator==(const Disconnected&, const Disconnected&) = default;
 };
+// The service dropped what the client sent because it is over its fair-use budget; a client
+// that keeps on is disconnected.
+struct Warning {
+  std::string reason;
+  friend bool operator==(const Warning&, const Warning&) = default;
+};
 
 using Message = std::variant<
     // client to service
@@ -195,14 +211,14 @@ using Message = std::variant<
     Destroy, Rpc, State, Bye,
     // service to client
     Welcome, Refused, Pong, Joined, JoinFailed, PlayerEntered, PlayerLeft, MasterSwitched, Created,
-    Destroyed, RpcEvent, StateEvent, RoomVisibility, LeftRoom, Disconnected>;
+    Destroyed, RpcEvent, StateEvent, RoomVisibility, LeftRoom, Disconnected, Warning>;
 
 // The type byte of each message on the wire.
 enum class Type : uint8_t {
   Hello = 1, Ping, JoinRandom, JoinOrCreate, CreateRoom, LeaveRoom, SetRoomVisible, SetMaster, Instantiate,
   Destroy, Rpc, State, Bye,
   Welcome = 32, Refused, Pong, Joined, JoinFailed, PlayerEntered, PlayerLeft, MasterSwitched, Created,
-  Destroyed, RpcEvent, StateEvent, RoomVisibility, LeftRoom, Disconnected,
+  Destroyed, RpcEvent, StateEvent, RoomVisibility, LeftRoom, Disconnected, Warning,
 };
 
 // Messages from index kFirstServiceIndex on are sent by the service, the others by clients.
@@ -213,6 +229,9 @@ inline bool FromService(const Message& message) { return message.index() >= kFir
 // Whether a message travels on the reliable, ordered channel (everything but time probes
 // and the state stream).
 bool IsReliable(const Message& message);
+// The most bytes a message of this kind may have on the wire (the decoder and the encoder
+// both hold to it).
+size_t SizeLimit(const Message& message);
 const char* TypeName(const Message& message);
 
 }  // namespace network::wire

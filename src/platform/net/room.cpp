@@ -4,29 +4,51 @@
 
 namespace network {
 
-Room::Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse)
+namespace {
+// A relayed Created carries the owner and the creator where the Instantiate had a flag.
+constexpr size_t kCreatedOverInstantiate = 7;
+}  // namespace
+
+Room::Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse,
+           RoomLimits limits)
     : name_(std::move(name)),
       gameVersion_(std::move(gameVersion)),
       visible_(options.isVisible),
       maxPlayers_(options.maxPlayers <= 0 ? wire::kMaxPlayers : std::min(options.maxPlayers, wire::kMaxPlayers)),
       emit_(std::move(emit)),
-      refuse_(std::move(refuse)) {}
+      refuse_(std::move(refuse)),
+      limits_(limits) {}
 
-bool Room::Full() const {
-  return PlayerCount() >= maxPlayers_ || lastActor_ >= wire::kMaxActorNumber;
+// Actor numbers count joins from 1. Once the count reaches the top of the id range, numbers
+// of actors that left are taken again, lowest first, preferring one whose id range holds no
+// live room-owned creation; so a room never runs out of numbers.
+int Room::NextActor() const {
+  if (lastActor_ < wire::kMaxActorNumber) return lastActor_ + 1;
+  std::vector<bool> member(wire::kMaxActorNumber + 1), rangeInUse(wire::kMaxActorNumber + 1);
+  for (const auto& m : members_) member[m.actor] = true;
+  for (const auto& c : creations_) rangeInUse[wire::ActorOfViewId(c.viewId)] = true;
+  int fallback = 0;
+  for (int a = 1; a <= wire::kMaxActorNumber; ++a) {
+    if (member[a]) continue;
+    if (!rangeInUse[a]) return a;
+    if (fallback == 0) fallback = a;
+  }
+  return fallback;
 }
 
 int Room::Join(PeerId peer, const std::string& nickName, double now) {
   if (Full()) return 0;
-  int actor = ++lastActor_;
+  int actor = NextActor();
+  if (actor == 0) return 0;
+  lastActor_ = std::max(lastActor_, actor);
   members_.push_back({actor, peer, nickName});
   if (master_ == 0) master_ = actor;
 
   wire::Joined joined{name_, visible_, maxPlayers_, actor, master_, now, {}};
   for (const auto& m : members_) joined.players.push_back({m.actor, m.nickName});
-  emit_(peer, joined);
+  emit_({peer}, joined);
   // The late joiner sees every live creation, in creation order, before any live traffic.
-  for (const auto& c : creations_) emit_(peer, c);
+  for (const auto& c : creations_) emit_({peer}, c);
   ToOthers(actor, wire::PlayerEntered{{actor, nickName}});
   return actor;
 }
@@ -36,12 +58,13 @@ void Room::Leave(int actor) {
   if (it == members_.end()) return;
   members_.erase(it);
 
-  std::vector<wire::Created> kept;
-  for (auto& c : creations_) {
-    if (c.ownerActor == actor) ToAll(wire::Destroyed{c.viewId});
-    else kept.push_back(std::move(c));
+  std::vector<int> gone;
+  for (const auto& c : creations_)
+    if (c.ownerActor == actor) gone.push_back(c.viewId);
+  for (int id : gone) {
+    Forget(id);
+    ToAll(wire::Destroyed{id});
   }
-  creations_ = std::move(kept);
   ToAll(wire::PlayerLeft{actor});
 
   if (master_ == actor) {
@@ -52,70 +75,98 @@ void Room::Leave(int actor) {
   }
 }
 
-void Room::Handle(int actor, const wire::Message& message, double now) {
+void Room::Handle(int actor, const wire::Message& message, double now, size_t wireBytes) {
   if (!FindMember(actor)) return;
-  if (auto m = std::get_if<wire::Instantiate>(&message)) OnInstantiate(actor, *m, now);
+  if (auto m = std::get_if<wire::Instantiate>(&message)) OnInstantiate(actor, *m, now, wireBytes);
   else if (auto d = std::get_if<wire::Destroy>(&message)) OnDestroy(actor, *d);
   else if (auto r = std::get_if<wire::Rpc>(&message)) OnRpc(actor, *r, now);
   else if (auto s = std::get_if<wire::State>(&message)) OnState(actor, *s, now);
   else if (auto sm = std::get_if<wire::SetMaster>(&message)) OnSetMaster(actor, *sm);
   else if (auto sv = std::get_if<wire::SetRoomVisible>(&message)) OnSetVisible(actor, *sv);
-  else refuse_(actor, std::string("not a room message: ") + wire::TypeName(message));
+  else refuse_(actor, std::string("not a room message: ") + wire::TypeName(message), true);
 }
 
-void Room::OnInstantiate(int actor, const wire::Instantiate& m, double now) {
-  if (m.prefab.empty()) return refuse_(actor, "creation without a prefab path");
-  if (m.roomOwned && actor != master_) return refuse_(actor, "room-owned creation from a client that is not the master");
+void Room::OnInstantiate(int actor, const wire::Instantiate& m, double now, size_t wireBytes) {
+  if (m.prefab.empty()) return refuse_(actor, "creation without a prefab path", true);
+  if (m.roomOwned && actor != master_)
+    return refuse_(actor, "room-owned creation from a client that is not the master", true);
   // Ids come from the creator's own range, so no client can take over another's id.
   if (wire::ActorOfViewId(m.viewId) != actor || m.viewId % wire::kIdsPerActor == 0)
-    return refuse_(actor, "network id outside the creator's range");
-  if (FindCreation(m.viewId)) return refuse_(actor, "network id already in use");
+    return refuse_(actor, "network id outside the creator's range", true);
+  if (FindCreation(m.viewId)) return refuse_(actor, "network id already in use", true);
+  size_t bytes = wireBytes + kCreatedOverInstantiate;
+  if (static_cast<int>(creations_.size()) >= limits_.creationsPerRoom)
+    return refuse_(actor, "the room holds as many creations as it may", true);
+  if (!m.roomOwned && ownedBy_[actor] >= limits_.creationsPerActor)
+    return refuse_(actor, "the actor holds as many creations as it may", true);
+  if (cachedBytes_ + bytes > limits_.cachedBytes)
+    return refuse_(actor, "the room's creations hold as many bytes as they may", true);
 
   wire::Created created{m.viewId, m.roomOwned ? 0 : actor, actor, m.prefab, m.position, m.rotation,
-                        m.group, m.data, std::min(m.sentAt, now)};
+                        m.group, m.data, SendTime(m.sentAt, now)};
   creations_.push_back(created);
+  byViewId_[m.viewId] = std::prev(creations_.end());
+  bytesOf_[m.viewId] = bytes;
+  cachedBytes_ += bytes;
+  if (!m.roomOwned) ++ownedBy_[actor];
   ToOthers(actor, created);
 }
 
 void Room::OnDestroy(int actor, const wire::Destroy& m) {
-  auto it = std::find_if(creations_.begin(), creations_.end(), [&](const wire::Created& c) { return c.viewId == m.viewId; });
-  if (it == creations_.end()) return refuse_(actor, "destroy of an unknown network id");
-  if (!Controls(actor, *it)) return refuse_(actor, "destroy by a client that does not own the object");
-  creations_.erase(it);
+  const wire::Created* c = FindCreation(m.viewId);
+  if (!c) return refuse_(actor, "destroy of an unknown network id", false);
+  if (!Controls(actor, *c)) return refuse_(actor, "destroy by a client that does not own the object", true);
+  Forget(m.viewId);
   ToOthers(actor, wire::Destroyed{m.viewId});
 }
 
 void Room::OnRpc(int actor, const wire::Rpc& m, double now) {
-  if (!FindCreation(m.viewId)) return refuse_(actor, "remote call on an unknown network id");
-  if (m.method.empty()) return refuse_(actor, "remote call without a method name");
+  if (m.method.empty()) return refuse_(actor, "remote call without a method name", true);
+  if (!FindCreation(m.viewId)) return refuse_(actor, "remote call on an unknown network id", false);
   // The sender is the actor the room knows, whatever the message claims.
-  ToOthers(actor, wire::RpcEvent{m.viewId, actor, m.method, m.args, std::min(m.sentAt, now)});
+  ToOthers(actor, wire::RpcEvent{m.viewId, actor, m.method, m.args, SendTime(m.sentAt, now)});
 }
 
 void Room::OnState(int actor, const wire::State& m, double now) {
   const wire::Created* c = FindCreation(m.viewId);
   if (!c) return;  // the object may just have been destroyed; updates are expendable
-  if (!Controls(actor, *c)) return refuse_(actor, "state update from a client that does not own the object");
-  ToOthers(actor, wire::StateEvent{m.viewId, actor, std::min(m.sentAt, now), m.state});
+  if (!Controls(actor, *c)) return refuse_(actor, "state update from a client that does not own the object", true);
+  ToOthers(actor, wire::StateEvent{m.viewId, actor, SendTime(m.sentAt, now), m.state});
 }
 
 void Room::OnSetMaster(int actor, const wire::SetMaster& m) {
-  if (actor != master_) return refuse_(actor, "master hand-over by a client that is not the master");
-  if (!FindMember(m.actor)) return refuse_(actor, "master hand-over to an actor not in the room");
+  if (actor != master_) return refuse_(actor, "master hand-over by a client that is not the master", true);
+  if (!FindMember(m.actor)) return refuse_(actor, "master hand-over to an actor not in the room", false);
   if (m.actor == master_) return;
   master_ = m.actor;
   ToAll(wire::MasterSwitched{master_});
 }
 
 void Room::OnSetVisible(int actor, const wire::SetRoomVisible& m) {
+  if (actor != master_) return refuse_(actor, "room visibility set by a client that is not the master", true);
   visible_ = m.visible;
   ToOthers(actor, wire::RoomVisibility{m.visible});
 }
 
+// A send time is believed within a window behind the room clock; one ahead of the clock or
+// further behind is pulled to the window's edge.
+double Room::SendTime(double sentAt, double now) const {
+  return std::clamp(sentAt, now - limits_.sendTimeWindow, now);
+}
+
 const wire::Created* Room::FindCreation(int viewId) const {
-  for (const auto& c : creations_)
-    if (c.viewId == viewId) return &c;
-  return nullptr;
+  auto it = byViewId_.find(viewId);
+  return it == byViewId_.end() ? nullptr : &*it->second;
+}
+
+void Room::Forget(int viewId) {
+  auto it = byViewId_.find(viewId);
+  if (it == byViewId_.end()) return;
+  if (it->second->ownerActor != 0) --ownedBy_[it->second->ownerActor];
+  cachedBytes_ -= bytesOf_[viewId];
+  bytesOf_.erase(viewId);
+  creations_.erase(it->second);
+  byViewId_.erase(it);
 }
 
 bool Room::Controls(int actor, const wire::Created& creation) const {
@@ -129,12 +180,18 @@ const Room::Member* Room::FindMember(int actor) const {
 }
 
 void Room::ToOthers(int actor, const wire::Message& message) {
+  std::vector<PeerId> peers;
+  peers.reserve(members_.size());
   for (const auto& m : members_)
-    if (m.actor != actor) emit_(m.peer, message);
+    if (m.actor != actor) peers.push_back(m.peer);
+  if (!peers.empty()) emit_(peers, message);
 }
 
 void Room::ToAll(const wire::Message& message) {
-  for (const auto& m : members_) emit_(m.peer, message);
+  std::vector<PeerId> peers;
+  peers.reserve(members_.size());
+  for (const auto& m : members_) peers.push_back(m.peer);
+  if (!peers.empty()) emit_(peers, message);
 }
 
 }  // namespace network

@@ -6,52 +6,75 @@
 #include "platform/net/codec.h"
 
 namespace network {
+namespace {
+constexpr double kSweepInterval = 0.1;  // time-outs need no finer grain
+}  // namespace
 
 struct RoomService::Peer {
+  Peer(PeerId peerId, double now, const FairUse& f)
+      : id(peerId),
+        connectedAt(now),
+        lastHeard(now),
+        messages(f.messagesPerSecond, f.messageBurst),
+        bytes(f.bytesPerSecond, f.byteBurst),
+        joins(f.joinsPerSecond, f.joinBurst),
+        strikes(f.strikesPerSecond, f.strikeBurst) {}
   PeerId id = 0;
   bool greeted = false;
   std::string gameVersion;
   std::string nickName;
+  double connectedAt = 0;
   double lastHeard = 0;
   std::pair<std::string, std::string> roomKey;  // empty name: in no room
   int actor = 0;
+  RateBudget messages, bytes, joins, strikes;
+  bool warned = false;
+  int dropped = 0;  // messages over the budget since the warning
 };
 
-RoomService::RoomService(Config config, Host& host) : config_(std::move(config)), host_(host) {}
+RoomService::RoomService(Config config, Host& host)
+    : config_(std::move(config)), host_(host), log_([this](const std::string& line) { host_.Log(line); }) {}
 RoomService::~RoomService() = default;
 
 void RoomService::OnConnect(PeerId peer, double now) {
-  auto p = std::make_unique<Peer>();
-  p->id = peer;
-  p->lastHeard = now;
-  peers_[peer] = std::move(p);
+  peers_[peer] = std::make_unique<Peer>(peer, now, config_.fairUse);
 }
 
 void RoomService::OnReceive(PeerId peer, std::string_view bytes, double now) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
-  auto decoded = wire::Decode(bytes);
-  if (!decoded) return Refuse(peer, "bad message: " + decoded.error);
   Peer& p = *it->second;
-  p.lastHeard = now;
-  Dispatch(p, *decoded.message, now);
+  now_ = now;
+  if (p.warned && p.messages.Full(now)) p.warned = false, p.dropped = 0;  // it has calmed down
+  if (!p.messages.Take(now) || !p.bytes.Take(now, static_cast<double>(bytes.size()))) return OverBudget(p, now);
+  auto decoded = wire::Decode(bytes);
+  if (!decoded) {
+    if (!p.greeted) return Disconnect(peer, wire::Refused{DisconnectCause::Other, "bad message"}, "bad message before the greeting", now);
+    return Refuse(p, "bad message: " + decoded.error, true, now);
+  }
+  if (p.greeted || wire::IsReliable(*decoded.message)) p.lastHeard = now;
+  Dispatch(p, *decoded.message, now, bytes.size());
 }
 
 void RoomService::OnDisconnect(PeerId peer, double) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
   LeaveRoom(*it->second);
+  if (it->second->greeted) --greeted_;
   peers_.erase(it);
 }
 
 void RoomService::Advance(double now) {
-  std::vector<PeerId> silent;
-  for (auto& [id, p] : peers_)
+  if (now < nextSweep_) return;
+  nextSweep_ = now + kSweepInterval;
+  std::vector<PeerId> silent, mute;
+  for (auto& [id, p] : peers_) {
     if (now - p->lastHeard > config_.peerTimeout) silent.push_back(id);
-  for (PeerId id : silent) {
-    SendTo(id, wire::Disconnected{DisconnectCause::ServerTimeout});
-    DropPeer(id);
+    else if (!p->greeted && now - p->connectedAt > config_.greetingTimeout) mute.push_back(id);
   }
+  for (PeerId id : silent) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "silent", now);
+  // The greeting may have been lost on the way: a time-out, which a client answers by trying again.
+  for (PeerId id : mute) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "no greeting in time", now);
 }
 
 const Room* RoomService::FindRoom(const std::string& gameVersion, const std::string& name) const {
@@ -59,9 +82,14 @@ const Room* RoomService::FindRoom(const std::string& gameVersion, const std::str
   return it == rooms_.end() ? nullptr : it->second.get();
 }
 
-void RoomService::Dispatch(Peer& peer, const wire::Message& message, double now) {
+void RoomService::Dispatch(Peer& peer, const wire::Message& message, double now, size_t wireBytes) {
   if (auto hello = std::get_if<wire::Hello>(&message)) return OnHello(peer, *hello, now);
-  if (!peer.greeted) return Refuse(peer.id, "message before the greeting");
+  // A link that does not greet first is not one of our clients. Only the ordered channel
+  // proves it: a probe on the other channel may overtake the greeting, and is ignored.
+  if (!peer.greeted && !wire::IsReliable(message)) return;
+  if (!peer.greeted)
+    return Disconnect(peer.id, wire::Refused{DisconnectCause::Other, "message before the greeting"},
+                      "message before the greeting", now);
   if (std::holds_alternative<wire::Ping>(message))
     return SendTo(peer.id, wire::Pong{std::get<wire::Ping>(message).clientTime, now});
   if (std::holds_alternative<wire::Bye>(message)) return DropPeer(peer.id);
@@ -69,42 +97,57 @@ void RoomService::Dispatch(Peer& peer, const wire::Message& message, double now)
   bool inRoom = RoomOf(peer) != nullptr;
   if (auto m = std::get_if<wire::JoinRandom>(&message)) {
     if (inRoom) return SendTo(peer.id, wire::JoinFailed{true, error::kInvalidOperation, "already in a room"});
+    if (!MayJoin(peer, true, now)) return;
     return OnJoinRandom(peer, *m, now);
   }
   if (auto m = std::get_if<wire::JoinOrCreate>(&message)) {
     if (inRoom) return SendTo(peer.id, wire::JoinFailed{false, error::kInvalidOperation, "already in a room"});
+    if (!MayJoin(peer, false, now)) return;
     return OnJoinOrCreate(peer, m->roomName, m->options, true, now);
   }
   if (auto m = std::get_if<wire::CreateRoom>(&message)) {
     if (inRoom) return SendTo(peer.id, wire::JoinFailed{false, error::kInvalidOperation, "already in a room"});
+    if (!MayJoin(peer, false, now)) return;
     return OnJoinOrCreate(peer, m->roomName.empty() ? NewRoomName() : m->roomName, m->options, false, now);
   }
   if (std::holds_alternative<wire::LeaveRoom>(message)) {
-    if (!inRoom) return Refuse(peer.id, "leave outside a room");
+    if (!inRoom) return Refuse(peer, "leave outside a room", false, now);
     LeaveRoom(peer);
     return SendTo(peer.id, wire::LeftRoom{});
   }
   if (wire::FromService(message))
-    return Refuse(peer.id, std::string("service message from a client: ") + wire::TypeName(message));
-  if (Room* room = RoomOf(peer)) return room->Handle(peer.actor, message, now);
-  Refuse(peer.id, std::string("room message outside a room: ") + wire::TypeName(message));
+    return Refuse(peer, std::string("service message from a client: ") + wire::TypeName(message), true, now);
+  Room* room = RoomOf(peer);
+  if (!room) return Refuse(peer, std::string("room message outside a room: ") + wire::TypeName(message), false, now);
+  // The room reports refusals through its callback; their strikes are counted once it is
+  // done, since a strike may drop the peer and with it change the room.
+  roomStrikes_ = 0;
+  room->Handle(peer.actor, message, now, wireBytes);
+  PeerId id = peer.id;
+  for (int n = roomStrikes_; n > 0 && peers_.count(id); --n)
+    if (!peer.strikes.Take(now))
+      return Disconnect(id, wire::Disconnected{DisconnectCause::Other}, "too many refused messages", now);
 }
 
 void RoomService::OnHello(Peer& peer, const wire::Hello& m, double now) {
-  if (peer.greeted) return Refuse(peer.id, "second greeting");
-  if (!config_.appId.empty() && m.appId != config_.appId) {
-    SendTo(peer.id, wire::Refused{DisconnectCause::Other, "invalid application id"});
-    return DropPeer(peer.id);
-  }
-  auto greeted = std::count_if(peers_.begin(), peers_.end(), [](auto& kv) { return kv.second->greeted; });
-  if (config_.maxUsers > 0 && greeted >= config_.maxUsers) {
-    SendTo(peer.id, wire::Refused{DisconnectCause::MaxUsersReached, "too many users"});
-    return DropPeer(peer.id);
-  }
+  if (peer.greeted) return Refuse(peer, "second greeting", true, now);
+  if (!config_.appId.empty() && m.appId != config_.appId)
+    return Disconnect(peer.id, wire::Refused{DisconnectCause::Other, "invalid application id"}, "", now);
+  if (config_.maxUsers > 0 && greeted_ >= config_.maxUsers)
+    return Disconnect(peer.id, wire::Refused{DisconnectCause::MaxUsersReached, "too many users"}, "", now);
   peer.greeted = true;
+  ++greeted_;
   peer.gameVersion = m.gameVersion;
   peer.nickName = m.nickName;
   SendTo(peer.id, wire::Welcome{now, config_.region});
+}
+
+bool RoomService::MayJoin(Peer& peer, bool random, double now) {
+  if (peer.joins.Take(now)) return true;
+  SendTo(peer.id, wire::JoinFailed{random, error::kInvalidOperation, "joining too often"});
+  log_.Line("peer " + std::to_string(peer.id) + ": refused: joining too often", now);
+  ++refusals_;
+  return false;
 }
 
 void RoomService::OnJoinRandom(Peer& peer, const wire::JoinRandom& m, double now) {
@@ -133,12 +176,13 @@ void RoomService::OnJoinOrCreate(Peer& peer, const std::string& name, const Room
     if (it->second->Full()) return SendTo(peer.id, wire::JoinFailed{false, error::kGameFull, "room is full"});
     return EnterRoom(peer, *it->second, now);
   }
-  auto emit = [this](PeerId to, const wire::Message& msg) { SendTo(to, msg); };
-  auto refuse = [this, name](int actor, const std::string& why) {
+  auto emit = [this](const std::vector<PeerId>& to, const wire::Message& msg) { SendToAll(to, msg); };
+  auto refuse = [this, shown = Printable(name)](int actor, const std::string& why, bool strike) {
     ++refusals_;
-    host_.Log("room " + name + ", actor " + std::to_string(actor) + ": refused: " + why);
+    if (strike) ++roomStrikes_;
+    log_.Line("room " + shown + ", actor " + std::to_string(actor) + ": refused: " + why, now_);
   };
-  auto room = std::make_unique<Room>(name, peer.gameVersion, options, emit, refuse);
+  auto room = std::make_unique<Room>(name, peer.gameVersion, options, emit, refuse, config_.room);
   order_.push_back(room.get());
   Room& ref = *room;
   rooms_[key] = std::move(room);
@@ -188,22 +232,50 @@ std::string RoomService::NewRoomName() {
   return text;
 }
 
-void RoomService::SendTo(PeerId peer, const wire::Message& message) {
+void RoomService::SendTo(PeerId peer, const wire::Message& message) { SendToAll({peer}, message); }
+
+void RoomService::SendToAll(const std::vector<PeerId>& peers, const wire::Message& message) {
   std::string error;
   auto bytes = wire::Encode(message, &error);
   if (!bytes) return host_.Log(std::string("cannot encode ") + wire::TypeName(message) + ": " + error);
-  host_.Send(peer, std::move(*bytes), wire::IsReliable(message) ? Delivery::Reliable : Delivery::Unreliable);
+  auto state = std::get_if<wire::StateEvent>(&message);
+  Delivery delivery = wire::IsReliable(message) ? Delivery::Reliable : Delivery::Unreliable;
+  uint64_t latestKey = state ? static_cast<uint32_t>(state->viewId) : 0;
+  if (peers.size() == 1 && !state) return host_.Send(peers[0], std::move(*bytes), delivery);
+  host_.SendToMany(peers, *bytes, delivery, latestKey);
 }
 
-void RoomService::Refuse(PeerId peer, const std::string& why) {
+void RoomService::Refuse(Peer& peer, const std::string& why, bool strike, double now) {
   ++refusals_;
-  host_.Log("peer " + std::to_string(peer) + ": refused: " + why);
+  log_.Line("peer " + std::to_string(peer.id) + ": refused: " + why, now);
+  if (strike && !peer.strikes.Take(now))
+    Disconnect(peer.id, wire::Disconnected{DisconnectCause::Other}, "too many refused messages", now);
+}
+
+void RoomService::OverBudget(Peer& peer, double now) {
+  ++refusals_;
+  if (!peer.warned) {
+    peer.warned = true;
+    peer.dropped = 0;
+    log_.Line("peer " + std::to_string(peer.id) + ": over its fair-use budget, warned", now);
+    SendTo(peer.id, wire::Warning{"over the fair-use budget: messages are dropped"});
+    return;
+  }
+  if (++peer.dropped >= config_.fairUse.droppedBeforeDisconnect)
+    Disconnect(peer.id, wire::Disconnected{DisconnectCause::Other}, "kept over its fair-use budget", now);
+}
+
+void RoomService::Disconnect(PeerId peer, const wire::Message& goodbye, const std::string& why, double now) {
+  if (!why.empty()) log_.Line("peer " + std::to_string(peer) + ": disconnected: " + why, now);
+  SendTo(peer, goodbye);
+  DropPeer(peer);
 }
 
 void RoomService::DropPeer(PeerId peer) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;
   LeaveRoom(*it->second);
+  if (it->second->greeted) --greeted_;
   peers_.erase(it);
   host_.Close(peer);
 }

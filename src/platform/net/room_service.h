@@ -3,6 +3,11 @@
 // rooms and time-outs. Bytes in, bytes out: the host (in-process cloud, offline loopback or
 // UDP relay) feeds it datagrams with the time and carries out what it sends. Its clock is
 // the rooms' time base: the network time all clients synchronise to.
+//
+// Fair use: a peer must greet first and soon; each peer has a budget of messages, bytes and
+// joins (what a full room's master needs, several times over). What goes over the budget is
+// dropped and the peer warned; a peer that keeps on, or whose messages keep breaking the
+// rules, is disconnected. Refusals reach the log at a bounded rate.
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,10 +15,29 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/log_limiter.h"
 #include "platform/net/room.h"
 #include "platform/net/transport.h"
 
 namespace network {
+
+struct FairUse {
+  double messagesPerSecond = 400;  // a master streaming twenty avatars sends about 200
+  double messageBurst = 1000;
+  double bytesPerSecond = 128 * 1024;
+  double byteBurst = 512 * 1024;
+  double joinsPerSecond = 0.5;
+  double joinBurst = 8;
+  int droppedBeforeDisconnect = 500;  // messages over the budget after the warning
+  double strikesPerSecond = 0.2;      // refused messages (broken rules) a peer may send
+  double strikeBurst = 10;
+
+  // No budget at all: for a service inside the client itself.
+  static FairUse Unlimited() {
+    constexpr double kEndless = 1e18;
+    return {kEndless, kEndless, kEndless, kEndless, kEndless, kEndless, 1 << 30, kEndless, kEndless};
+  }
+};
 
 class RoomService {
  public:
@@ -22,12 +46,30 @@ class RoomService {
     std::string region;       // reported to clients in Welcome
     int maxUsers = 0;         // concurrent greeted peers; 0: no limit
     double peerTimeout = 10;  // seconds of silence after which a peer is dropped
+    double greetingTimeout = 2;  // seconds a new peer has to send its Hello
+    FairUse fairUse;
+    RoomLimits room;
   };
   // What the service asks of its host.
   class Host {
    public:
     virtual ~Host() = default;
     virtual void Send(PeerId peer, std::string bytes, Delivery delivery) = 0;
+    // An unreliable message that supersedes any unsent one of the same key (a state update
+    // of the object `key`): a host that holds messages back may keep the newest only.
+    virtual void SendLatest(PeerId peer, std::string bytes, uint64_t key) {
+      (void)key;
+      Send(peer, std::move(bytes), Delivery::Unreliable);
+    }
+    // One message to several peers (a room's fan-out); `latestKey` != 0 sends it as by
+    // SendLatest. A host may share the bytes among the peers instead of copying them.
+    virtual void SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
+                            uint64_t latestKey) {
+      for (PeerId p : peers) {
+        if (latestKey) SendLatest(p, bytes, latestKey);
+        else Send(p, bytes, delivery);
+      }
+    }
     // Closes the link to a peer after what was sent to it so far.
     virtual void Close(PeerId peer) = 0;
     // A line for the operator's log (refused and malformed messages).
@@ -41,19 +83,21 @@ class RoomService {
   void OnReceive(PeerId peer, std::string_view bytes, double now);
   // The link to a peer is gone: it leaves its room.
   void OnDisconnect(PeerId peer, double now);
-  // Drops peers that have been silent for longer than the time-out.
+  // Drops peers that have been silent for longer than the time-out, or have not greeted.
   void Advance(double now);
 
   size_t PeerCount() const { return peers_.size(); }
   size_t RoomCount() const { return rooms_.size(); }
   const Room* FindRoom(const std::string& gameVersion, const std::string& name) const;
-  // Messages refused so far (bad bytes, broken trust rules); for tests and the operator.
+  // Messages refused so far (bad bytes, broken trust rules, over budget); for tests and the
+  // operator.
   int Refusals() const { return refusals_; }
 
  private:
   struct Peer;
-  void Dispatch(Peer& peer, const wire::Message& message, double now);
+  void Dispatch(Peer& peer, const wire::Message& message, double now, size_t wireBytes);
   void OnHello(Peer& peer, const wire::Hello& m, double now);
+  bool MayJoin(Peer& peer, bool random, double now);
   void OnJoinRandom(Peer& peer, const wire::JoinRandom& m, double now);
   void OnJoinOrCreate(Peer& peer, const std::string& name, const RoomOptions& options, bool mayJoin, double now);
   void EnterRoom(Peer& peer, Room& room, double now);
@@ -61,7 +105,10 @@ class RoomService {
   Room* RoomOf(const Peer& peer) const;
   std::string NewRoomName();
   void SendTo(PeerId peer, const wire::Message& message);
-  void Refuse(PeerId peer, const std::string& why);
+  void SendToAll(const std::vector<PeerId>& peers, const wire::Message& message);
+  void Refuse(Peer& peer, const std::string& why, bool strike, double now);
+  void OverBudget(Peer& peer, double now);
+  void Disconnect(PeerId peer, const wire::Message& goodbye, const std::string& why, double now);
   void DropPeer(PeerId peer);
 
   Config config_;
@@ -73,6 +120,11 @@ class RoomService {
   size_t serialCursor_ = 0;
   uint64_t roomCounter_ = 0;
   int refusals_ = 0;
+  int greeted_ = 0;
+  double nextSweep_ = 0;
+  int roomStrikes_ = 0;  // strikes a room reported while handling one message
+  double now_ = 0;       // the time of the message being handled
+  LogLimiter log_;
 };
 
 }  // namespace network

@@ -20,6 +20,9 @@ class Transport {
  public:
   virtual ~Transport() = default;
   virtual void Send(std::string bytes, Delivery delivery) = 0;
+  // What was sent since the last flush may leave now (a link that batches holds it until
+  // then; the others send at once and need nothing here).
+  virtual void Flush() {}
   // The next datagram that has arrived, in arrival order; none when nothing is waiting.
   virtual std::optional<std::string> Receive() = 0;
   virtual LinkStatus Status() const = 0;

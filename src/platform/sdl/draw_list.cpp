@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/sprite_colors.h"
 
 namespace window {
@@ -234,7 +235,9 @@ std::vector<DrawItem> BuildDrawList(engine::World& world, const MeasureText& mea
       case Entry::What::PopupItems: builder.PopupItems(static_cast<widgets::PopupList&>(*e.widget)); break;
     }
   }
-  return builder.Take();
+  std::vector<DrawItem> items = builder.Take();
+  for (DrawItem& item : AdOverlay(world, measure)) items.push_back(std::move(item));
+  return items;
 }
 
 widgets::Rect PopupItemRect(const widgets::PopupList& popup, size_t i) {

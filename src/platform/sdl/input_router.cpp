@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/ad_overlay.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/utf8.h"
 
@@ -68,6 +69,9 @@ void InputRouter::Dispatch(engine::World& world, const InputEvent& e) {
     case InputEvent::Kind::Back:
       if (onBack_) onBack_();
       return;
+    case InputEvent::Kind::ControlKey:
+      if (onKey_ && (!e.key.down || !Focused())) onKey_(e.key);
+      return;
     default: return Edit(e);
   }
 }
@@ -80,8 +84,15 @@ widgets::Input* InputRouter::Focused() const {
 void InputRouter::Pointer(engine::World& world, const PointerEvent& e) {
   if (onPointer_) onPointer_(e);
   using Phase = PointerEvent::Phase;
+  if (AdCovers(world)) {  // the video takes every tap
+    pressed_.Reset();
+    dragging_.Reset();
+    finger_ = -1;
+    if (e.phase == Phase::Ended) AdTap(world, e.position);
+    return;
+  }
   if (e.phase == Phase::Began) {
-    if (finger_ >= 0) return;  // one pointer acts at a time
+    if (finger_ >= 0 && pressed_) return;  // one pointer acts at a time
     finger_ = e.finger;
     size_t index = 0;
     widgets::Widget* target = PopupItemAt(world, e.position, index);

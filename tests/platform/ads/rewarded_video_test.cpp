@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OutcomeCase{"Rewarded", "local-test-0000000000000000~0000000000", Outcome::Rewarded, true,
                     "loaded@0.5 rewarded@5.5 closed@5.5"},
+        OutcomeCase{"RewardedAfterClose", "local-test-0000000000000000~0000000000", Outcome::RewardedAfterClose,
+                    true, "loaded@0.5 closed@5.5 rewarded@5.5"},
         OutcomeCase{"ClosedEarly", "local-test-0000000000000000~0000000000", Outcome::ClosedEarly, true,
                     "loaded@0.5 closed@2.5"},
         OutcomeCase{"LoadFails", "local-test-0000000000000000~0000000000", Outcome::LoadFails, false,

@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "platform/net/batch.h"
 #include "platform/net/codec.h"
+#include "support/wire_sizes.h"
 
 namespace network::wire {
 namespace {
@@ -46,6 +48,7 @@ std::vector<Message> OneOfEach() {
       RoomVisibility{true},
       LeftRoom{},
       Disconnected{DisconnectCause::ServerTimeout},
+      Warning{"over the budget"},
   };
 }
 
@@ -87,13 +90,16 @@ TEST(WireCodec, RefusesCorruptedFieldsWithAClearReason) {
     std::string bytes;
     std::string error;
   } cases[] = {
-      {Patched(Ping{1}, 0, "\x02"), "unknown protocol version"},
+      {Patched(Ping{1}, 0, "\x01"), "unknown protocol version"},
       {Patched(Ping{1}, 1, "\x1f"), "unknown message type"},
       {Patched(Ping{1}, 1, "\xff"), "unknown message type"},
       {Patched(SetRoomVisible{true}, 2, "\x02"), "bad boolean"},
       {Patched(Disconnected{}, 2, "\x07"), "number out of range"},
       {Patched(JoinRandom{}, 2, "\x02"), "number out of range"},
-      {Patched(State{1, 0, {}}, 14, nan), "number is not finite"},
+      {Patched(State{1, 0, {{0.123456f, 0, 0}, {}, {}}}, 5, nan), "number is not finite"},
+      {Patched(State{1, 0, {}}, 4, "\x10"), "unknown vector encoding"},
+      {Patched(State{1, 0, {}}, 2, "\xff\xff\xff\xff\xff"), "number too long"},
+      {Patched(State{1, 0, {}}, 2, "\xfe\xff\xff\xff\x1f"), "number out of range"},
       {Patched(Destroy{1}, 1, "\x0b"), "message truncated"},  // a Rpc's fields do not fit
       {Patched(Hello{"a", "", ""}, 2, "\xff\xff"), "text too long"},
       {Patched(Rpc{1, "m", {1}, 0}, 11, "\x09"), "unknown value tag"},
@@ -120,6 +126,75 @@ TEST(WireCodec, BoundsHoldInBothDirections) {
   // Big but within bounds: a full list of long texts is over the message size.
   EXPECT_FALSE(Encode(Rpc{1, "m", engine::Args(20, std::string(kMaxStringBytes, 'x')), 0}, &error));
   EXPECT_EQ(error, "message too large");
+}
+
+// What a client may send leaves room for what the service adds when it relays it, so that
+// nothing a client could send is accepted and then fails to go out again.
+TEST(WireCodec, ClientMessagesStayUnderTheirLimitsSoThatTheRelayedFormFits) {
+  std::string error;
+  Rpc atLimit = test_support::RpcOfSize(kMaxClientMessageBytes);
+  ASSERT_EQ(Encode(atLimit)->size(), kMaxClientMessageBytes);
+  EXPECT_TRUE(Decode(*Encode(atLimit)));
+  EXPECT_TRUE(Encode(RpcEvent{atLimit.viewId, 2, atLimit.method, atLimit.args, 0}));
+  EXPECT_FALSE(Encode(test_support::RpcOfSize(kMaxClientMessageBytes + 1), &error));
+  EXPECT_EQ(error, "message too large");
+
+  Instantiate creation = test_support::InstantiateOfSize(kMaxInstantiateBytes);
+  ASSERT_EQ(Encode(creation)->size(), kMaxInstantiateBytes);
+  Created relayed{creation.viewId, 1, 1, creation.prefab, {}, Quat::Identity(), 0, creation.data, 0};
+  EXPECT_EQ(Encode(relayed)->size(), kMaxInstantiateBytes + 7);
+  EXPECT_FALSE(Encode(test_support::InstantiateOfSize(kMaxInstantiateBytes + 1), &error));
+  EXPECT_EQ(error, "message too large");
+  // The decoder holds to the same limits, whatever a hostile client crafts: the prefab name
+  // (a u16 length at byte 7) made one byte longer.
+  std::string crafted = *Encode(creation);
+  crafted[7] = static_cast<char>(crafted[7] + 1);
+  crafted.insert(9, "P");
+  EXPECT_EQ(Decode(crafted).error, "message too large");
+}
+
+// The state stream's vectors travel as small integers whenever their floats are decimals of
+// at most two places (the avatar stream rounds to 0, 1 or 2), and always read back exactly.
+TEST(WireCodec, StateVectorsTravelAsFixedPointAndReadBackTheSameFloats) {
+  struct Case {
+    Vec3 v;
+    int decimals;
+  } cases[] = {
+      {{0, 0, 0}, 0},          {{-90, 270, 200001}, 0},  // grab mode: marker, yaw, network id
+      {{1.5f, 359, -0.7f}, 1}, {{12.34f, -3.05f, 0.01f}, 2},
+      {{1234.56f, -8000.25f, 0}, 2}, {{0.123f, 0, 0}, -1}, {{1e30f, 0, 0}, -1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FixedDecimals(c.v), c.decimals) << c.v.x << " " << c.v.y << " " << c.v.z;
+    StateEvent m{100001, 1, 2.5, {c.v, c.v, {}}};
+    EXPECT_EQ(Decode(*Encode(m)).message, Message(m));
+  }
+  // Every float that is the rounding of a two-decimal number in the stage's range.
+  for (int n = -40000; n <= 40000; ++n) {
+    float v = static_cast<float>(n / 100.0);
+    Vec3 vec{v, v, v};
+    ASSERT_GE(FixedDecimals(vec), 0) << v;
+    StateEvent m{100001, 1, 0, {vec, {}, {}}};
+    ASSERT_EQ(std::get<StateEvent>(*Decode(*Encode(m)).message).state.first, vec) << v;
+  }
+  // A normal-mode avatar update (velocity to one decimal, yaw whole, position to two).
+  StateEvent update{1200003, 12, 3600.125, {{-4.5f, 271, 3.2f}, {61.27f, -2.5f, 14.04f}, {}}};
+  EXPECT_LE(Encode(update)->size(), 24u);
+}
+
+TEST(WireBatch, MessagesSplitBackAndBrokenFramingIsRefused) {
+  std::string batch;
+  std::vector<std::string> messages = {*Encode(Ping{1}), std::string(300, 'x'), *Encode(LeftRoom{})};
+  for (const auto& m : messages) AppendToBatch(batch, m);
+  EXPECT_EQ(batch.size(), FramedSize(messages[0].size()) + FramedSize(300) + FramedSize(messages[2].size()));
+  std::vector<std::string_view> out;
+  ASSERT_TRUE(SplitBatch(batch, out));
+  EXPECT_EQ(std::vector<std::string>(out.begin(), out.end()), messages);
+  for (std::string bad : {std::string("\x00", 1), std::string("\x05" "ab"), std::string("\x80"),
+                          std::string("\xff\xff\xff\x01")}) {
+    out.clear();
+    EXPECT_FALSE(SplitBatch(bad, out)) << bad.size();
+  }
 }
 
 TEST(WireCodec, SurvivesEveryByteFlipOfEveryMessage) {

@@ -6,6 +6,7 @@
 
 #include "platform/net/codec.h"
 #include "platform/net/room_service.h"
+#include "support/wire_sizes.h"
 
 namespace network {
 namespace {
@@ -46,7 +47,13 @@ class RoomServiceTest : public ::testing::Test {
     }
   }
   RecordingHost host;
-  RoomService service{{"app", "kr", 0, 10}, host};
+  static RoomService::Config Config() {
+    RoomService::Config c;
+    c.appId = "app";
+    c.region = "kr";
+    return c;
+  }
+  RoomService service{Config(), host};
   double now = 1;
 };
 
@@ -68,6 +75,7 @@ TEST_F(RoomServiceTest, RefusesWhatTheSenderHasNoRightTo) {
       {"destroy of a room object by a non-master", wire::Destroy{100001}},
       {"state of another player's object", wire::State{200001, 0, {}}},
       {"master hand-over by a non-master", wire::SetMaster{3}},
+      {"hiding the room by a non-master", wire::SetRoomVisible{false}},
       {"a service message from a client", wire::Destroyed{200001}},
   };
   for (const auto& c : cases) {
@@ -79,6 +87,7 @@ TEST_F(RoomServiceTest, RefusesWhatTheSenderHasNoRightTo) {
   }
   EXPECT_EQ(service.FindRoom("1", "r")->Creations(), before);
   EXPECT_EQ(service.FindRoom("1", "r")->Master(), 1);
+  EXPECT_TRUE(service.FindRoom("1", "r")->Visible());
 }
 
 TEST_F(RoomServiceTest, StampsTheSenderAndCapsItsClock) {
@@ -90,16 +99,161 @@ TEST_F(RoomServiceTest, StampsTheSenderAndCapsItsClock) {
   EXPECT_EQ(calls[0].sender, 2);
   EXPECT_EQ(calls[0].sentAt, now);  // a send time ahead of the service is not believed
   EXPECT_TRUE(host.Received<wire::RpcEvent>(2).empty());
+  // Nor one far behind it: it is pulled to the edge of the window.
+  now = 100;
+  Send(2, wire::Rpc{100001, "getItemDelete", {}, -1e300});
+  Send(2, wire::State{100001, -1e9, {}});
+  Send(1, wire::State{100001, 99.5, {}});
+  EXPECT_EQ(host.Received<wire::RpcEvent>(1).back().sentAt, now - RoomLimits{}.sendTimeWindow);
+  ASSERT_EQ(host.Received<wire::StateEvent>(2).size(), 1u);
+  EXPECT_EQ(host.Received<wire::StateEvent>(2)[0].sentAt, 99.5);
 }
 
-TEST_F(RoomServiceTest, MalformedBytesAndMessagesBeforeTheGreetingAreDropped) {
+// One row per client message at its size limit: each is relayed, and its relayed form is
+// delivered; one byte more is refused by the sender's own encoder (see the codec tests).
+TEST_F(RoomServiceTest, MessagesAtTheSizeLimitAreRelayed) {
+  Fill(2);
+  Send(1, wire::Instantiate{100001, true, "Map/MapElement", {}, Quat::Identity(), 0, {}, 0});
+  wire::State largestState{100001, 0, {}};
+  for (size_t i = 0; i < wire::kMaxAnimatorParameters; ++i)
+    largestState.state.animator.push_back({std::string(wire::kMaxNameBytes, static_cast<char>('a' + i % 26)), 1.5f});
+  const std::string longName(wire::kMaxNameBytes, 'n');
+  struct Row {
+    const char* what;
+    wire::Message message;
+    PeerId from;
+    size_t expectedAtPeer2;  // messages that reach peer 2
+  } rows[] = {
+      {"Instantiate", test_support::InstantiateOfSize(wire::kMaxInstantiateBytes, 100002), 1, 1},
+      {"Rpc", test_support::RpcOfSize(wire::kMaxClientMessageBytes), 1, 1},
+      {"State", largestState, 1, 1},
+      {"SetMaster", wire::SetMaster{2}, 1, 1},
+  };
+  for (const auto& row : rows) {
+    auto bytes = wire::Encode(row.message);
+    ASSERT_TRUE(bytes) << row.what;
+    host.inbox.clear();
+    service.OnReceive(row.from, *bytes, now);
+    EXPECT_EQ(host.inbox[2].size(), row.expectedAtPeer2) << row.what;  // RecordingHost decodes each
+  }
+  // The names of the greeting and of a room at their limit.
+  service.OnConnect(9, now);
+  Send(9, wire::Hello{"app", longName, longName});
+  Send(9, wire::JoinOrCreate{longName, {}});
+  EXPECT_EQ(host.Received<wire::Joined>(9).at(0).roomName, longName);
+}
+
+// What one actor and one room may hold for late joiners is bounded.
+TEST(RoomLimitsTest, CreationsArePerActorPerRoomAndInBytes) {
+  RecordingHost host;
+  RoomService::Config config;
+  config.room = {3, 5, 40 * 1024, 5};
+  RoomService service(config, host);
+  auto send = [&](PeerId p, const wire::Message& m) { service.OnReceive(p, *wire::Encode(m), 1); };
+  for (PeerId p : {1, 2}) {
+    service.OnConnect(p, 1);
+    send(p, wire::Hello{"", "1", ""});
+    send(p, wire::JoinOrCreate{"r", {}});
+  }
+  auto own = [](int actor, int n) { return wire::Instantiate{actor * wire::kIdsPerActor + n, false, "P", {}, Quat::Identity(), 0, {}, 0}; };
+  for (int n = 1; n <= 4; ++n) send(2, own(2, n));
+  EXPECT_EQ(service.FindRoom("1", "r")->Creations().size(), 3u);  // per actor
+  for (int n = 1; n <= 3; ++n) send(1, wire::Instantiate{100000 + n, true, "R", {}, Quat::Identity(), 0, {}, 0});
+  EXPECT_EQ(service.FindRoom("1", "r")->Creations().size(), 5u);  // per room
+  send(2, wire::Destroy{200001});
+  send(2, wire::Destroy{200002});
+  send(2, wire::Destroy{200003});
+  send(1, wire::Destroy{100001});
+  send(1, wire::Destroy{100002});
+  for (int n = 10; n < 14; ++n) send(1, test_support::InstantiateOfSize(wire::kMaxInstantiateBytes, 100000 + n));
+  const Room* room = service.FindRoom("1", "r");
+  EXPECT_EQ(room->Creations().size(), 2u);  // two at the size limit fit in 40 kB, the third does not
+  EXPECT_LE(room->CachedBytes(), 40u * 1024);
+}
+
+// Numbers of actors that left are taken again once the count reaches the top of the id
+// range, so that join-and-leave cycles cannot make a room count as full.
+TEST(RoomActors, NumbersAreReusedOnceTheRangeIsUsedUp) {
+  Room room("r", "1", {20, true}, [](const std::vector<PeerId>&, const wire::Message&) {},
+            [](int, const std::string&, bool) {});
+  int first = room.Join(1, "stays", 0);
+  for (int i = 0; i < wire::kMaxActorNumber + 10; ++i) {
+    int actor = room.Join(2, "cycles", 0);
+    ASSERT_GT(actor, 0) << "cycle " << i;
+    ASSERT_LE(actor, wire::kMaxActorNumber);
+    ASSERT_NE(actor, first);
+    room.Leave(actor);
+  }
+  EXPECT_EQ(room.PlayerCount(), 1);
+  EXPECT_EQ(room.Master(), first);
+}
+
+TEST_F(RoomServiceTest, JoinsAreRateLimited) {
+  Fill(1);
+  int failed = 0;
+  for (int i = 0; i < 20; ++i) {
+    Send(1, wire::LeaveRoom{});
+    Send(1, wire::JoinOrCreate{"r", {20, true}});
+  }
+  for (const auto& f : host.Received<wire::JoinFailed>(1)) failed += f.message == "joining too often";
+  EXPECT_GE(failed, 20 - static_cast<int>(FairUse{}.joinBurst));
+  now += 20;  // the budget refills
+  host.inbox.clear();
+  Send(1, wire::JoinOrCreate{"r", {20, true}});
+  EXPECT_EQ(host.Received<wire::Joined>(1).size(), 1u);
+}
+
+// A peer over its budget is warned and what it sends is dropped; one that keeps on is
+// disconnected. So is one whose messages keep breaking the rules. Others see nothing of it.
+TEST_F(RoomServiceTest, FloodsAreWarnedThenDisconnected) {
+  Fill(3);
+  Send(1, wire::Instantiate{100001, false, "P", {}, Quat::Identity(), 0, {}, 0});
+  host.inbox.clear();
+  auto state = *wire::Encode(wire::State{100001, now, {}});
+  for (int i = 0; i < 100000 && host.closed.empty(); ++i) service.OnReceive(1, state, now);
+  EXPECT_EQ(host.Received<wire::Warning>(1).size(), 1u);
+  EXPECT_EQ(host.closed, std::vector<PeerId>{1});
+  EXPECT_LE(host.Received<wire::StateEvent>(2).size(), static_cast<size_t>(FairUse{}.messageBurst));
+
+  // A burst over the budget that then calms down is warned once and stays.
+  for (int i = 0; i < 1200; ++i) service.OnReceive(3, state, now);
+  now += 10;
+  for (int i = 0; i < 1200; ++i) service.OnReceive(3, state, now);
+  EXPECT_EQ(host.Received<wire::Warning>(3).size(), 2u);
+  EXPECT_EQ(host.closed, std::vector<PeerId>{1});
+
+  int refusals = service.Refusals();
+  for (int i = 0; i < 100 && host.closed.size() < 2; ++i) Send(2, wire::SetMaster{3});
+  EXPECT_EQ(host.closed.back(), 2u);
+  EXPECT_LE(service.Refusals() - refusals, static_cast<int>(FairUse{}.strikeBurst) + 1);
+  EXPECT_EQ(service.PeerCount(), 1u);
+}
+
+// A link that does not greet first, or not soon, is not one of our clients: it loses its
+// slot at once (or after the greeting time-out) instead of holding it with pings.
+TEST_F(RoomServiceTest, LinksThatDoNotGreetFirstOrSoonAreDropped) {
   service.OnConnect(1, now);
-  service.OnReceive(1, "\x01\x0b\x01", now);
-  Send(1, wire::JoinRandom{});
-  EXPECT_EQ(service.Refusals(), 2);
-  EXPECT_TRUE(host.inbox.empty());
-  Send(1, wire::Hello{"app", "1", "p"});
-  EXPECT_EQ(host.Received<wire::Welcome>(1).size(), 1u);
+  service.OnReceive(1, "\x02\x0b\x01", now);
+  service.OnConnect(2, now);
+  Send(2, wire::Ping{now});  // may have overtaken the greeting: ignored
+  EXPECT_TRUE(host.inbox[2].empty());
+  Send(2, wire::JoinRandom{});
+  for (PeerId p : {1, 2}) EXPECT_EQ(host.Received<wire::Refused>(p).size(), 1u) << p;
+  EXPECT_EQ(host.closed, (std::vector<PeerId>{1, 2}));
+
+  service.OnConnect(3, now);
+  service.OnConnect(4, now);
+  now += 1.5;
+  Send(4, wire::Hello{"app", "1", "p"});
+  now += 1;
+  service.Advance(now);
+  EXPECT_EQ(host.Received<wire::Disconnected>(3).at(0).cause, DisconnectCause::ServerTimeout);
+  EXPECT_EQ(host.closed.back(), 3u);
+  EXPECT_EQ(service.PeerCount(), 1u);  // the one that greeted in time
+  EXPECT_EQ(host.Received<wire::Welcome>(4).size(), 1u);
+  // Once greeted, bad bytes are refused and the link stays.
+  service.OnReceive(4, "\x02\x0b\x01", now);
+  EXPECT_EQ(service.PeerCount(), 1u);
 }
 
 TEST_F(RoomServiceTest, LeaverTakesItsObjectsAndTheLowestActorBecomesMaster) {

@@ -1,0 +1,272 @@
+// The relay against a naive ENet fan-out of the same traffic, in the same run: rooms of 20
+// clients, each streaming one object's state at 10 Hz (the avatar stream: two vectors of one-
+// and two-decimal fields), from 1 to 200 rooms. Per row and server: its CPU time per second
+// of traffic (its thread's, kernel included), the relay's against the fan-out's, CPU per room,
+// bytes sent per client per second (UDP payload plus 28 bytes of IP and UDP header per
+// datagram), the share of updates delivered and their 99th-percentile latency (the load
+// generator adds up to its 5 ms round), and the share of the relay's clients that joined
+// their room. Rooms per process: the largest row whose relay delivery stays at 99 % or more.
+#include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/net/batch.h"
+#include "platform/net/codec.h"
+#include "platform/net/enet_fanout.h"
+#include "platform/net/enet_link.h"
+#include "platform/net/enet_server.h"
+
+namespace {
+
+namespace wire = network::wire;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRoomSize = 20;
+constexpr double kStreamInterval = 0.1;
+constexpr int kGeneratorThreads = 8;
+constexpr size_t kWave = 100;  // clients made at once
+constexpr double kWarmUp = 1.5;
+constexpr double kWindow = 3;
+const std::string kApp = "bench";
+
+const Clock::time_point kStart = Clock::now();
+double Now() { return std::chrono::duration<double>(Clock::now() - kStart).count(); }
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A server on a thread of its own, polled until stopped; its CPU time is sampled each round.
+class ServerThread {
+ public:
+  template <class Server>
+  void Run(Server& server, const char* name) {
+    thread_ = std::thread([this, &server, name] {
+      pthread_setname_np(pthread_self(), name);
+      while (!stop_) {
+        server.Poll(5);
+        cpu_ = ThreadCpuSeconds();
+        network::WireStats sent = server.Sent();
+        bytes_ = sent.bytes;
+        datagrams_ = sent.datagrams;
+      }
+    });
+  }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  ~ServerThread() { Stop(); }
+  double Cpu() const { return cpu_; }
+  network::WireStats Sent() const { return {bytes_, datagrams_}; }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<double> cpu_{0};
+  std::atomic<uint64_t> bytes_{0}, datagrams_{0};
+};
+
+struct BenchClient {
+  std::unique_ptr<network::Transport> link;
+  int room = 0;
+  int viewId = 0;
+  bool ready = false;
+  double nextSend = 0;
+};
+
+struct Tally {
+  std::atomic<bool> measuring{false};
+  std::atomic<long> sent{0}, expected{0}, received{0};
+  std::mutex mutex;
+  std::vector<float> latencyMs;
+};
+
+// What every client streams: a normal-mode avatar update.
+std::string StateBytes(int viewId, double now) {
+  return *wire::Encode(wire::State{viewId, now, {{-4.5f, 271, 3.2f}, {61.27f, -2.5f, 14.04f}, {}}});
+}
+
+class Generator {
+ public:
+  Generator(bool relay, uint16_t port, int rooms, Tally& tally)
+      : relay_(relay), tally_(tally), inRoom_(static_cast<size_t>(rooms)) {
+    if (!relay)
+      for (auto& n : inRoom_) n = kRoomSize;
+    std::mt19937 random(static_cast<unsigned>(rooms));
+    std::uniform_real_distribution<double> phase(0, kStreamInterval);
+    // The threads drive the clients made so far while more are made, a wave at a time, so
+    // that no handshake waits for the whole crowd to exist.
+    clients_.reserve(static_cast<size_t>(rooms * kRoomSize));
+    for (int t = 0; t < kGeneratorThreads; ++t) threads_.emplace_back([this, t] { Drive(t); });
+    for (int r = 0; r < rooms; ++r)
+      for (int k = 0; k < kRoomSize; ++k) {
+        auto c = std::make_unique<BenchClient>();
+        c->link = network::OpenEnetLink({"127.0.0.1", port});
+        c->room = r;
+        c->nextSend = phase(random);
+        if (relay) {
+          c->link->Send(*wire::Encode(wire::Hello{kApp, "1", "bench"}), network::Delivery::Reliable);
+          c->link->Send(*wire::Encode(wire::JoinOrCreate{"room-" + std::to_string(r), {kRoomSize, true}}),
+                        network::Delivery::Reliable);
+        } else {
+          std::string group(4, '\0');
+          std::memcpy(group.data(), &r, 4);
+          c->link->Send(group, network::Delivery::Reliable);
+          c->viewId = (k + 1) * wire::kIdsPerActor + 1;
+          c->ready = true;
+        }
+        c->link->Flush();
+        clients_.push_back(std::move(c));
+        made_.store(clients_.size(), std::memory_order_release);
+        if (clients_.size() % kWave == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+  }
+  ~Generator() { Stop(); }
+
+  bool AllReady() const { return ready_ == static_cast<long>(made_) || !relay_; }
+  // The share of clients that joined their room (the relay's; the fan-out has no joining).
+  double Joined() const { return relay_ ? static_cast<double>(ready_) / static_cast<double>(made_) : 1; }
+  void Stop() {
+    stop_ = true;
+    for (auto& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+ private:
+  void Drive(int t) {
+    std::vector<float> latencies;
+    while (!stop_) {
+      double now = Now();
+      size_t made = made_.load(std::memory_order_acquire);
+      for (size_t i = static_cast<size_t>(t); i < made; i += kGeneratorThreads) {
+        BenchClient& c = *clients_[i];
+        while (auto bytes = c.link->Receive()) Handle(c, *bytes, now, latencies);
+        if (c.ready && now >= c.nextSend) {
+          c.link->Send(StateBytes(c.viewId, now), network::Delivery::Unreliable);
+          c.link->Flush();
+          c.nextSend += kStreamInterval;
+          if (tally_.measuring) ++tally_.sent, tally_.expected += inRoom_[static_cast<size_t>(c.room)] - 1;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::lock_guard<std::mutex> lock(tally_.mutex);
+    tally_.latencyMs.insert(tally_.latencyMs.end(), latencies.begin(), latencies.end());
+  }
+
+  void Handle(BenchClient& c, const std::string& bytes, double now, std::vector<float>& latencies) {
+    auto decoded = wire::Decode(bytes);
+    if (!decoded) return;
+    const wire::Message& m = *decoded.message;
+    double sentAt = -1;
+    if (auto e = std::get_if<wire::StateEvent>(&m)) sentAt = e->sentAt;
+    else if (auto s = std::get_if<wire::State>(&m)) sentAt = s->sentAt;
+    else if (auto joined = std::get_if<wire::Joined>(&m)) {
+      c.viewId = joined->localActor * wire::kIdsPerActor + 1;
+      c.link->Send(*wire::Encode(wire::Instantiate{c.viewId, false, "Player/Player", {}, engine::Quat::Identity(), 0, {}, now}),
+                   network::Delivery::Reliable);
+      c.link->Flush();
+      c.ready = true;
+      ++ready_;
+      ++inRoom_[static_cast<size_t>(c.room)];
+    }
+    if (sentAt >= 0 && tally_.measuring) {
+      ++tally_.received;
+      latencies.push_back(static_cast<float>((now - sentAt) * 1000));
+    }
+  }
+
+  bool relay_;
+  Tally& tally_;
+  std::vector<std::unique_ptr<BenchClient>> clients_;
+  std::vector<std::thread> threads_;
+  std::atomic<bool> stop_{false};
+  std::atomic<long> ready_{0};
+  std::atomic<size_t> made_{0};
+  std::vector<std::atomic<int>> inRoom_;  // clients that joined, by room
+};
+
+struct Row {
+  double cpuPerSecond = 0;
+  double bytesPerClientSecond = 0;
+  double delivery = 0;
+  double p99Ms = 0;
+  double joined = 0;
+};
+
+template <class Server>
+Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
+  ServerThread thread;
+  thread.Run(*server, relay ? "relay" : "fan-out");
+  Tally tally;
+  {
+    Generator generator(relay, server->Port(), rooms, tally);
+    auto deadline = Now() + 20;
+    while (!generator.AllReady() && Now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUp));
+    double cpu0 = thread.Cpu();
+    network::WireStats sent0 = thread.Sent();
+    tally.measuring = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kWindow));
+    tally.measuring = false;
+    double cpu1 = thread.Cpu();
+    network::WireStats sent1 = thread.Sent();
+    generator.Stop();
+    thread.Stop();
+    Row row;
+    row.cpuPerSecond = (cpu1 - cpu0) / kWindow;
+    double bytes = static_cast<double>(sent1.bytes - sent0.bytes) + 28.0 * static_cast<double>(sent1.datagrams - sent0.datagrams);
+    row.bytesPerClientSecond = bytes / (rooms * kRoomSize) / kWindow;
+    // Each update is due at every other client that joined its room.
+    row.delivery = tally.expected ? static_cast<double>(tally.received) / static_cast<double>(tally.expected) : 0;
+    row.joined = generator.Joined();
+    auto& l = tally.latencyMs;
+    if (!l.empty()) {
+      auto at = l.begin() + static_cast<long>(l.size() * 99 / 100);
+      std::nth_element(l.begin(), at, l.end());
+      row.p99Ms = *at;
+    }
+    return row;
+  }
+}
+
+void BM_RoomsOf20At10Hz(benchmark::State& state) {
+  int rooms = static_cast<int>(state.range(0));
+  Row relayRow, rawRow;
+  for (auto _ : state) {
+    network::EnetServer::Config config;
+    config.service.appId = kApp;
+    config.peersPerAddress = 4095;
+    relayRow = Measure(std::make_unique<network::EnetServer>(config, Now, [](const std::string&) {}), true, rooms);
+    rawRow = Measure(std::make_unique<network::EnetFanout>(), false, rooms);
+  }
+  state.counters["relay_cpu_ms_s"] = relayRow.cpuPerSecond * 1000;
+  state.counters["raw_cpu_ms_s"] = rawRow.cpuPerSecond * 1000;
+  state.counters["cpu_ratio"] = rawRow.cpuPerSecond > 0 ? relayRow.cpuPerSecond / rawRow.cpuPerSecond : 0;
+  state.counters["relay_cpu_ms_s_room"] = relayRow.cpuPerSecond * 1000 / rooms;
+  state.counters["relay_B_client_s"] = relayRow.bytesPerClientSecond;
+  state.counters["raw_B_client_s"] = rawRow.bytesPerClientSecond;
+  state.counters["relay_delivery_pct"] = relayRow.delivery * 100;
+  state.counters["raw_delivery_pct"] = rawRow.delivery * 100;
+  state.counters["relay_p99_ms"] = relayRow.p99Ms;
+  state.counters["relay_joined_pct"] = relayRow.joined * 100;
+  state.counters["raw_p99_ms"] = rawRow.p99Ms;
+}
+
+BENCHMARK(BM_RoomsOf20At10Hz)->Arg(1)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(150)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

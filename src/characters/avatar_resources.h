@@ -1,0 +1,30 @@
+#pragma once
+// The avatar's resources and the physics layers its parts stand on.
+//
+// Colliders of one avatar: the capsule CC (layer "Player", tag "Player") is solid on the
+// avatar's owner and a trigger everywhere else and on every bot; a small solid sphere at the
+// feet (layer "AvatarFoot", which meets only "Land") is what a bot's dynamic body stands on
+// while its capsule is a trigger, and it touches nothing else; the ground sensor (layer
+// "LandSensor", also meeting only "Land") and the ladder sensor MotionChecker are triggers.
+#include "platform/engine.h"
+
+inline constexpr int kPlayerLayer = 10;
+inline constexpr const char* kPlayerLayerName = "Player";
+inline constexpr int kAvatarFootLayer = 14;
+inline constexpr const char* kAvatarFootLayerName = "AvatarFoot";
+inline constexpr int kLandSensorLayer = 15;
+inline constexpr const char* kLandSensorLayerName = "LandSensor";
+inline constexpr const char* kPlayerTag = "Player";
+
+inline constexpr float kAvatarHeight = 1.8f;
+inline constexpr float kAvatarRadius = 0.35f;
+inline constexpr float kAvatarFootRadius = 0.25f;
+inline constexpr float kNameTagHeight = 2.2f;
+
+// The animation controllers of the two sides.
+inline constexpr const char* kHumanController = "Human";
+inline constexpr const char* kZombieController = "Zombie";
+
+// Registers "Player/Player", "Player/Zombie", "Player/AddZombie" and "Player/AddAI", the
+// layers above and the avatar's animation exit behaviours.
+void RegisterAvatarResources(engine::World& world);

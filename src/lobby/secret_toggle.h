@@ -1,0 +1,18 @@
+#pragma once
+// The lobby's secret-mode switch: in secret mode a survivor's name tag is hidden from the
+// others during a round, for 20 gold a round (charged when the round starts). Each change
+// explains the mode in a dialog.
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+class SecretToggle : public engine::Component {
+ public:
+  engine::Ref<widgets::Toggle> toggle;
+  bool f = false;  // the toggle's first change event has been seen
+
+  // The toolkit reports no state when a toggle is made; the start of the scene is that
+  // first event, so that the player's first tap already counts.
+  void Start() override { OnToggles(); }
+  // The toggle's change handler.
+  void OnToggles();
+};

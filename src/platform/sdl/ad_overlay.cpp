@@ -1,0 +1,60 @@
+#include "platform/sdl/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/ads.h"
+
+namespace window {
+namespace {
+
+constexpr int kCloseSize = 80;
+constexpr int kFontSize = 40;
+
+ads::RewardedVideo* Showing(engine::World& world) {
+  auto* service = world.GetService<ads::Service>();
+  return service && service->Rewarded().IsShowing() ? &service->Rewarded() : nullptr;
+}
+
+DrawItem Fill(widgets::Rect rect, widgets::Color color) {
+  DrawItem item;
+  item.rect = rect;
+  item.color = color;
+  return item;
+}
+
+std::vector<DrawItem> Caption(const std::string& text, widgets::Rect rect, const MeasureText& measure) {
+  TextBlock block;
+  block.rect = rect;
+  block.fontSize = kFontSize;
+  return LayoutText({widgets::TextRun{text, {1, 1, 1, 1}}}, block, measure, 1);
+}
+
+}  // namespace
+
+widgets::Rect AdCloseRect() {
+  float w = widgets::kReferenceWidth, h = widgets::kReferenceHeight;
+  return {w / 2 - kCloseSize - 10, h / 2 - kCloseSize - 10, kCloseSize, kCloseSize};
+}
+
+bool AdCovers(engine::World& world) { return Showing(world) != nullptr; }
+
+std::vector<DrawItem> AdOverlay(engine::World& world, const MeasureText& measure) {
+  ads::RewardedVideo* video = Showing(world);
+  if (!video) return {};
+  float w = widgets::kReferenceWidth, h = widgets::kReferenceHeight;
+  std::vector<DrawItem> items{Fill({-w / 2, -h / 2, w, h}, {0.08f, 0.08f, 0.12f, 1})};
+  std::string left = std::to_string(static_cast<int>(std::ceil(video->SecondsLeft())));
+  for (DrawItem& text : Caption("Video " + left + " s", {-w / 2, -50, w, 100}, measure)) items.push_back(text);
+  widgets::Rect close = AdCloseRect();
+  items.push_back(Fill(close, {0.3f, 0.3f, 0.35f, 1}));
+  for (DrawItem& text : Caption("X", close, measure)) items.push_back(text);
+  return items;
+}
+
+void AdTap(engine::World& world, engine::Vec2 point) {
+  ads::RewardedVideo* video = Showing(world);
+  if (video && AdCloseRect().Contains(point)) video->Skip();
+}
+
+}  // namespace window

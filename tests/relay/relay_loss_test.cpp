@@ -1,0 +1,97 @@
+// The state stream under loss and jitter, through a UDP proxy on the watcher's link
+// (10 % of datagrams lost each way, 100 ± 50 ms each way): about as many updates arrive as the
+// loss lets through. Updates of different objects overtake each other under jitter; none of
+// them may be dropped for it, and ENet must not throttle them away. HORDE_LONG_TESTS=1 runs it
+// for 30 s instead of 4.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/net/enet_connector.h"
+#include "relay/relay_clients.h"
+#include "relay/relay_process.h"
+#include "relay/udp_proxy.h"
+
+namespace relay_test {
+namespace {
+
+const std::string kApp = "loss-test-app";
+constexpr int kBalls = 10;
+
+TEST(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
+  if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program";
+  RelayProcess relay({"--port", "0", "--app-id", kApp});
+  uint16_t port = relay.WaitForPort();
+  ASSERT_NE(port, 0) << relay.Output();
+  UdpProxy proxy(port, {0.10, 0.100, 0.050, 0, 7});
+
+  RelayClients clients;
+  int watcher = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
+  int owner = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
+  ASSERT_TRUE(clients.Join(watcher, "lossy"));
+  ASSERT_TRUE(clients.Join(owner, "lossy"));
+  std::vector<int> ids;
+  for (int i = 0; i < kBalls; ++i)
+    ids.push_back(clients.Client(owner)
+                      .Instantiate("Test/Ball", {static_cast<float>(i), 0, 0}, engine::Quat::Identity())
+                      ->GetComponent<network::NetworkView>()
+                      ->ViewId());
+  auto ball = [&](int client, int id) -> Ball* {
+    network::NetworkView* v = clients.Client(client).FindView(id);
+    return v ? v->gameObject().GetComponent<Ball>() : nullptr;
+  };
+  ASSERT_TRUE(clients.RunUntil([&] {
+    for (int id : ids)
+      if (!ball(watcher, id) || ball(watcher, id)->read.empty()) return false;
+    return true;
+  }, 5));
+
+  // Each update carries its number in the owner's stream (Ball::WriteState): the updates
+  // written within the window are counted, and which of them the watcher read.
+  std::vector<int> from, to;
+  for (int id : ids) from.push_back(ball(owner, id)->written);
+  double seconds = std::getenv("HORDE_LONG_TESTS") ? 30 : 4;
+  clients.RunFor(seconds);
+  for (int id : ids) to.push_back(ball(owner, id)->written);
+  clients.RunFor(0.4);  // what was on its way when the window closed
+  long written = 0, read = 0;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    written += to[i] - from[i];
+    std::set<int> seen;
+    for (const auto& state : ball(watcher, ids[i])->read) {
+      int n = static_cast<int>(state.first.x);
+      if (n > from[i] && n <= to[i]) seen.insert(n);
+    }
+    read += static_cast<long>(seen.size());
+  }
+  ASSERT_GT(written, static_cast<long>(kBalls * 9 * seconds));
+  double delivered = static_cast<double>(read) / static_cast<double>(written);
+  std::cout << "state updates delivered: " << read << " of " << written << " (" << delivered * 100 << " %)\n";
+  EXPECT_GT(delivered, 0.80);
+  EXPECT_LE(delivered, 1.0);
+  EXPECT_GT(proxy.Dropped(), 0);
+  EXPECT_TRUE(clients.JournalOf(watcher).causes.empty());
+}
+
+// The goodbye once went out a single time before the link was reset: under loss the others
+// learnt of the leave only by the 10 s time-out. Now it is retried until acknowledged.
+TEST(RelayUnderLoss, ALeaveIsNoticedAtOnce) {
+  if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program";
+  RelayProcess relay({"--port", "0", "--app-id", kApp});
+  uint16_t port = relay.WaitForPort();
+  ASSERT_NE(port, 0) << relay.Output();
+  UdpProxy proxy(port, {0, 0.01, 0, 0, 3});
+  RelayClients clients;
+  int stays = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
+  int leaves = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
+  ASSERT_TRUE(clients.Join(stays, "leaving"));
+  ASSERT_TRUE(clients.Join(leaves, "leaving"));
+  ASSERT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("entered 2"); }));
+  proxy.SetLoss(0.5);
+  clients.Client(leaves).Disconnect();
+  EXPECT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("left 2"); }, 3));
+}
+
+}  // namespace
+}  // namespace relay_test
