@@ -8,7 +8,7 @@
 
 #include "fuzz_world.h"
 #include "nickd/endpoint.h"
-#include "nickd/name_rules.h"
+#include "names/nickname_text.h"
 #include "nickd/registry.h"
 #include "nickd/sqlite_connection.h"
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Check(Documented(res), "every answer is a documented one");
   if (res.status != 200) return 0;
   const std::string name = params.find("name")->second;
-  fuzzing::Check(nickd::IsAcceptableName(name), "only acceptable names are answered");
+  fuzzing::Check(nickname_text::IsAcceptable(name), "only acceptable names are answered");
   if (res.body == "ok" || res.body == "exist") {
     httplib::Response check = Ask({{"type", "check"}, {"name", name}});
     fuzzing::Check(check.status == 200 && check.body == "exist", "a taken name is reported taken");
