@@ -144,12 +144,21 @@ std::optional<wire::Message> DrawMessage(FuzzedDataProvider& in, const Host& hos
   }
 }
 
+// Small limits, so that a short input reaches every one of them.
+RoomService::Config SmallService() {
+  RoomService::Config config{kAppId, "eu", 4, 10};
+  config.room.creationsPerActor = 4;
+  config.room.creationsPerRoom = 8;
+  config.room.cachedBytes = 4096;
+  return config;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   Host host;
-  RoomService service({kAppId, "eu", 4, 10}, host);
+  RoomService service(SmallService(), host);
   double now = 0;
   for (int steps = 0; steps < 200 && in.remaining_bytes() > 0; ++steps) {
     const PeerId peer = 1 + in.ConsumeIntegralInRange<PeerId>(0, kPeers - 1);
