@@ -5,7 +5,8 @@
 // on from that profile. HORDE_KILL_TRIALS sets the number of kills (50 by default,
 // scripts/kill-suite runs 1000); HORDE_KILL_GAME_TRIALS kills the game itself instead, a
 // `horde --headless --autoplay` run, that many times (the long form only: its first reward
-// comes after minutes of simulated play).
+// comes after minutes of simulated play), most of them within HORDE_KILL_GAME_SECONDS (20)
+// after that reward.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -98,7 +99,7 @@ void KillTrial(const std::string& dir, const Keys& keys, const std::string& prog
   const Progress before = ReadBack(dir, keys);
   ChildProcess child(program, args, environment);
   if (!ready.empty()) {
-    ASSERT_TRUE(child.WaitForOutput(ready, 30)) << child.Output();
+    ASSERT_TRUE(child.WaitForOutput(ready, 120)) << child.Output();
   }
   child.WaitForOutput("\x01 not printed", killAfter);  // reads what it prints meanwhile
   child.Signal(SIGKILL);
@@ -152,11 +153,12 @@ TEST(ProfileDurability, KilledWhileThePlayingGameSavesTheProfileKeepsEverySave) 
   std::uniform_real_distribution<double> moment(0.0, TrialsFrom("HORDE_KILL_GAME_SECONDS", 20));
   KillStats stats;
   const auto env = EnvironmentWith("HORDE_NICKNAME_HOST=http://127.0.0.1:9/");
+  // One kill in four falls anywhere from the start on, the others after the first reward.
   for (int i = 0; i < trials && !HasFailure(); ++i)
     KillTrial(dir.path().string(), keys, horde,
               {"--headless", "--autoplay", "--seconds", "1000000", "--seed", std::to_string(i), "--lang", "en",
                "--profile", dir.path().string()},
-              env, "", moment(rng), stats);
+              env, i % 4 == 0 ? "" : "profile: saved", moment(rng), stats);
   std::cout << "game kills: " << stats.trials << " (" << stats.withSave << " after a reported save), last profile: "
             << ReadBack(dir.path().string(), keys) << "\n";
 }
