@@ -68,7 +68,8 @@ void LeavePhase(const engine::Ref<network::NetworkView>& pv) {
 
 void CountTo(double endTime) {
   UIManager* ui = Interface();
-  if (ui && ui->CountText) ui->CountText->setCountTimestamp(static_cast<int>(endTime));
+  // The end comes from creation data: held to int, whatever time the room sent.
+  if (ui && ui->CountText) ui->CountText->setCountTimestamp(round_rules::ToInt(endTime));
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ void Answer(httplib::Response& res, int status, const char* text) {
   res.set_content(text, "text/plain; charset=utf-8");
 }
 
-void Handle(Registry& registry, const httplib::Request& req, httplib::Response& res) {
+}  // namespace
+
+void AnswerRequest(Registry& registry, const httplib::Request& req, httplib::Response& res) {
   std::string type, name;
   if (!OneValue(req, "type", &type) || !OneValue(req, "name", &name) || !nickname_text::IsAcceptable(name))
     return Answer(res, 400, "invalid");
@@ -38,14 +40,12 @@ void Handle(Registry& registry, const httplib::Request& req, httplib::Response& 
   }
 }
 
-}  // namespace
-
 void ServeEndpoint(httplib::Server& server, Registry& registry) {
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_read_timeout(kReadTimeoutSeconds, 0);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
   server.Post("/rq.php", [&registry](const httplib::Request& req, httplib::Response& res) {
-    Handle(registry, req, res);
+    AnswerRequest(registry, req, res);
   });
 }
 

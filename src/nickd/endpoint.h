@@ -17,5 +17,7 @@ constexpr time_t kReadTimeoutSeconds = 5;
 constexpr time_t kKeepAliveSeconds = 1;
 
 void ServeEndpoint(httplib::Server& server, Registry& registry);
+// The answer to one request of the endpoint, from its parameters (query and form body).
+void AnswerRequest(Registry& registry, const httplib::Request& req, httplib::Response& res);
 
 }  // namespace nickd

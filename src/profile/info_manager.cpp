@@ -48,7 +48,7 @@ int InfoManager::getGold() const { return Prefs().GetInt("Coin", 0); }
 void InfoManager::addGold(int adds) {
   int gold = ClampToInt(static_cast<std::int64_t>(getGold()) + adds);
   Prefs().SetInt("Coin", gold);
-  Prefs().Save();
+  SaveProgress();
   ShowGold(gold);
 }
 
@@ -71,7 +71,13 @@ void InfoManager::addExp(int e) {
   StartRoutine(kExpBarRoutine, LoadLevelExpView({e, a, b}));
   // Saved here too: a round pays addGold first, and an app killed before the next save
   // would otherwise lose this experience and level.
-  Prefs().Save();
+  SaveProgress();
+}
+
+void InfoManager::SaveProgress() {
+  // Logged only once the file is in place: what a crash after this line may not lose.
+  if (Prefs().Save())
+    engine::LogInfo("profile: saved gold ", getGold(), ", level ", getLevel(), ", exp ", getExp());
 }
 
 engine::Routine InfoManager::LoadLevelExpView(engine::ValueList o) {

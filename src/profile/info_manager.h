@@ -103,6 +103,8 @@ class InfoManager : public engine::Component {
  private:
   EncryptedPrefs& Prefs() const;
   prefs::Store& PlainStore() const;
+  // Saves the store; a save that reached the disk logs the gold, level and experience it holds.
+  void SaveProgress();
   static std::string SlotKey(const char* humanWord, const char* zombieWord, int slot, bool zombie);
 
   // The lobby widgets, all through the hub's UIManager; each does nothing while the

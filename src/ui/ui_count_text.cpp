@@ -1,8 +1,11 @@
 #include "ui/ui_count_text.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/main_manager.h"
+#include "match/round_rules.h"
 #include "platform/network.h"
 #include "ui/sound_manager.h"
 
@@ -21,7 +24,8 @@ void UI_CountText::Awake() {
 }
 
 void UI_CountText::setCountTimestamp(int t) {
-  count = static_cast<int>(static_cast<double>(t) - NetworkTime());
+  // The end time comes from the room: far from now, the difference leaves int.
+  count = round_rules::ToInt(static_cast<double>(t) - NetworkTime());
   if (count >= 2 && count <= 99) Restart();
 }
 
@@ -49,7 +53,8 @@ engine::Routine UI_CountText::CountThread() {
 }
 
 void UI_CountText::pcount() {
-  count -= 1;
+  // A new end time may have set the count to the lowest int while the countdown ran.
+  count = std::max(count, std::numeric_limits<int>::min() + 1) - 1;
   if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->CountSound, 0.6f);
   if (UL) UL->SetText(std::to_string(count));
   if (count <= 0) {

@@ -16,6 +16,7 @@
 #include "platform/network.h"
 #include "profile/info_manager.h"
 #include "scripted_random.h"
+#include "ui/ui_count_text.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -142,6 +143,28 @@ TEST_F(RoundWorld, TheClockFollowsThePlayPhaseWithinItsBounds) {
     EXPECT_EQ(game().GameTime, c.clock) << c.createdAgo;
     EXPECT_EQ(game().a60sec, c.clock <= 66);
     world->Destroy(play);
+    world->Step(engine::World::kHeadlessFrame);
+  }
+}
+
+// Found by fuzzing the phases' creation data: creation times at the ends of int put the
+// countdown's end outside int (INT_MAX + the phase's length) and the seconds left too
+// (INT_MIN - now). Both are held to int: a countdown that ends far ahead or long ago.
+TEST_F(RoundWorld, CreationTimesAtTheEndsOfIntGiveNoCountdown) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const struct {
+    const char* path;
+    int created;
+    bool ahead;
+  } cases[] = {{GameManager::kReadyPath, kMax, true}, {GameManager::kReadyPath, kMin, false},
+               {GameManager::kWaitPath, kMin, false}};
+  for (const auto& c : cases) {
+    engine::GameObject* phase = RoomObject(c.path, {c.created});
+    ASSERT_NE(phase, nullptr);
+    const UI_CountText& count = *hub()->UI->CountText;
+    EXPECT_EQ(count.count > 0, c.ahead) << c.path << " " << c.created << ": " << count.count;
+    EXPECT_FALSE(count.countstart) << c.path << " " << c.created;
+    world->Destroy(phase);
     world->Step(engine::World::kHeadlessFrame);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -201,13 +202,17 @@ TEST_F(Countdown, StartsOnlyFromTwoToNinetyNineSecondsAndShowsEachSecondDownToOn
 
 TEST_F(Countdown, AnOutOfRangeTimestampRetargetsARunningCountdown) {
   UI_CountText& count = *ui->CountText;
-  count.setCountTimestamp(static_cast<int>(net->Time()) + 20);
-  world.RunFor(2.0);
-  ASSERT_TRUE(count.countstart);
-  count.setCountTimestamp(static_cast<int>(net->Time()) + 1);  // count 1 or 0: too short to start
-  world.RunFor(1.0);
-  EXPECT_FALSE(count.countstart);
-  EXPECT_EQ(count.UL->Text(), " ");
+  // count 1 or 0: too short to start; the earliest end time (found by fuzzing the phases'
+  // creation data: the next tick counted below int).
+  for (int ahead : {1, std::numeric_limits<int>::min()}) {
+    count.setCountTimestamp(static_cast<int>(net->Time()) + 20);
+    world.RunFor(2.0);
+    ASSERT_TRUE(count.countstart);
+    count.setCountTimestamp(ahead < 0 ? ahead : static_cast<int>(net->Time()) + ahead);
+    world.RunFor(1.0);
+    EXPECT_FALSE(count.countstart) << ahead;
+    EXPECT_EQ(count.UL->Text(), " ") << ahead;
+  }
 }
 
 TEST_F(Countdown, DontCountEndsAtTheNextTickWithOneMoreSound) {

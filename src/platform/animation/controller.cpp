@@ -8,6 +8,9 @@
 namespace animation {
 namespace {
 
+// The floats that convert to an int: 2^31 and beyond do not.
+bool FitsInt(float value) { return value >= -2147483648.0f && value < 2147483648.0f; }
+
 constexpr size_t kMaxParameters = 64;  // as many as one state stream update carries
 
 struct ControllerReader {
@@ -29,7 +32,8 @@ struct ControllerReader {
     if (c.FindParameter(name) >= 0) return "a second parameter " + name;
     if (c.parameters.size() == kMaxParameters) return "more than 64 parameters";
     if (type == "bool" && (initial == 0 || initial == 1)) c.parameters.push_back({name, initial == 1});
-    else if (type == "int" && initial == std::trunc(initial)) c.parameters.push_back({name, static_cast<int>(initial)});
+    else if (type == "int" && initial == std::trunc(initial) && FitsInt(initial))
+      c.parameters.push_back({name, static_cast<int>(initial)});
     else if (type == "float") c.parameters.push_back({name, initial});
     else return "unreadable";
     return {};

@@ -170,7 +170,8 @@ bool Physics::LayersMeet(int a, int b) const { return impl_->layers.Meet(a, b); 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
   for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-    std::erase_if(from->ignored_, [&](const Ref<Collider>& r) { return !r || r.Get() == to; });
+    // Captured by copy: clang 14 (the fuzz build) cannot capture a structured binding.
+    std::erase_if(from->ignored_, [other = to](const Ref<Collider>& r) { return !r || r.Get() == other; });
     if (ignore) from->ignored_.emplace_back(to);
     // Fresh Bullet objects forget the contacts already found between the two.
     if (from->physics_ == impl_.get()) impl_->Replace(*from);

@@ -30,6 +30,9 @@ TEST(Content, MalformedTextIsRefusedWholeWithItsLine) {
       {"a second parameter of a name", bones, ok, state + "param float Go 1\n"},
       {"a bool that is 2", bones, ok, "param bool Go 2\nstate Idle clip still length 1 loop 1\n"},
       {"no states", bones, ok, "param bool Go 0\n"},
+      // Found by fuzzing: an int parameter's start value outside int.
+      {"an int beyond int", bones, ok, "param int Mode 77777777777777777777777777777777770\nstate Idle clip still length 1 loop 1\n"},
+      {"an int below int", bones, ok, "param int Mode -2147483904\nstate Idle clip still length 1 loop 1\n"},
   };
   for (const Case& c : cases) {
     engine::World world;
