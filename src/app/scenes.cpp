@@ -3,6 +3,7 @@
 #include "app/interface_layout.h"
 #include "core/logo.h"
 #include "core/main_manager.h"
+#include "core/static_manager.h"
 #include "platform/audio.h"
 #include "platform/widgets.h"
 // The managers of scene 1.
@@ -39,6 +40,17 @@ void BuildStartScene(engine::World& world) {
 template <class T>
 engine::Ref<T> AddManager(engine::World& world, const char* name) {
   return &world.CreateObject(name).AddComponent<T>();
+}
+
+// The one game camera of the side view, at the spectator's start, with its listening point.
+engine::Ref<CameraControll> GameCamera(engine::World& world) {
+  engine::GameObject& view = world.CreateObject("CameraControll");
+  view.SetTag("MainCamera");
+  auto& control = view.AddComponent<CameraControll>();
+  control.cam = &view.AddComponent<engine::Camera>();
+  control.AL = &world.CreateObject("AL");
+  view.SetPosition({0, static_cast<float>(StaticManager::Map_Vertical_Count * 3 - 9), -control.specterfar});
+  return &control;
 }
 
 engine::Ref<engine::GameObject> Container(engine::World& world, const char* name) {
@@ -82,7 +94,7 @@ void BuildMainScene(engine::World& world, const WorldSetup& setup) {
   mm.Server = AddManager<ServerManager>(world, "ServerManager");
   mm.Game = AddManager<GameManager>(world, "GameManager");
   mm.AD = AddManager<ADManager>(world, "ADManager");
-  mm.Camera = AddManager<CameraControll>(world, "CameraControll");
+  mm.Camera = GameCamera(world);
   mm.Controll = AddManager<ControllManager>(world, "ControllManager");
   mm.Char = AddManager<CharacterManager>(world, "CharacterManager");
   BuildLobbyModels(world, *mm.Char);

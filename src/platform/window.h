@@ -45,6 +45,14 @@ struct PointerEvent {
   int finger = 0;  // 0 for the mouse
 };
 
+// A key that the window reports as a control, pressed or released: the arrows (and W, A, S,
+// D) and Space. Presses are not reported while an input takes typing; releases always are.
+struct ControlKeyEvent {
+  enum class Key { Left, Right, Up, Down, Space };
+  Key key = Key::Space;
+  bool down = true;
+};
+
 // What the last Present did (tests and diagnostics).
 struct FrameStats {
   int drawItems = 0;      // rectangles and text runs drawn
@@ -73,6 +81,8 @@ class Window {
   // Every pointer event, in reference coordinates, before the widgets see it (for an input
   // service of the engine).
   virtual void SetPointerListener(std::function<void(const PointerEvent&)> listener) = 0;
+  // Every control key, called inside the world's frame.
+  virtual void SetControlKeyListener(std::function<void(const ControlKeyEvent&)> listener) = 0;
   // The window's drawable size in pixels (the input's screen width).
   virtual int PixelWidth() const = 0;
   virtual int PixelHeight() const = 0;

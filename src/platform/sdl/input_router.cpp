@@ -68,6 +68,9 @@ void InputRouter::Dispatch(engine::World& world, const InputEvent& e) {
     case InputEvent::Kind::Back:
       if (onBack_) onBack_();
       return;
+    case InputEvent::Kind::ControlKey:
+      if (onKey_ && (!e.key.down || !Focused())) onKey_(e.key);
+      return;
     default: return Edit(e);
   }
 }
@@ -81,7 +84,7 @@ void InputRouter::Pointer(engine::World& world, const PointerEvent& e) {
   if (onPointer_) onPointer_(e);
   using Phase = PointerEvent::Phase;
   if (e.phase == Phase::Began) {
-    if (finger_ >= 0) return;  // one pointer acts at a time
+    if (finger_ >= 0 && pressed_) return;  // one pointer acts at a time
     finger_ = e.finger;
     size_t index = 0;
     widgets::Widget* target = PopupItemAt(world, e.position, index);

@@ -8,8 +8,10 @@
 //   - pressing a slider drags it, along its long side, until release;
 //   - the wheel scrolls the text list under the pointer;
 //   - typed text goes into the focused input, Backspace removes a character, Return submits;
-//   - Escape calls the back handler.
-// The pointer listener sees every pointer event first.
+//   - Escape calls the back handler;
+//   - control keys go to the control-key listener (presses only while no input is focused).
+// The pointer listener sees every pointer event first. A pointer that pressed nothing
+// interactive (the on-screen stick, say) does not keep another finger from acting.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,11 +23,12 @@
 namespace window {
 
 struct InputEvent {
-  enum class Kind { Pointer, Wheel, Text, Backspace, Submit, Back };
+  enum class Kind { Pointer, Wheel, Text, Backspace, Submit, Back, ControlKey };
   Kind kind = Kind::Pointer;
   PointerEvent pointer;   // Pointer; Wheel uses its position
   float lines = 0;        // Wheel: positive towards older lines
   std::string text;       // Text
+  ControlKeyEvent key;    // ControlKey
 };
 
 class InputRouter : public engine::Service {
@@ -38,6 +41,7 @@ class InputRouter : public engine::Service {
 
   void SetBackHandler(std::function<void()> fn) { onBack_ = std::move(fn); }
   void SetPointerListener(std::function<void(const PointerEvent&)> fn) { onPointer_ = std::move(fn); }
+  void SetControlKeyListener(std::function<void(const ControlKeyEvent&)> fn) { onKey_ = std::move(fn); }
 
   // The input that takes typing, while it is on screen.
   widgets::Input* Focused() const;
@@ -64,6 +68,7 @@ class InputRouter : public engine::Service {
   int finger_ = -1;  // the pointer that pressed; other fingers do not act
   std::function<void()> onBack_;
   std::function<void(const PointerEvent&)> onPointer_;
+  std::function<void(const ControlKeyEvent&)> onKey_;
 };
 
 // The world's router, added the first time it is asked for.

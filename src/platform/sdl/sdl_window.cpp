@@ -30,6 +30,7 @@ class SdlWindow : public Window {
   ~SdlWindow() override {
     router_.SetBackHandler({});
     router_.SetPointerListener({});
+    router_.SetControlKeyListener({});
   }
 
   bool PumpEvents() override {
@@ -48,6 +49,9 @@ class SdlWindow : public Window {
   void SetBackHandler(std::function<void()> fn) override { router_.SetBackHandler(std::move(fn)); }
   void SetPointerListener(std::function<void(const PointerEvent&)> fn) override {
     router_.SetPointerListener(std::move(fn));
+  }
+  void SetControlKeyListener(std::function<void(const ControlKeyEvent&)> fn) override {
+    router_.SetControlKeyListener(std::move(fn));
   }
 
   int PixelWidth() const override { return OutputSize().first; }
@@ -180,9 +184,31 @@ class SdlWindow : public Window {
         router_.Queue(std::move(t));
         break;
       }
-      case SDL_KEYDOWN: Key(e.key.keysym.sym); break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && ControlKey(e.key.keysym.sym, true)) break;
+        Key(e.key.keysym.sym);
+        break;
+      case SDL_KEYUP: ControlKey(e.key.keysym.sym, false); break;
       default: break;
     }
+  }
+
+  // Queues a control key; false for any other key.
+  bool ControlKey(SDL_Keycode sym, bool down) {
+    using K = ControlKeyEvent::Key;
+    InputEvent e;
+    e.kind = InputEvent::Kind::ControlKey;
+    e.key.down = down;
+    switch (sym) {
+      case SDLK_LEFT: case SDLK_a: e.key.key = K::Left; break;
+      case SDLK_RIGHT: case SDLK_d: e.key.key = K::Right; break;
+      case SDLK_UP: case SDLK_w: e.key.key = K::Up; break;
+      case SDLK_DOWN: case SDLK_s: e.key.key = K::Down; break;
+      case SDLK_SPACE: e.key.key = K::Space; break;
+      default: return false;
+    }
+    router_.Queue(std::move(e));
+    return true;
   }
 
   void Key(SDL_Keycode key) {

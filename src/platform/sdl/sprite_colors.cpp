@@ -33,6 +33,9 @@ constexpr Entry kExact[] = {
     {"icon_human", {0.92f, 0.76f, 0.56f, 1}},
     {"icon_sound", {0.80f, 0.82f, 0.92f, 1}},
     {"icon_music", {0.80f, 0.82f, 0.92f, 1}},
+    {"stick_pad", {0.20f, 0.22f, 0.28f, 0.6f}},
+    {"stick_knob", {0.70f, 0.74f, 0.85f, 0.9f}},
+    {"cooldown_fill", {0.05f, 0.06f, 0.08f, 0.6f}},
     {"", {0.34f, 0.37f, 0.45f, 1}},
 };
 

@@ -79,6 +79,39 @@ TEST_F(InputRouterTest, ASecondFingerDoesNotActWhileTheFirstIsDown) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputRouterTest, AFingerHoldingNothingLeavesTheNextFingerFreeToTap) {
+  // A thumb on the on-screen stick holds no widget; the other thumb taps the jump button.
+  int clicks = 0;
+  Add<widgets::Button>("Jump", 400, 0, 100, 100, 1).AddOnClick(Count(clicks));
+  Pointer(Phase::Began, -400, 0, 1);
+  Pointer(Phase::Began, 400, 0, 2);
+  Pointer(Phase::Ended, 400, 0, 2);
+  EXPECT_EQ(clicks, 1);
+  Pointer(Phase::Began, 400, 0, 2);
+  Pointer(Phase::Moved, -380, 0, 1);
+  Pointer(Phase::Ended, -380, 0, 1);  // the stick's thumb lifting taps nothing
+  Pointer(Phase::Ended, 400, 0, 2);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(InputRouterTest, ControlKeysReachTheirListenerButPressesWaitWhileTyping) {
+  std::vector<std::pair<ControlKeyEvent::Key, bool>> seen;
+  router.SetControlKeyListener([&](const ControlKeyEvent& e) { seen.emplace_back(e.key, e.down); });
+  auto control = [&](ControlKeyEvent::Key key, bool down) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ControlKey;
+    e.key = {key, down};
+    router.Dispatch(world, e);
+  };
+  using K = ControlKeyEvent::Key;
+  control(K::Left, true);
+  Add<widgets::Input>("Chat", 0, 0, 300, 50, 0);
+  Tap(0, 0);  // typing a line: "a" and space are text
+  control(K::Space, true);
+  control(K::Left, false);  // a release still counts, or the stick would stay pushed
+  EXPECT_EQ(seen, (std::vector<std::pair<K, bool>>{{K::Left, true}, {K::Left, false}}));
+}
+
 TEST_F(InputRouterTest, PressingASliderDragsItAlongItsLongSide) {
   auto& wide = Add<widgets::Slider>("Volume", 0, 0, 200, 20, 0);
   std::vector<float> seen;
@@ -145,8 +178,8 @@ TEST_F(InputRouterTest, QueuedEventsActInTheNextFrameAndBackCallsTheHandler) {
   router.SetBackHandler([&] { ++backs; });
   std::vector<Phase> seen;
   router.SetPointerListener([&](const PointerEvent& e) { seen.push_back(e.phase); });
-  for (Phase p : {Phase::Began, Phase::Ended}) router.Queue({InputEvent::Kind::Pointer, {p, {0, 0}, 0}, 0, {}});
-  router.Queue({InputEvent::Kind::Back, {}, 0, {}});
+  for (Phase p : {Phase::Began, Phase::Ended}) router.Queue({InputEvent::Kind::Pointer, {p, {0, 0}, 0}, 0, {}, {}});
+  router.Queue({InputEvent::Kind::Back, {}, 0, {}, {}});
   EXPECT_EQ(clicks, 0);
   world.Step(engine::World::kHeadlessFrame);
   EXPECT_EQ(clicks, 1);
