@@ -13,6 +13,10 @@ class ControllManager : public engine::Component {
   engine::Ref<engine::GameObject> ActionCounter;
   // The on-screen buttons: 0 survivor, 1 zombie, 2 spectator, 3 none.
   int JoysticMode = 3;
+  float FallChktime = 0;      // seconds neither on ground nor on a ladder
+  float JumprestTime = 0;     // jump cooldown left
+  float AddSpeed = 0;         // survivor escape boost left
+  float ZombieItemSpeed = 0;  // zombie speed-up left
 
   void setJoystic(int mode) { JoysticMode = mode; }
 };
