@@ -2,33 +2,46 @@
 // The avatar's animation exit behaviours: leaving an action's state lowers the flag that
 // raised it, so each action plays once per raise. Registered by name with the animation
 // library; the controllers name them on their states.
+#include <string>
+
 #include "platform/animation.h"
 
-class Ani_Heal_Exit : public animation::StateBehaviour {
+// Lowers one bool parameter of the animator that left the state.
+class LowerFlagOnExit : public animation::StateBehaviour {
  public:
-  void OnStateExit(animation::Animator& animator) override { animator.SetBool("Heal", false); }
+  explicit LowerFlagOnExit(std::string flag) : flag_(std::move(flag)) {}
+  void OnStateExit(animation::Animator& animator) override { animator.SetBool(flag_, false); }
+
+ private:
+  std::string flag_;
 };
 
-class Ani_Heal2_Exit : public animation::StateBehaviour {
+class Ani_Heal_Exit : public LowerFlagOnExit {
  public:
-  void OnStateExit(animation::Animator& animator) override { animator.SetBool("Heal2", false); }
+  Ani_Heal_Exit() : LowerFlagOnExit("Heal") {}
 };
 
-class Ani_HitExit : public animation::StateBehaviour {
+class Ani_Heal2_Exit : public LowerFlagOnExit {
  public:
-  void OnStateExit(animation::Animator& animator) override { animator.SetBool("Hit", false); }
+  Ani_Heal2_Exit() : LowerFlagOnExit("Heal2") {}
 };
 
-class Ani_JumpExit : public animation::StateBehaviour {
+class Ani_HitExit : public LowerFlagOnExit {
  public:
-  void OnStateExit(animation::Animator& animator) override { animator.SetBool("Jump", false); }
+  Ani_HitExit() : LowerFlagOnExit("Hit") {}
 };
 
-class Ani_Zombie_Attack : public animation::StateBehaviour {
+class Ani_JumpExit : public LowerFlagOnExit {
  public:
-  void OnStateExit(animation::Animator& animator) override { animator.SetBool("Attack", false); }
+  Ani_JumpExit() : LowerFlagOnExit("Jump") {}
 };
 
+class Ani_Zombie_Attack : public LowerFlagOnExit {
+ public:
+  Ani_Zombie_Attack() : LowerFlagOnExit("Attack") {}
+};
+
+// A pick-up ends in the normal motion.
 class Ani_Pickup : public animation::StateBehaviour {
  public:
   void OnStateExit(animation::Animator& animator) override { animator.SetInteger("MotionType", 0); }

@@ -2,17 +2,6 @@
 
 #include <cmath>
 
-void AnimatorView::Awake() {
-  if (auto* view = gameObject().GetComponent<network::NetworkView>()) {
-    view_ = view;
-    view->AddObserver(*this);
-  }
-}
-
-void AnimatorView::OnDestroy() {
-  if (view_) view_->RemoveObserver(*this);
-}
-
 void AnimatorView::WriteState(network::ObjectState& state) {
   const animation::Controller* controller = ani ? ani->GetController() : nullptr;
   if (!controller) return;

@@ -43,17 +43,6 @@ float RoundTo(float value, int decimals) {
   return static_cast<float>(std::round(static_cast<double>(value) * scale) / scale);
 }
 
-void Player_Position::Awake() {
-  if (auto* view = gameObject().GetComponent<network::NetworkView>()) {
-    view_ = view;
-    view->AddObserver(*this);
-  }
-}
-
-void Player_Position::OnDestroy() {
-  if (view_) view_->RemoveObserver(*this);
-}
-
 void Player_Position::Start() {
   oldPosition = m_NetworkPosition = gameObject().Position();
   recivey = gameObject().Rotation().EulerAngles().y;  // no turn before the first update

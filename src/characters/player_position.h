@@ -8,12 +8,11 @@
 //   normal mode: (velocity x to 0.1, yaw to 1 degree, velocity z to 0.1), position to 0.01
 //   grab mode:   (-90, yaw to 1 degree, the victim's network id), the victim's position to
 //                0.1 with y lowered by 0.1
-#include "platform/engine.h"
-#include "platform/network.h"
+#include "characters/stream_observer.h"
 
 class Player_Controller;
 
-class Player_Position : public engine::Component, public network::StateObserver {
+class Player_Position : public StreamObserver {
  public:
   static constexpr float kGrabMarker = -90;
   static constexpr float kMaxLag = 0.3f;
@@ -38,10 +37,8 @@ class Player_Position : public engine::Component, public network::StateObserver 
   float attacktime = 2;
   engine::Ref<engine::GameObject> AttackTarget;
 
-  void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
   // The stream's updates per second, as the service reports them.
   void serialize();
@@ -59,8 +56,6 @@ class Player_Position : public engine::Component, public network::StateObserver 
   void Turn(float dt);
   void Follow(float dt);
   bool Owned() const;
-
-  engine::Ref<network::NetworkView> view_;
 };
 
 // Rounding to n decimals (to2, to1, to0), culture-neutral.
