@@ -1,6 +1,8 @@
 #include "app/autoplay.h"
 
+#include "controls/controll_manager.h"
 #include "core/main_manager.h"
+#include "platform/input.h"
 #include "match/game_manager.h"
 #include "platform/widgets.h"
 #include "profile/info_manager.h"
@@ -23,8 +25,34 @@ void Autoplay::Start() {
 }
 
 void Autoplay::Act() {
+  Walk();
   if (NameSelf() || CloseDialog()) return;
   PressStart();
+}
+
+void Autoplay::Walk() {
+  ControllManager* controll = MainManager::Get(&MainManager::Controll);
+  engine::GameObject* avatar = controll ? controll->PC.Get() : nullptr;
+  input::Input& in = input::Current();
+  if (!avatar) {
+    walking_.Reset();
+    in.SetStick({});
+    return;
+  }
+  if (walking_.Get() != avatar) {
+    walking_ = avatar;
+    polls_ = 0;
+    walkedFrom_ = avatar->Position().x;
+  }
+  if (polls_ > 0 && polls_ % kWalkPolls == 0) {
+    engine::LogInfo("autoplay: the avatar walked ", avatar->Position().x - walkedFrom_, " along x");
+    walkedFrom_ = avatar->Position().x;
+  }
+  in.SetStick({(polls_ / kWalkPolls) % 2 == 0 ? 1.f : -1.f, 0});
+  if (++polls_ % kJumpPolls == 0) {
+    for (auto panel : {controll->HumanButtons, controll->ZombieButtons})
+      if (widgets::Button* jump = ActiveButton(panel ? panel->Find("JumpButton") : nullptr)) Tap(*jump);
+  }
 }
 
 bool Autoplay::Tap(widgets::Button& button) {

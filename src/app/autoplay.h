@@ -3,6 +3,8 @@
 // what a player would tap. It names itself in the first-nickname window with a name from
 // the bot-name list, closes a dialog that waits for its button, and presses the lobby's
 // Start once. Taps go through the widgets' hit test, so a covered button is not reached.
+// In play it holds the stick, as a thumb would, walking its avatar one way and then the other,
+// and taps the jump button now and then; without an avatar it lets the stick go.
 #include "platform/engine.h"
 
 namespace widgets {
@@ -15,6 +17,9 @@ class Autoplay : public engine::Component {
   // The first Start comes this long after the scene began, at a fixed point of the simulated
   // clock: a nickname answer that takes a little longer does not move the round.
   static constexpr double kStartAfter = 6;
+  static constexpr int kWalkPolls = 4;  // polls before the walk turns round
+  static constexpr int kJumpPolls = 5;  // polls between two jumps
+
 
   void Start() override;
   // One look at the screen and at most one tap.
@@ -26,8 +31,12 @@ class Autoplay : public engine::Component {
   bool NameSelf();
   bool CloseDialog();
   bool PressStart();
+  void Walk();
   // Taps the button where it shows; false when something else is on top of it.
   bool Tap(widgets::Button& button);
   double startedAt_ = 0;
   bool started_ = false;
+  engine::Ref<engine::GameObject> walking_;  // the avatar being walked
+  int polls_ = 0;
+  float walkedFrom_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "controls/controll_manager.h"
+#include "controls/joystick.h"
 #include "core/main_manager.h"
 #include "core/server_connect_code.h"
 #include "lobby/server_manager.h"
@@ -238,6 +240,45 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
+}
+
+// A round button of the controls with the fill that shows its cooldown.
+widgets::Button& ControlButton(Layout& l, GameObject& panel, const char* name, float x, float y, int size,
+                               ControllManager* controll, const char* handler,
+                               engine::Ref<widgets::Sprite>* fill = nullptr) {
+  auto& b = l.Button(name, panel, x, y, size, size, kScreenDepth + 11);
+  if (fill) *fill = &l.Sprite("Fill", b.gameObject(), 0, 0, size, size, "cooldown_fill", kScreenDepth + 12);
+  if (fill) (*fill)->SetFillAmount(0);
+  if (controll) b.AddOnClick(widgets::Action::Method(*controll, handler));
+  return b;
+}
+
+// The on-screen controls: the stick on the left, each side's buttons on the right (the
+// spectator's panel takes its buttons with the actions).
+void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManager* controll) {
+  GameObject& panel = l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
+  m.ControllerPanel = &panel;
+  GameObject& stickObject = l.Object("Joystick", &panel, -470, -190);
+  auto& stick = stickObject.AddComponent<Joystick>();
+  stick.Pad = &l.Sprite("Pad", stickObject, 0, 0, 220, 220, "stick_pad", kScreenDepth + 11);
+  stick.Knob = &l.Sprite("Knob", stick.Pad->gameObject(), 0, 0, 90, 90, "stick_knob", kScreenDepth + 12);
+
+  GameObject& human = l.Panel("HumanButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
+  GameObject& zombie = l.Panel("ZombieButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
+  GameObject& spector = l.Panel("SpectorButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
+  engine::Ref<widgets::Sprite> humanFill, zombieFill, upFill;
+  ControlButton(l, human, "JumpButton", 510, -200, 150, controll, "Jump", &humanFill);
+  ControlButton(l, human, "SitButton", 350, -260, 100, controll, "Sit");
+  ControlButton(l, zombie, "JumpButton", 510, -200, 150, controll, "Jump", &zombieFill);
+  ControlButton(l, zombie, "UpJumpButton", 510, -30, 110, controll, "UpJump", &upFill);
+  for (GameObject* p : {&human, &zombie, &spector}) p->SetActive(false);
+  if (!controll) return;
+  controll->HumanButtons = &human;
+  controll->ZombieButtons = &zombie;
+  controll->SpectorButtons = &spector;
+  controll->HumanJumpFill = humanFill;
+  controll->ZombieJumpFill = zombieFill;
+  controll->ZombieUpJumpFill = upFill;
 }
 
 void BuildTimerAndStatus(Layout& l, GameObject& ui, UIManager& m) {
@@ -509,7 +550,7 @@ engine::GameObject& BuildInterface(engine::World& world, MainManager& hub, const
   BuildTopPanel(l, ui, m);
   BuildLobbyPanel(l, ui, m);
   BuildGamePanel(l, ui, m);
-  m.ControllerPanel = &l.Panel("ControllerPanel", &ui, 0, 0, 1280, 720, kScreenDepth + 10);
+  BuildControllerPanel(l, ui, m, hub.Controll.Get());
   BuildTimerAndStatus(l, ui, m);
   BuildChat(l, ui, m);
   BuildAlerts(l, ui, m);

@@ -4,10 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "app/game_world.h"
 #include "app/options.h"
+#include "controls/keyboard_controls.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "platform/input.h"
@@ -61,9 +63,28 @@ void FeedTouches(engine::World& world, window::Window& win) {
   });
 }
 
+// Arrows or WASD are the stick, Space the jump button.
+void FeedControlKeys(window::Window& win) {
+  auto keys = std::make_shared<KeyboardControls>();
+  win.SetControlKeyListener([keys](const window::ControlKeyEvent& e) {
+    using From = window::ControlKeyEvent::Key;
+    using To = KeyboardControls::Key;
+    To key = To::Jump;
+    switch (e.key) {
+      case From::Left: key = To::Left; break;
+      case From::Right: key = To::Right; break;
+      case From::Up: key = To::Up; break;
+      case From::Down: key = To::Down; break;
+      case From::Space: key = To::Jump; break;
+    }
+    ApplyKey(*keys, key, e.down);
+  });
+}
+
 void RunWindow(engine::World& world, window::Window& win, const app::Options& o) {
   win.SetBackHandler(OnBack);
   FeedTouches(world, win);
+  FeedControlKeys(win);
   while (win.PumpEvents() && !gStopRequested) {
     if (o.seconds && world.RealTime() + 1e-9 >= *o.seconds) break;
     world.Step(win.NextFrameDelta());

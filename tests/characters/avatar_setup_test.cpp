@@ -160,11 +160,12 @@ TEST_F(AvatarSetup, FallsKillOnlyInPlayAndOnlyOffTheGround) {
   }
   EXPECT_TRUE(pc.Alive) << "outside the play phase nothing dies";
   EXPECT_TRUE(bot.Alive);
+  // Back on the floor before play starts: its own repeating check may come in any frame.
+  bot.gameObject().SetPosition(kFloor);
   StartPlay();
   pc.Check1();
   EXPECT_FALSE(pc.Alive) << "below -10 in play";
   EXPECT_EQ(pc.gameObject().Parent(), hub()->L_PlayerGC.Get());
-  bot.gameObject().SetPosition(kFloor);
   bot.Check1();
   EXPECT_TRUE(bot.Alive);
   bot.ani->SetBool("Alive", false);  // a bot stuck in its death animation

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "controls/name_view_camera.h"
 #include "controls_world.h"
 #include "platform/physics.h"
 
@@ -191,6 +192,22 @@ TEST_F(ControlsWorld, TheSpectatorButtonPicksBothSidesButSkipsALoneSecretSurvivo
   camera->getFollow(true);
   EXPECT_EQ(camera->Follow.Get(), &open);
   EXPECT_FLOAT_EQ(camera->ftime, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlsWorld, ANameLabelTurnedWithItsAvatarIsSetBackToFaceTheCamera) {
+  engine::GameObject& avatar = world.CreateObject("Avatar");
+  engine::GameObject& label = world.CreateObject("NameText", &avatar);
+  label.AddComponent<NameViewCamera>();
+  avatar.SetRotation(engine::Quat::Euler(0, 90, 0));
+  Steps(1);
+  EXPECT_LT(engine::Quat::Angle(label.Rotation(), engine::Quat::Identity()), 0.1f);
+  avatar.SetRotation(engine::Quat::Euler(0, 270, 0));
+  Steps(1);
+  EXPECT_LT(engine::Quat::Angle(label.Rotation(), engine::Quat::Identity()), 0.1f);
 }
 
 }  // namespace

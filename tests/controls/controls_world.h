@@ -36,12 +36,14 @@ class ControlsWorld : public ::testing::Test {
     hub->Camera = camera;
   }
 
-  // An avatar of a side, standing at a point; not driven by anything.
+  // A player of a side standing at a point, as the camera sees players: a child of the side's
+  // container. Its set-up is left out (the component stays off), so it stays where it is put.
   Player_Controller& Standing(PlayerTeam side, engine::Vec3 at, bool secret = false) {
     bool zombie = side == PlayerTeam::Zombie;
     engine::GameObject& o = world.CreateObject(zombie ? "Zombie" : "Survivor", zombie ? hub->L_Zombie.Get() : hub->L_Human.Get());
     o.SetPosition(at);
     auto& pc = o.AddComponent<Player_Controller>();
+    pc.SetEnabled(false);
     pc._team = side;
     pc.Secret = secret;
     return pc;

@@ -35,4 +35,12 @@ if [ "$ends" -lt 4 ]; then
   echo "FAIL: $ends rounds ended in $seconds s, at least 4 expected"
   exit 1
 fi
-echo "PASS: $ends rounds, $phases phase changes, the same lines twice"
+# The player's own avatar walks with the stick that autoplay holds.
+walks=$(sed -n 's/^.*autoplay: the avatar walked \(-\{0,1\}[0-9.]*\) along x.*$/\1/p' "$work/out1" |
+  awk '{ d = $1 < 0 ? -$1 : $1 } d >= 1 { n++ } END { print n + 0 }')
+if [ "$walks" -lt 1 ]; then
+  echo "FAIL: the local avatar never walked a unit with the injected stick"
+  grep 'autoplay:' "$work/out1" | head -20
+  exit 1
+fi
+echo "PASS: $ends rounds, $phases phase changes, the same lines twice, $walks walks of the local avatar"

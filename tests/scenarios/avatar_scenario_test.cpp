@@ -284,7 +284,7 @@ TEST(AvatarRound, EveryPlayerAndBotOfARoundHasAnAvatarStandingOnTheStageOnEveryC
   for (int i = 0; i < 2; ++i) EXPECT_EQ(LivingAvatars(room, i).size(), LivingAvatars(room, 0).size());
   room.RunFor(3);
   // A spawn point may lie beside a narrower floor: such an avatar falls and dies on its
-  // owner. Every other one stands, on both clients.
+  // owner. Every other one stands (or holds on to a ladder), on both clients.
   std::vector<Player_Controller*> standing = LivingAvatars(room, 0);
   EXPECT_GE(standing.size(), 6u);
   int players = 0;
@@ -301,7 +301,10 @@ TEST(AvatarRound, EveryPlayerAndBotOfARoundHasAnAvatarStandingOnTheStageOnEveryC
       EXPECT_EQ(pc->NameText->text.rfind("Lv.", 0), 0u);
       engine::Vec3 at = pc->gameObject().Position();
       auto ground = physics.Raycast(at + engine::Vec3{0, 0.5f, 0}, {0, -1, 0}, 0.6f, physics.GetMask({"Land"}));
-      EXPECT_TRUE(ground) << "standing at " << at.x << ", " << at.y;
+      // A player's own avatar that spawned on a ladder holds on to it (no gravity there); the
+      // animator's "MotionType" 1 says so on every client.
+      bool onLadder = pc->ani->GetInteger("MotionType") == 1;
+      EXPECT_TRUE(ground || onLadder) << "standing at " << at.x << ", " << at.y;
       players += i == 0 && !pc->AI;
     }
   }
