@@ -28,8 +28,10 @@ AICollider& Probe(engine::GameObject& root, Player_AI& ai, const char* name, eng
 void BuildBotAddOn(engine::GameObject& root) {
   auto& ai = root.AddComponent<Player_AI>();
   ai.Foward = &Probe(root, ai, "Foward", {0, kProbeHeight, 0.6f});
-  ai.Left = &Probe(root, ai, "Left", {-0.6f, kProbeHeight, 0.1f});
-  ai.Right = &Probe(root, ai, "Right", {0.6f, kProbeHeight, 0.1f});
+  // The side probes sit a little behind the bot, so that what blocks its way ahead does
+  // not also block its ways aside.
+  ai.Left = &Probe(root, ai, "Left", {-0.75f, kProbeHeight, -0.1f});
+  ai.Right = &Probe(root, ai, "Right", {0.75f, kProbeHeight, -0.1f});
 }
 
 }  // namespace
