@@ -6,6 +6,7 @@
 #include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
 #include "characters/player_motion.h"
+#include "characters/round_state.h"
 #include "characters/steering_math.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
@@ -152,8 +153,7 @@ void Player_AI::DecideClimb() {
 }
 
 void Player_AI::Moving(float speedSq) {
-  GameManager* game = CurrentGame();
-  bool lastMinute = game && game->a60sec;
+  bool lastMinute = round_state::LastMinute();
   if (Zombie()) SetSpeed(lastMinute ? 2 : 1);
   else SetSpeed(Health() < StaticManager::InjuredHP ? 0.2f : 1);
   stoptime = 0;
@@ -303,8 +303,7 @@ void Player_AI::Walk(float dt) {
 }
 
 float Player_AI::ThrustSize() const {
-  GameManager* game = CurrentGame();
-  bool lastMinute = game && game->a60sec;
+  bool lastMinute = round_state::LastMinute();
   float weak = Health() < kWeakHP ? movespeed * kInjuredThrust : movespeed;
   if (!Zombie()) return weak;
   if (!OnGround() && laddertime <= 0.2f) return weak;

@@ -3,6 +3,7 @@
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "characters/player_zombie.h"
+#include "characters/round_state.h"
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
@@ -18,16 +19,6 @@ constexpr float kHitEffectSeconds = 1.5f;
 constexpr float kHitEffectHeight = 1.2f;
 constexpr float kEscapeBoost = 3.5f;
 constexpr int kNoKiller = -9;
-
-bool PlayPhaseRunning() {
-  GameManager* game = CurrentGame();
-  return game && game->GameStart;
-}
-
-bool LastMinute() {
-  GameManager* game = CurrentGame();
-  return game && game->a60sec;
-}
 
 int RollDamage(int min, int max) {
   GameManager* game = CurrentGame();
@@ -61,7 +52,7 @@ Player_Controller* Player_Controller::Attacker(int id, const engine::CallInfo& i
 }
 
 void Player_Controller::Deal(const std::string&, int id, int, const engine::CallInfo& info) {
-  if (!PlayPhaseRunning()) return;
+  if (!round_state::PlayPhaseRunning()) return;
   Player_Controller* attacker = Attacker(id, info);
   if (!attacker) return;
   ShowHitEffect(gameObject());
@@ -76,16 +67,16 @@ void Player_Controller::TakeGrab(const Player_Controller& attacker) {
     if (mm && mm->Controll) mm->Controll->AddSpeed = kEscapeBoost;
   }
   int roll = RollDamage(combat_rules::kGrabRollMin, combat_rules::kGrabRollMax);
-  int d = combat_rules::GrabDamage(roll, motionType == AvatarMotion::Sit, LastMinute(),
+  int d = combat_rules::GrabDamage(roll, motionType == AvatarMotion::Sit, round_state::LastMinute(),
                                    combat_rules::AttackBonus(attacker.Grade));
   if (HP && HP->addHP(-d, !AI) <= 0) Dead(attacker.PlayerName, attacker.pv ? attacker.pv->ViewId() : kNoKiller);
 }
 
 void Player_Controller::DealFire(const std::string& name, int id) {
-  if (!_mine || !PlayPhaseRunning()) return;
+  if (!_mine || !round_state::PlayPhaseRunning()) return;
   if (LocalPlayers()) PlayHitSound();
   if (ani) ani->SetBool("Hit", true);
-  bool lastMinute = LastMinute();
+  bool lastMinute = round_state::LastMinute();
   int roll = lastMinute ? RollDamage(combat_rules::kLastMinuteFireRollMin, combat_rules::kLastMinuteFireRollMax)
                         : RollDamage(combat_rules::kFireRollMin, combat_rules::kFireRollMax);
   bool holding = Zombie && Zombie->TargetPC;

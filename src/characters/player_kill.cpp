@@ -5,6 +5,7 @@
 #include "characters/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
+#include "characters/round_state.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "match/game_phases.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr float kDeathLineSeconds = 4;
 constexpr float kZombieSpeedUp = 5.5f;
-
-GameStart* PlayPhase() {
-  GameManager* game = CurrentGame();
-  return game ? game->GameStart.Get() : nullptr;
-}
 
 int ViewIdOf(const engine::GameObject* avatar) {
   auto* view = avatar ? avatar->GetComponent<network::NetworkView>() : nullptr;
@@ -59,7 +55,7 @@ void CreditKill(Player_Controller& killer, const GameStart& play) {
 
 void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallInfo& info) {
   if (!SentByOwner(info, "DeadRPC")) return;
-  GameStart* play = PlayPhase();
+  GameStart* play = round_state::PlayPhase();
   const std::string* killname = o.size() == 2 ? o[0].Get<std::string>() : nullptr;
   const int* killid = o.size() == 2 ? o[1].Get<int>() : nullptr;
   if (!play || !killname || !killid || deathShown_) return;
@@ -91,12 +87,12 @@ void Player_Controller::ShowDeathLines(const std::string& killname, int killid) 
 }
 
 void Player_Controller::KillAlert(int kill, const engine::CallInfo& info) {
-  if (!SentByOwner(info, "KillAlert") || !PlayPhase()) return;
+  if (!SentByOwner(info, "KillAlert") || !round_state::PlayPhase()) return;
   std::string line = text::Format(LangManager::Text("tuser"), PlayerName) + LangManager::Text(combat_rules::StreakKey(kill));
   ShowAlert(&UIManager::TopInfoText, line, kDeathLineSeconds);
 }
 
 void Player_Controller::SpeedUpEffect(const engine::CallInfo& info) {
-  if (!SentByOwner(info, "SpeedUpEffect") || !PlayPhase()) return;
+  if (!SentByOwner(info, "SpeedUpEffect") || !round_state::PlayPhase()) return;
   if (const engine::Prefab* effect = world().LoadPrefab(kZombieSpeedUpEffectPath)) world().Instantiate(*effect, &gameObject());
 }

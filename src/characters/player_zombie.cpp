@@ -4,6 +4,7 @@
 #include "characters/combat_rules.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
+#include "characters/round_state.h"
 #include "characters/steering_math.h"
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
@@ -14,15 +15,10 @@ namespace {
 
 constexpr int kLastMinuteClock = 66;
 
-bool PlayPhaseRunning() {
-  GameManager* game = CurrentGame();
-  return game && game->GameStart;
-}
-
 }  // namespace
 
 Player_Controller* Player_Zombie::Grabbable(engine::Collider& other) const {
-  if (!PC || !PC->_mine || !PlayPhaseRunning() || !active) return nullptr;
+  if (!PC || !PC->_mine || !round_state::PlayPhaseRunning() || !active) return nullptr;
   if (!other.gameObject().CompareTag(kPlayerTag)) return nullptr;
   auto* target = other.gameObject().GetComponent<Player_Controller>();
   if (!target || target == PC.Get() || target->_team != PlayerTeam::Human) return nullptr;
