@@ -77,6 +77,10 @@ void Player_AI::Start() {
   InvokeRepeating("Checking2", Draw(0, static_cast<float>(kChecking2Rate)), kChecking2Rate);
 }
 
+// Its death is decided on its owner; a copy learns it from the animator, which the stream
+// carries, so a copy that a new master takes over never steers a dead bot.
+bool Player_AI::Living() const { return PC && PC->Alive && !(PC->ani && !PC->ani->GetBool("Alive")); }
+
 bool Player_AI::Zombie() const { return PC && PC->_team == PlayerTeam::Zombie; }
 int Player_AI::Health() const { return PC && PC->HP ? PC->HP->HP : 0; }
 bool Player_AI::OnGround() const { return PC && PC->Land && PC->Land->isLand; }
@@ -104,7 +108,7 @@ void Player_AI::getTargetPos() {
 // ---- the decision tick -----------------------------------------------------------------------
 
 void Player_AI::Checking() {
-  if (!PC || !PC->Alive || !PC->rb) return;
+  if (!Living() || !PC->rb) return;
   if (!Master()) {
     if (!PC->rb->IsKinematic()) {
       PC->rb->SetKinematic(true);
@@ -189,7 +193,7 @@ void Player_AI::Aim() {
 // ---- the senses tick -------------------------------------------------------------------------
 
 void Player_AI::Checking2() {
-  if (!PC || !PC->Alive || !Master()) return;
+  if (!Living() || !Master()) return;
   if (Zombie()) Chase();
   else Flee();
 }
@@ -230,7 +234,7 @@ void Player_AI::Thrust(engine::Vec3 velocityChange) {
 }
 
 void Player_AI::Jump() {
-  if (!PC || !PC->Alive || !OnGround() || PC->motionType != AvatarMotion::none || JumprestTime > 0) return;
+  if (!Living() || !OnGround() || PC->motionType != AvatarMotion::none || JumprestTime > 0) return;
   if (Health() < kJumpLeastHP) {
     JumprestTime = 1;
     return;
@@ -259,7 +263,7 @@ void Player_AI::ZombieJump2() { Thrust(Side() * 14.5f); }
 // ---- steering, every physics step ------------------------------------------------------------
 
 void Player_AI::FixedUpdate() {
-  if (!PC || !PC->Alive || !PC->rb || PC->rb->IsKinematic() || !Master()) return;
+  if (!Living() || !PC->rb || PC->rb->IsKinematic() || !Master()) return;
   float dt = static_cast<float>(engine::World::kFixedDeltaTime);
   GameManager* game = CurrentGame();
   if (game && (game->GameReady || game->GameStart)) Steer(dt);

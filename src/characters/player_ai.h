@@ -66,6 +66,7 @@ class Player_AI : public engine::Component {
   const engine::MethodTable& Methods() const override;
 
  private:
+  bool Living() const;
   bool Zombie() const;
   int Health() const;
   bool OnGround() const;

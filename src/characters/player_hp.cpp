@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "characters/player_controller.h"
 #include "match/match_hub.h"
@@ -19,7 +20,7 @@ int Player_HP::addHP(int hp, bool mine) {
 }
 
 int Player_HP::addHP(float hp, bool mine) {
-  if (!(hp == hp)) return HP;  // NaN adds nothing
+  if (std::isnan(hp)) return HP;  // NaN adds nothing
   return addHP(static_cast<int>(std::clamp(hp, -1e9f, 1e9f)), mine);
 }
 

@@ -125,7 +125,9 @@ TEST_F(Bots, TheJumpTable) {
     EXPECT_EQ(ai.IsInvoking("ZombieJump2"), c.second.x != 0);
     before = bot.rb->PendingVelocityChange();
     ai.ZombieJump2();
-    if (c.second.x != 0) EXPECT_NEAR((bot.rb->PendingVelocityChange() - before).x, c.second.x, 1e-4);
+    if (c.second.x != 0) {
+      EXPECT_NEAR((bot.rb->PendingVelocityChange() - before).x, c.second.x, 1e-4);
+    }
     RunFor(0.75);
     EXPECT_FALSE(bot.ani->GetBool("Jump"));
     engine::Destroy(&wall);

@@ -21,6 +21,7 @@
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
 #include "world/effect_lifetimes.h"
+#include "world/stage_resources.h"
 
 namespace scenario {
 namespace {
@@ -82,12 +83,12 @@ class CombatScenario : public ::testing::Test {
     return view ? view->gameObject().GetComponent<Player_Controller>() : nullptr;
   }
   void Heal() {
-    for (int i = 0; i < kClients; ++i)
+    for (int i = first; i < kClients; ++i)
       for (Player_Controller* a : All(i))
         if (a->_mine) a->HP->HP = 100;
   }
   void Record() {
-    for (int i = 0; i < kClients; ++i) {
+    for (int i = first; i < kClients; ++i) {
       UIManager& ui = *room.Hub(i).UI;
       for (auto line : {&UIManager::AlertText, &UIManager::AlertText2, &UIManager::TopInfoText}) {
         const std::string& now = (ui.*line)->UL->Text();
@@ -105,6 +106,7 @@ class CombatScenario : public ::testing::Test {
   bool HasLine(int i, const std::string& prefix) { return !room.LinesStarting(i, prefix).empty(); }
 
   GameRoom room;
+  int first = 0;  // the clients before it have left
   bool guard = true;
   std::array<std::map<const UI_AlertText*, std::vector<std::string>>, kClients> shown;
 };
@@ -114,7 +116,9 @@ TEST_F(CombatScenario, AZombieKillsTheLastSurvivorAndTheZombiesWinOnEveryClient)
   ASSERT_TRUE(Run([&] { return Game(0).GameTime <= 120; }, 120)) << "80 s of play, so that a win pays";
   for (int i = 1; i < kClients; ++i)
     for (Player_Controller* a : All(i))
-      if (a->AI) EXPECT_TRUE(a->rb->IsKinematic()) << "client " << i;
+      if (a->AI) {
+        EXPECT_TRUE(a->rb->IsKinematic()) << "client " << i;
+      }
 
   // The last survivor: a player's when there is one.
   std::vector<Player_Controller*> survivors = Side(0, PlayerTeam::Human);
@@ -239,6 +243,45 @@ TEST_F(CombatScenario, CallsForgedByAClientOwningNeitherSideChangeNothing) {
   send(zombieOwner, victimId, "Deal", {zombieName, zombieId, 1000});
   EXPECT_EQ(victim()->HP->HP, 100 - 40 - grade * 3);
   Game(victimOwner).ScriptRandom(nullptr);
+}
+
+TEST_F(CombatScenario, TheNextMasterFinishesADeadBotsCountDownAndSteersTheLivingBots) {
+  // Two bots of the master's on a floor of their own, the same on every client.
+  const engine::Vec3 floorAt{500, 0, 0};
+  for (int i = 0; i < kClients; ++i) {
+    engine::World::Scope scope(room.World(i));
+    engine::GameObject& floor = room.World(i).CreateObject("Floor");
+    floor.SetLayer(kLandLayer);
+    floor.SetPosition(floorAt + engine::Vec3{0, -0.25f, 0});
+    floor.AddComponent<engine::BoxCollider>().SetSize({200, 0.5f, 10});
+  }
+  std::vector<Player_Controller*> bots;
+  for (float x : {0.0f, 6.0f}) {
+    engine::World::Scope scope(room.World(0));
+    network::CreationData data{false, true, "Bot", 1, 0, 0, 0, 1, false};
+    engine::GameObject* bot =
+        room.Net(0).InstantiateRoomObject(Player_Controller::kHumanPath, floorAt + engine::Vec3{x, 0, 0}, {}, 0, data);
+    ASSERT_NE(bot, nullptr);
+    bots.push_back(bot->GetComponent<Player_Controller>());
+  }
+  Run([] { return false; }, 1);
+  int dead = bots[0]->pv->ViewId(), living = bots[1]->pv->ViewId();
+  {
+    engine::World::Scope scope(room.World(0));
+    bots[0]->Dead("", -9);
+  }
+  Run([] { return false; }, 0.5);  // "DeadRPC" reaches the others
+  ASSERT_TRUE(Copy(1, dead));
+  EXPECT_EQ(Copy(1, dead)->gameObject().Parent(), room.Hub(1).L_PlayerGC.Get());
+  EXPECT_TRUE(Copy(1, living)->rb->IsKinematic());
+  room.Remove(0);  // the master leaves during the count-down
+  first = 1;
+  // The count-down goes on where it was: 3 s after the death, not 3 s after the new master
+  // notices it.
+  EXPECT_TRUE(Run([&] { return !Copy(1, dead) && !Copy(2, dead); }, 2.7)) << "destroyed by the next master";
+  int master = room.Net(1).IsMasterClient() ? 1 : 2;
+  EXPECT_TRUE(Run([&] { return !Copy(master, living)->rb->IsKinematic(); }, 1)) << "the new master steers it";
+  EXPECT_TRUE(Copy(3 - master, living)->rb->IsKinematic());
 }
 
 }  // namespace
