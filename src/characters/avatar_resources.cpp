@@ -4,7 +4,7 @@
 #include "characters/animator_view.h"
 #include "characters/name_tag_view.h"
 #include "characters/name_text_3d.h"
-#include "characters/player_ai.h"
+#include "characters/combat_resources.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
@@ -131,6 +131,5 @@ void RegisterAvatarResources(engine::World& world) {
   world.RegisterPrefab(Player_Controller::kHumanPath, [](engine::GameObject& root) { BuildAvatar(root, false); });
   world.RegisterPrefab(Player_Controller::kZombiePath, [](engine::GameObject& root) { BuildAvatar(root, true); });
   world.RegisterPrefab(Player_Controller::kAddZombiePath, BuildGrabAddOn);
-  world.RegisterPrefab(Player_Controller::kAddAIPath,
-                       [](engine::GameObject& root) { root.AddComponent<Player_AI>(); });
+  RegisterCombatResources(world);
 }

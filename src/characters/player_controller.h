@@ -111,13 +111,23 @@ class Player_Controller : public engine::Component {
   // ground kill it.
   void CheckLand();
 
-  // The avatar's death, decided on its owner (killid -9: no killer): it leaves the living
-  // for L_PlayerGC and is destroyed through the network 3 s later. The death's rewards,
-  // alerts and spectator view come with the combat code.
-  void Dead(const std::string& killname, int killid);
-  void DeadDestroy();
+  // ---- health, death and kill credit (player_damage.cpp, player_death.cpp, player_kill.cpp)
+  // "Deal", sent to all by a grabbing zombie's owner on the victim. Counted only from the
+  // owner of a living zombie avatar named by id, during play; the bonus comes from this
+  // client's copy of that zombie's grade, whatever the call carries.
+  void Deal(const std::string& name, int id, int addpow, const engine::CallInfo& info);
   // A fire area's burn, called directly on a zombie owned here; name and id are the thrower's.
   void DealFire(const std::string& name, int id);
+  // The avatar's death, decided on its owner (killid -9: no killer): it leaves the living
+  // for L_PlayerGC at once, every client is told, the local player becomes a spectator and
+  // the avatar is destroyed through the network 3 s later.
+  void Dead(const std::string& killname, int killid);
+  // Every second from 1 s after the death; the third call destroys the avatar.
+  void DeadRepeating();
+  // Remote calls the avatar's owner sends to all: o = [killer name, killer id].
+  void DeadRPC(const engine::ValueList& o, const engine::CallInfo& info);
+  void KillAlert(int kill, const engine::CallInfo& info);
+  void SpeedUpEffect(const engine::CallInfo& info);
 
   // Remote calls, sent by the avatar's owner to all.
   void Emoticon(int em, const engine::CallInfo& info);
@@ -149,11 +159,15 @@ class Player_Controller : public engine::Component {
   void SetUpOwned();
   void SetUpRemote();
   void ShowGradeBadge();
-  double lastThrowTime = -1e9;  // when this client last made a bottle of this avatar
-  double lastEmoticonTime = -1e9;  // when this client last showed an emoticon of this avatar
   void SpawnBottle(const char* resource, const engine::ValueList& o, const engine::CallInfo& info, bool fire);
   bool SentByOwner(const engine::CallInfo& info, const char* call) const;
+  Player_Controller* Attacker(int id, const engine::CallInfo& info) const;
+  void TakeGrab(const Player_Controller& attacker);
+  void ShowDeathLines(const std::string& killname, int killid);
   void PlayEvent(const audio::ClipRef& clip, float limit, float volume, float min, float max);
 
   AvatarCreation creation_;
+  bool deathShown_ = false;  // "DeadRPC" has been taken
+  double lastThrowTime = -1e9;     // when this client last made a bottle of this avatar
+  double lastEmoticonTime = -1e9;  // when this client last showed an emoticon of this avatar
 };

@@ -1,7 +1,6 @@
 #pragma once
-// The avatar's health. Damage, healing and death are decided on the avatar's owner; this is
-// the holder the movement, the state stream and the set-up read. Regeneration, damage and
-// the death's consequences come with the combat code.
+// The avatar's health. Damage and healing are applied only on the avatar's owner; the other
+// clients learn the outcome through the avatar's remote calls and its state stream.
 #include "platform/engine.h"
 
 class Player_Controller;
@@ -9,6 +8,9 @@ class Player_Controller;
 class Player_HP : public engine::Component {
  public:
   static constexpr int kMaxHP = 100;
+  static constexpr int kHeal2Ticks = 20;
+  static constexpr int kHeal2PerTick = 2;
+  static constexpr double kHeal2Seconds = 0.9;
 
   engine::Ref<Player_Controller> PC;
   int HP = kMaxHP;   // never above 100; no lower bound
@@ -24,9 +26,13 @@ class Player_HP : public engine::Component {
   // Starts the strong heal's regeneration: 20 ticks of 2 health, 0.9 s apart. A second start
   // while one runs resets the count and runs a second chain beside the first.
   void setHeal2();
+  // One regeneration tick (a delayed call).
+  void Heal();
 
-  // The health bar starts full for the local player's own avatar.
+  // The local player's own avatar starts the health bar full.
   void Start() override;
+
+  const engine::MethodTable& Methods() const override;
 };
 
 // Shows hp / 100 on the local health bar, when there is one.

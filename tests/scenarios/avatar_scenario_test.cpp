@@ -273,6 +273,11 @@ std::vector<Player_Controller*> LivingAvatars(GameRoom& room, int i) {
   return out;
 }
 
+// The living and the dead (parked under L_PlayerGC until they are destroyed).
+size_t AllAvatars(GameRoom& room, int i) {
+  return LivingAvatars(room, i).size() + room.Hub(i).L_PlayerGC->GetComponentsInChildren<Player_Controller>().size();
+}
+
 TEST(AvatarRound, EveryPlayerAndBotOfARoundHasAnAvatarStandingOnTheStageOnEveryClient) {
   GameRoom room;
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(room.AddClient());
@@ -280,8 +285,9 @@ TEST(AvatarRound, EveryPlayerAndBotOfARoundHasAnAvatarStandingOnTheStageOnEveryC
   auto playing = [&] { return room.Hub(0).Game->GameStart && room.Hub(1).Game->GameStart; };
   ASSERT_TRUE(room.RunUntil(playing, 40));
   GameStart& play = *room.Hub(0).Game->GameStart;
-  EXPECT_EQ(static_cast<int>(LivingAvatars(room, 0).size()), play.Start_Human_Count + play.Start_Zombie_Count);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(LivingAvatars(room, i).size(), LivingAvatars(room, 0).size());
+  // One that fell from its spawn point may already have died on its owner.
+  EXPECT_EQ(static_cast<int>(AllAvatars(room, 0)), play.Start_Human_Count + play.Start_Zombie_Count);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(AllAvatars(room, i), AllAvatars(room, 0));
   room.RunFor(3);
   // A spawn point may lie beside a narrower floor: such an avatar falls and dies on its
   // owner. Every other one stands (or holds on to a ladder), on both clients.
@@ -304,7 +310,9 @@ TEST(AvatarRound, EveryPlayerAndBotOfARoundHasAnAvatarStandingOnTheStageOnEveryC
       // A player's own avatar that spawned on a ladder holds on to it (no gravity there); the
       // animator's "MotionType" 1 says so on every client.
       bool onLadder = pc->ani->GetInteger("MotionType") == 1;
-      EXPECT_TRUE(ground || onLadder) << "standing at " << at.x << ", " << at.y;
+      // Bots run, jump and climb: one may be in the air above a floor.
+      bool botInAJump = pc->AI && physics.Raycast(at, {0, -1, 0}, 3, physics.GetMask({"Land"}));
+      EXPECT_TRUE(ground || onLadder || botInAJump) << "standing at " << at.x << ", " << at.y;
       players += i == 0 && !pc->AI;
     }
   }
