@@ -13,10 +13,21 @@ namespace {
 constexpr size_t kMostPeers = 4095;  // ENet's peer table
 // Peer slots beyond the user limit, so that the peers over it still hear why they are refused.
 constexpr size_t kSpareSlots = 32;
+constexpr size_t kFewSlots = 256;
 constexpr int kMostThreads = 8;
 // What the network threads may have handed up unread before they stop reading.
 constexpr size_t kMostEvents = 1 << 16;
 constexpr size_t kMostEventBytes = 64u << 20;
+
+// ENet goes through its whole peer table each time a host is serviced, so the tables are
+// no larger than needed: room for twice a host's share of the peers (the kernel spreads them
+// evenly, by a hash of their address), and for every user when there are few.
+size_t SlotsPerHost(const EnetServer::Config& c) {
+  size_t users = static_cast<size_t>(std::max(0, c.service.maxUsers));
+  size_t all = users == 0 ? kMostPeers : std::min(kMostPeers, users + kSpareSlots);
+  size_t share = (all + static_cast<size_t>(c.threads) - 1) / static_cast<size_t>(std::max(1, c.threads));
+  return std::min(kMostPeers, std::max(std::min(all, kFewSlots), 2 * share));
+}
 
 EnetWorker::Config WorkerConfig(const EnetServer::Config& c, uint16_t port, size_t index) {
   bool first = index == 0;
@@ -25,9 +36,7 @@ EnetWorker::Config WorkerConfig(const EnetServer::Config& c, uint16_t port, size
   w.port = port;
   w.reservePort = first;
   w.index = index;
-  size_t users = static_cast<size_t>(std::max(0, c.service.maxUsers));
-  // Each host has room for every user: the kernel may hand any share of them to one host.
-  w.slots = users == 0 ? kMostPeers : std::min(kMostPeers, users + kSpareSlots);
+  w.slots = SlotsPerHost(c);
   w.tickRate = c.tickRate;
   w.maxQueuedBytes = c.maxQueuedBytes;
   w.peersPerAddress = c.peersPerAddress;
@@ -64,8 +73,8 @@ EnetServer::EnetServer(Config config, Clock clock, LogSink log)
 EnetServer::~EnetServer() { workers_.clear(); }
 
 void EnetServer::Poll(int waitMs) {
-  auto events = events_.Wait(waitMs);
-  for (NetEvent& e : events) Handle(e);
+  for (const EventBatch& batch : events_.Wait(waitMs))
+    for (const NetEvent& e : batch.events) Handle(batch, e);
   service_->Advance(clock_());
   HandOver();
 }
@@ -80,21 +89,30 @@ WireStats EnetServer::Sent() const {
   return total;
 }
 
-void EnetServer::Handle(NetEvent& e) {
+EnetServer::Links::iterator EnetServer::LinkAt(PeerId id) {
+  return std::lower_bound(links_.begin(), links_.end(), id, [](const auto& l, PeerId key) { return l.first < key; });
+}
+
+EnetServer::Link* EnetServer::FindLink(PeerId id) {
+  auto it = LinkAt(id);
+  return it != links_.end() && it->first == id ? &it->second : nullptr;
+}
+
+void EnetServer::Handle(const EventBatch& batch, const NetEvent& e) {
   double now = clock_();
   switch (e.kind) {
-    case NetEvent::Kind::Connect: return OnConnect(e);
-    case NetEvent::Kind::Receive: return OnReceive(e.peer, e.text);
-    case NetEvent::Kind::Log: return limitedLog_.Line(e.text, now);
+    case NetEvent::Kind::Connect: return OnConnect(batch.from, e, batch.Text(e));
+    case NetEvent::Kind::Receive: return OnReceive(e.peer, batch.Text(e));
+    case NetEvent::Kind::Log: return limitedLog_.Line(std::string(batch.Text(e)), now);
     case NetEvent::Kind::Disconnect: {
-      if (!links_.count(e.peer)) return;
+      if (!FindLink(e.peer)) return;
       std::string room;
       if (auto it = roomOf_.find(e.peer); it != roomOf_.end()) room = ", left room \"" + it->second + "\"";
       limitedLog_.Line("disconnect: peer " + std::to_string(e.peer) + room, now);
       return Forget(e.peer);
     }
     case NetEvent::Kind::Stalled:
-      if (!links_.count(e.peer)) return;
+      if (!FindLink(e.peer)) return;
       limitedLog_.Line("dropped: peer " + std::to_string(e.peer) + ": more than " +
                            std::to_string(config_.maxQueuedBytes) + " bytes queued for it (it does not keep up)",
                        now);
@@ -102,37 +120,40 @@ void EnetServer::Handle(NetEvent& e) {
   }
 }
 
-void EnetServer::OnConnect(const NetEvent& e) {
+void EnetServer::OnConnect(size_t worker, const NetEvent& e, std::string_view from) {
   double now = clock_();
   // Each host limits the peers of one address; this limits them over all the hosts.
   size_t& count = perAddress_[e.ip];
   if (count >= std::max<size_t>(1, config_.peersPerAddress)) {
-    limitedLog_.Line("turned away peer " + std::to_string(e.peer) + " from " + e.text + ": too many links from its address", now);
-    Outgoing& out = outgoing_[e.from];
-    out.commands.push_back({NetCommand::Kind::Close, e.peer, nullptr, 0});
+    limitedLog_.Line("turned away peer " + std::to_string(e.peer) + " from " + std::string(from) +
+                         ": too many links from its address",
+                     now);
+    Outgoing& out = outgoing_[worker];
+    out.batch.commands.push_back({NetCommand::Kind::Close, static_cast<uint32_t>(out.batch.peers.size()), 1, {}, 0});
+    out.batch.peers.push_back(e.peer);
     out.urgent = true;
     return;
   }
   ++count;
-  links_[e.peer] = {e.from, e.ip};
-  limitedLog_.Line("connect: peer " + std::to_string(e.peer) + " from " + e.text, now);
+  links_.insert(LinkAt(e.peer), {e.peer, Link{worker, e.ip}});
+  limitedLog_.Line("connect: peer " + std::to_string(e.peer) + " from " + std::string(from), now);
   service_->OnConnect(e.peer, now);
 }
 
 void EnetServer::OnReceive(PeerId id, std::string_view bytes) {
-  if (!links_.count(id)) return;
+  if (!FindLink(id)) return;
   std::vector<std::string_view> messages;
   if (!wire::SplitBatch(bytes, messages)) messages = {bytes};  // the decoder gives the reason
   double now = clock_();
   for (auto m : messages) {
-    if (!links_.count(id)) return;  // dropped by an earlier message of the batch
+    if (!FindLink(id)) return;  // dropped by an earlier message of the batch
     service_->OnReceive(id, m, now);
   }
 }
 
 // The link is gone (its host has forgotten it already): the service lets it leave its room.
 void EnetServer::Forget(PeerId id) {
-  auto it = links_.find(id);
+  auto it = LinkAt(id);  // there: the caller found it
   if (auto count = perAddress_.find(it->second.ip); count != perAddress_.end() && --count->second == 0)
     perAddress_.erase(count);
   links_.erase(it);
@@ -140,64 +161,80 @@ void EnetServer::Forget(PeerId id) {
   service_->OnDisconnect(id, clock_());
 }
 
-void EnetServer::Post(PeerId id, NetCommand command, size_t bytes) {
-  auto it = links_.find(id);
-  if (it == links_.end()) return;
-  Outgoing& out = outgoing_[it->second.worker];
-  command.peer = id;
-  out.urgent |= command.kind == NetCommand::Kind::Now || command.kind == NetCommand::Kind::Close;
-  out.commands.push_back(std::move(command));
-  out.bytes += bytes + sizeof(NetCommand);
+ByteSpan EnetServer::Append(CommandBatch& batch, std::string_view bytes) {
+  ByteSpan span{static_cast<uint32_t>(batch.bytes.size()), static_cast<uint32_t>(bytes.size())};
+  batch.bytes.append(bytes);
+  return span;
+}
+
+void EnetServer::Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
+  Link* link = FindLink(id);
+  if (!link) return;
+  Outgoing& out = outgoing_[link->worker];
+  out.urgent |= kind == NetCommand::Kind::Now || kind == NetCommand::Kind::Close;
+  auto first = static_cast<uint32_t>(out.batch.peers.size());
+  out.batch.peers.push_back(id);
+  out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), key});
 }
 
 void EnetServer::HandOver() {
   for (size_t i = 0; i < workers_.size(); ++i) {
     Outgoing& out = outgoing_[i];
-    if (out.commands.empty()) continue;
+    if (out.batch.commands.empty()) continue;
     if (workers_[i]->Behind()) {
       // A network thread that does not keep up loses unreliable messages, as a congested
       // network would; what is reliable still goes.
-      size_t before = out.commands.size();
-      std::erase_if(out.commands, [](const NetCommand& c) { return c.kind == NetCommand::Kind::Unreliable; });
+      size_t before = out.batch.commands.size();
+      std::erase_if(out.batch.commands, [](const NetCommand& c) { return c.kind == NetCommand::Kind::Unreliable; });
       limitedLog_.Line("network thread " + std::to_string(i) + " behind: dropped " +
-                           std::to_string(before - out.commands.size()) + " unreliable messages",
+                           std::to_string(before - out.batch.commands.size()) + " unreliable messages",
                        clock_());
     }
-    workers_[i]->Post(out.commands, out.bytes, out.urgent);
+    size_t commands = out.batch.commands.size(), peers = out.batch.peers.size(), bytes = out.batch.bytes.size();
+    workers_[i]->Post(std::move(out.batch), out.urgent);
     out = {};
+    // The next round is much like this one.
+    out.batch.commands.reserve(commands);
+    out.batch.peers.reserve(peers);
+    out.batch.bytes.reserve(bytes);
   }
 }
 
 void EnetServer::Send(PeerId id, std::string bytes, Delivery delivery) {
-  if (!links_.count(id)) return;
+  if (!FindLink(id)) return;
   LogOutgoing(id, bytes);
-  size_t size = bytes.size();
-  auto shared = std::make_shared<const std::string>(std::move(bytes));
   // A time probe's answer leaves at once: a wait at the relay would read as a longer trip.
-  if (size >= 2 && static_cast<wire::Type>((*shared)[1]) == wire::Type::Pong)
-    return Post(id, {NetCommand::Kind::Now, 0, std::move(shared), 0}, size);
-  auto kind = delivery == Delivery::Reliable ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable;
-  Post(id, {kind, 0, std::move(shared), 0}, size);
+  if (bytes.size() >= 2 && static_cast<wire::Type>(bytes[1]) == wire::Type::Pong)
+    return Post(id, NetCommand::Kind::Now, bytes, 0);
+  Post(id, delivery == Delivery::Reliable ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable, bytes, 0);
 }
 
 void EnetServer::SendLatest(PeerId id, std::string bytes, uint64_t key) {
-  size_t size = bytes.size();
-  Post(id, {NetCommand::Kind::Unreliable, 0, std::make_shared<const std::string>(std::move(bytes)), key}, size);
+  Post(id, NetCommand::Kind::Unreliable, bytes, key);
 }
 
-// A room's fan-out: the bytes are held once, shared by every receiver.
+// A room's fan-out: each network thread gets one command, and one copy of the bytes, for
+// those of its peers.
 void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
                             uint64_t latestKey) {
-  if (delivery == Delivery::Reliable && !latestKey) {
-    for (PeerId p : peers) Send(p, bytes, delivery);
-    return;
+  auto kind = delivery == Delivery::Reliable && !latestKey ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable;
+  for (PeerId p : peers) {
+    Link* link = FindLink(p);
+    if (!link) continue;
+    if (kind == NetCommand::Kind::Reliable) LogOutgoing(p, bytes);
+    Outgoing& out = outgoing_[link->worker];
+    if (out.fanOut < 0) {
+      out.fanOut = static_cast<int>(out.batch.commands.size());
+      auto first = static_cast<uint32_t>(out.batch.peers.size());
+      out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latestKey});
+    }
+    out.batch.peers.push_back(p);
+    ++out.batch.commands[static_cast<size_t>(out.fanOut)].count;
   }
-  auto shared = std::make_shared<const std::string>(bytes);
-  for (PeerId p : peers) Post(p, {NetCommand::Kind::Unreliable, 0, shared, latestKey}, 0);
+  for (Outgoing& out : outgoing_) out.fanOut = -1;
 }
 
-// After what was held for it; the disconnect event then forgets the peer.
-void EnetServer::Close(PeerId id) { Post(id, {NetCommand::Kind::Close, 0, nullptr, 0}, 0); }
+void EnetServer::Close(PeerId id) { Post(id, NetCommand::Kind::Close, {}, 0); }
 
 void EnetServer::Log(const std::string& line) { limitedLog_.Line(line, clock_()); }
 

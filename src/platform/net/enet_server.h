@@ -73,11 +73,17 @@ class EnetServer : private RoomService::Host {
     size_t worker;  // the network thread whose host has the peer
     uint32_t ip;
   };
-  void Handle(NetEvent& event);
-  void OnConnect(const NetEvent& event);
+  // By peer id, which only grows: a sorted array, looked up for every receiver of every
+  // message, and almost always added to at its end.
+  using Links = std::vector<std::pair<PeerId, Link>>;
+  Links::iterator LinkAt(PeerId id);  // the first at or above `id`
+  Link* FindLink(PeerId id);
+  void Handle(const EventBatch& batch, const NetEvent& event);
+  void OnConnect(size_t worker, const NetEvent& event, std::string_view from);
   void OnReceive(PeerId id, std::string_view bytes);
   void Forget(PeerId id);
-  void Post(PeerId id, NetCommand command, size_t bytes);
+  void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
+  static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
   void HandOver();
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
@@ -94,7 +100,7 @@ class EnetServer : private RoomService::Host {
   LogSink log_;
   uint16_t port_ = 0;
   std::unique_ptr<RoomService> service_;
-  std::map<PeerId, Link> links_;
+  Links links_;
   std::map<PeerId, std::string> roomOf_;           // for the log only
   std::unordered_map<uint32_t, size_t> perAddress_;  // links by IP address, over every host
   LogLimiter limitedLog_;
@@ -103,9 +109,9 @@ class EnetServer : private RoomService::Host {
   EventQueue events_;
   // What the service sent since the last hand-over, by network thread.
   struct Outgoing {
-    std::vector<NetCommand> commands;
-    size_t bytes = 0;
+    CommandBatch batch;
     bool urgent = false;
+    int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
   };
   std::vector<Outgoing> outgoing_;
   std::vector<std::unique_ptr<EnetWorker>> workers_;  // last: they stop first

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -20,12 +21,15 @@ namespace {
 constexpr int kMaxEventsPerRound = 4096;     // then commands, ticks and time-outs run, even under a flood
 constexpr size_t kMaxUpBytesPerRound = 4 << 20;
 constexpr int kMostWaitMs = 5;               // ENet's own timers run at least this often
+// Rounds at least this far apart: each round's pass over the peer table then serves every
+// datagram that came meanwhile, not one round per datagram.
+constexpr double kLeastRoundSeconds = 0.001;
 constexpr size_t kMostSources = 16384;       // connect budgets kept; idle ones are forgotten first
 constexpr double kSourceMemory = 10;         // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
 // What the server may leave unread for a worker before it holds back (unreliable messages
 // only: they are lost then, as the network itself might lose them).
-constexpr size_t kMostCommands = 1 << 20;
+constexpr size_t kMostCommandBatches = 1 << 12;
 constexpr size_t kMostCommandBytes = 256u << 20;
 
 // The worker whose host is being serviced on this thread (ENet's intercept has no context).
@@ -90,19 +94,19 @@ struct EnetWorker::Link {
   ENetPeer* peer = nullptr;
   std::vector<std::string> reliable;  // batches, in order
   struct Held {
-    std::shared_ptr<const std::string> bytes;
-    uint64_t key;  // 0: supersedes nothing
+    std::string_view bytes;  // in a batch of held_
+    uint64_t key;            // 0: supersedes nothing
   };
   std::vector<Held> unreliable;  // in order
   bool closing = false;
 
-  void HoldLatest(std::shared_ptr<const std::string> bytes, uint64_t key) {
+  void HoldLatest(std::string_view bytes, uint64_t key) {
     size_t stop = unreliable.size() > kLatestScan ? unreliable.size() - kLatestScan : 0;
     for (size_t i = unreliable.size(); key && i-- > stop;)
-      if (unreliable[i].key == key) return void(unreliable[i].bytes = std::move(bytes));
-    unreliable.push_back({std::move(bytes), key});
+      if (unreliable[i].key == key) return void(unreliable[i].bytes = bytes);
+    unreliable.push_back({bytes, key});
   }
-  void HoldReliable(const std::string& bytes) {
+  void HoldReliable(std::string_view bytes) {
     if (reliable.empty() || reliable.back().size() + wire::FramedSize(bytes.size()) > enet::kMaxPacketBytes)
       reliable.emplace_back();
     wire::AppendToBatch(reliable.back(), bytes);
@@ -123,8 +127,8 @@ EnetWorker::EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>&
       clock_(std::move(clock)),
       nextPeer_(nextPeer),
       events_(events),
-      commands_(kMostCommands, kMostCommandBytes),
-      limitedLog_([this](const std::string& line) { Up({NetEvent::Kind::Log, 0, 0, line}); }) {
+      commands_(kMostCommandBatches, kMostCommandBytes),
+      limitedLog_([this](const std::string& line) { Up(NetEvent::Kind::Log, 0, 0, line); }) {
   ENetAddress address{};
   if (enet_address_set_host_ip(&address, config_.bindAddress.c_str()) != 0)
     throw std::invalid_argument("not an IPv4 address: " + config_.bindAddress);
@@ -162,8 +166,10 @@ void EnetWorker::Start(const std::string& threadName) {
   });
 }
 
-void EnetWorker::Post(std::vector<NetCommand>& commands, size_t bytes, bool wake) {
-  commands_.Push(commands, bytes);
+void EnetWorker::Post(CommandBatch batch, bool wake) {
+  size_t items = batch.commands.size();
+  size_t bytes = batch.bytes.size() + items * sizeof(NetCommand) + batch.peers.size() * sizeof(PeerId);
+  commands_.Push(std::move(batch), items, bytes);
   if (wake) Wake();
 }
 
@@ -174,6 +180,7 @@ void EnetWorker::Wake() {
 
 void EnetWorker::Run() {
   bool more = false;  // the last round stopped at its bound with events left
+  double lastRound = 0;
   while (!stop_) {
     double now = clock_();
     if (nextTick_ == 0) nextTick_ = now;
@@ -182,8 +189,12 @@ void EnetWorker::Run() {
     // the kernel's buffer then fills and drops, as it would for a single thread that lags.
     bool receiving = !events_.Full();
     Wait(more ? 0 : std::min(kMostWaitMs, untilTick), receiving);
-    auto commands = commands_.Take();
-    Apply(commands);
+    double since = clock_() - lastRound;
+    if (since < kLeastRoundSeconds)
+      std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
+    lastRound = clock_();
+    auto batches = commands_.Take();
+    Apply(batches);
     more = receiving && Service();
     now = clock_();
     ResetStalledHandshakes(now);
@@ -193,8 +204,12 @@ void EnetWorker::Run() {
       nextTick_ += interval;
       if (nextTick_ <= now) nextTick_ = now + interval;
     }
-    events_.Push(up_, upBytes_);
-    upBytes_ = 0;
+    if (!up_.events.empty()) {
+      size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
+      up_.from = config_.index;
+      events_.Push(std::move(up_), items, bytes);
+      up_ = {};
+    }
     sentBytes_ = host_->totalSentData;
     sentDatagrams_ = host_->totalSentPackets;
   }
@@ -215,7 +230,7 @@ bool EnetWorker::Service() {
   ENetEvent event;
   polling = this;
   int n = 0;
-  for (; n < kMaxEventsPerRound && upBytes_ < kMaxUpBytesPerRound; ++n) {
+  for (; n < kMaxEventsPerRound && up_.bytes.size() < kMaxUpBytesPerRound; ++n) {
     int got = enet_host_service(host_, &event, 0);
     if (got < 0) limitedLog_.Line("ENet service failed", clock_());
     if (got <= 0) break;
@@ -230,30 +245,33 @@ bool EnetWorker::Service() {
     }
   }
   polling = nullptr;
-  return n == kMaxEventsPerRound || upBytes_ >= kMaxUpBytesPerRound;
+  return n == kMaxEventsPerRound || up_.bytes.size() >= kMaxUpBytesPerRound;
 }
 
-void EnetWorker::Apply(std::vector<NetCommand>& commands) {
+void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
   bool now = false;
-  for (NetCommand& c : commands) {
-    auto it = links_.find(c.peer);
-    if (it == links_.end()) continue;  // gone meanwhile
-    Link& link = *it->second;
-    switch (c.kind) {
-      case NetCommand::Kind::Reliable: link.HoldReliable(*c.bytes); break;
-      case NetCommand::Kind::Unreliable: link.HoldLatest(std::move(c.bytes), c.key); break;
-      case NetCommand::Kind::Now:
-        enet::PutBatched(link.peer, {*c.bytes}, Delivery::Unreliable);
-        now = true;
-        break;
-      case NetCommand::Kind::Close:
-        link.closing = true;
-        FlushLink(link);
-        now = true;
-        break;
+  for (CommandBatch& taken : batches) {
+    // Kept until the next tick has sent what the links hold of it; a deque, so that what
+    // is kept does not move.
+    const CommandBatch& batch = held_.emplace_back(std::move(taken));
+    for (const NetCommand& c : batch.commands) {
+      now |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
+      for (uint32_t i = c.first; i < c.first + c.count; ++i)
+        if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);
     }
   }
   if (now) enet_host_flush(host_);
+}
+
+void EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
+  switch (c.kind) {
+    case NetCommand::Kind::Reliable: return link.HoldReliable(message);
+    case NetCommand::Kind::Unreliable: return link.HoldLatest(message, c.key);
+    case NetCommand::Kind::Now: return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
+    case NetCommand::Kind::Close:
+      link.closing = true;
+      return FlushLink(link);
+  }
 }
 
 bool EnetWorker::AdmitConnect(uint32_t ip, uint16_t port) {
@@ -307,18 +325,18 @@ void EnetWorker::OnConnect(ENetPeer* peer, uint32_t word) {
   auto link = std::make_unique<Link>();
   link->peer = peer;
   links_[id] = std::move(link);
-  Up({NetEvent::Kind::Connect, id, peer->address.host, from});
+  Up(NetEvent::Kind::Connect, id, peer->address.host, from);
 }
 
 void EnetWorker::OnReceive(ENetPeer* peer, std::string_view bytes) {
   PeerId id = IdOf(peer);
-  if (links_.count(id)) Up({NetEvent::Kind::Receive, id, 0, std::string(bytes)});
+  if (links_.count(id)) Up(NetEvent::Kind::Receive, id, 0, bytes);
 }
 
 void EnetWorker::OnDisconnect(ENetPeer* peer) {
   PeerId id = IdOf(peer);
   peer->data = nullptr;
-  if (links_.erase(id)) Up({NetEvent::Kind::Disconnect, id, 0, {}});
+  if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
 }
 
 void EnetWorker::Tick() {
@@ -329,12 +347,13 @@ void EnetWorker::Tick() {
     if (QueuedBytes(link->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
   enet_host_flush(host_);
+  held_.clear();  // every link has sent what it held
   for (PeerId id : stalled) {
     auto it = links_.find(id);
     enet_peer_disconnect_now(it->second->peer, enet::kClosedByService);
     it->second->peer->data = nullptr;
     links_.erase(it);
-    Up({NetEvent::Kind::Stalled, id, 0, {}});
+    Up(NetEvent::Kind::Stalled, id);
   }
 }
 
@@ -342,17 +361,17 @@ void EnetWorker::FlushLink(Link& link) {
   for (const auto& batch : link.reliable) enet::PutPacket(link.peer, batch, Delivery::Reliable);
   std::vector<std::string_view> unreliable;
   unreliable.reserve(link.unreliable.size());
-  for (const auto& held : link.unreliable) unreliable.push_back(*held.bytes);
+  for (const auto& held : link.unreliable) unreliable.push_back(held.bytes);
   enet::PutBatched(link.peer, unreliable, Delivery::Unreliable);
   link.reliable.clear();
   link.unreliable.clear();
   if (link.closing) enet_peer_disconnect_later(link.peer, enet::kClosedByService);
 }
 
-void EnetWorker::Up(NetEvent event) {
-  event.from = config_.index;
-  upBytes_ += event.text.size() + sizeof event;
-  up_.push_back(std::move(event));
+void EnetWorker::Up(NetEvent::Kind kind, PeerId peer, uint32_t ip, std::string_view text) {
+  ByteSpan span{static_cast<uint32_t>(up_.bytes.size()), static_cast<uint32_t>(text.size())};
+  up_.bytes.append(text);
+  up_.events.push_back({kind, peer, ip, span});
 }
 
 }  // namespace network

@@ -12,8 +12,8 @@
 // greeting time-out is reset, and a peer whose queued outgoing bytes pass a cap is dropped.
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,6 +37,12 @@ struct WireStats {
   uint64_t datagrams = 0;
 };
 
+// A span of a batch's bytes.
+struct ByteSpan {
+  uint32_t offset = 0;
+  uint32_t length = 0;
+};
+
 struct NetEvent {
   enum class Kind {
     Connect,     // `text`: the peer's address; `ip`: its IPv4 address
@@ -48,8 +54,16 @@ struct NetEvent {
   Kind kind;
   PeerId peer = 0;
   uint32_t ip = 0;
-  std::string text;
+  ByteSpan text;
+};
+
+// Events of one worker in order, their texts in one buffer: the threads hand over a few
+// allocations a round rather than one a packet.
+struct EventBatch {
   size_t from = 0;  // the index of the worker that sent it
+  std::vector<NetEvent> events;
+  std::string bytes;
+  std::string_view Text(const NetEvent& e) const { return std::string_view(bytes).substr(e.text.offset, e.text.length); }
 };
 
 struct NetCommand {
@@ -60,13 +74,24 @@ struct NetCommand {
     Close,       // after what is held, the link is closed
   };
   Kind kind;
-  PeerId peer = 0;
-  std::shared_ptr<const std::string> bytes;  // shared by every peer of a fan-out
+  uint32_t first = 0;  // its peers: `peers[first, first + count)` of its batch
+  uint32_t count = 0;
+  ByteSpan message;  // in the batch's bytes, shared by every peer of a fan-out
   uint64_t key = 0;
 };
 
-using EventQueue = HandoffQueue<NetEvent>;
-using CommandQueue = HandoffQueue<NetCommand>;
+// Commands in order, with the peers they go to and their messages.
+struct CommandBatch {
+  std::vector<NetCommand> commands;
+  std::vector<PeerId> peers;
+  std::string bytes;
+  std::string_view Message(const NetCommand& c) const {
+    return std::string_view(bytes).substr(c.message.offset, c.message.length);
+  }
+};
+
+using EventQueue = HandoffQueue<EventBatch>;
+using CommandQueue = HandoffQueue<CommandBatch>;
 
 class EnetWorker {
  public:
@@ -74,7 +99,7 @@ class EnetWorker {
     std::string bindAddress;  // an IPv4 address
     uint16_t port = 0;        // bound with SO_REUSEPORT, shared with the server's other hosts
     bool reservePort = false; // the first host: the port must be free (0: any free one)
-    size_t index = 0;         // among the server's workers; events carry it
+    size_t index = 0;         // among the server's workers; its events carry it
     size_t slots = 0;         // ENet's peer table
     double tickRate = 30;
     size_t maxQueuedBytes = 0;
@@ -96,7 +121,7 @@ class EnetWorker {
   uint16_t Port() const { return port_; }
   void Start(const std::string& threadName);
   // Commands for this worker's peers, in order; `wake`: something in them must leave now.
-  void Post(std::vector<NetCommand>& commands, size_t bytes, bool wake);
+  void Post(CommandBatch batch, bool wake);
   // Its command queue is beyond its bound: it does not keep up.
   bool Behind() const { return commands_.Full(); }
   WireStats Sent() const { return {sentBytes_.load(), sentDatagrams_.load()}; }
@@ -108,7 +133,8 @@ class EnetWorker {
   void Wait(int waitMs, bool receiving);
   void Wake();
   bool Service();
-  void Apply(std::vector<NetCommand>& commands);
+  void Apply(std::vector<CommandBatch>& batches);
+  void Apply(const NetCommand& command, std::string_view message, Link& link);
   bool AdmitConnect(uint32_t ip, uint16_t port);
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
@@ -116,7 +142,7 @@ class EnetWorker {
   void Tick();
   static void FlushLink(Link& link);
   void ResetStalledHandshakes(double now);
-  void Up(NetEvent event);
+  void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
 
   Config config_;
   Clock clock_;
@@ -131,9 +157,10 @@ class EnetWorker {
   std::atomic<uint64_t> sentBytes_{0}, sentDatagrams_{0};
 
   // The worker thread's own.
-  std::map<PeerId, std::unique_ptr<Link>> links_;
-  std::vector<NetEvent> up_;  // events of this round, pushed at its end
-  size_t upBytes_ = 0;
+  std::unordered_map<PeerId, std::unique_ptr<Link>> links_;
+  EventBatch up_;  // events of this round, pushed at its end
+  // What the links hold points into these: they go once the tick has sent it.
+  std::deque<CommandBatch> held_;
   double nextTick_ = 0;
   double nextHandshakeSweep_ = 0;
   struct Source {
