@@ -20,21 +20,22 @@ constexpr size_t kMostEvents = 1 << 16;
 constexpr size_t kMostEventBytes = 64u << 20;
 
 // ENet goes through its whole peer table each time a host is serviced, so the tables are
-// no larger than needed: room for twice a host's share of the peers (the kernel spreads them
-// evenly, by a hash of their address), and for every user when there are few.
+// no larger than needed: a host's share of the peers and a quarter more (the kernel spreads
+// them evenly, by a hash of their address: 4000 peers over 8 hosts are 500 +- 21 a host),
+// and room for every user when there are few.
 size_t SlotsPerHost(const EnetServer::Config& c) {
   size_t users = static_cast<size_t>(std::max(0, c.service.maxUsers));
+  size_t hosts = static_cast<size_t>(std::max(1, c.threads));
   size_t all = users == 0 ? kMostPeers : std::min(kMostPeers, users + kSpareSlots);
-  size_t share = (all + static_cast<size_t>(c.threads) - 1) / static_cast<size_t>(std::max(1, c.threads));
-  return std::min(kMostPeers, std::max(std::min(all, kFewSlots), 2 * share));
+  size_t share = (all + hosts - 1) / hosts;
+  return std::min(kMostPeers, std::max(std::min(all, kFewSlots), share + share / 4));
 }
 
 EnetWorker::Config WorkerConfig(const EnetServer::Config& c, uint16_t port, size_t index) {
-  bool first = index == 0;
   EnetWorker::Config w;
   w.bindAddress = c.bindAddress;
   w.port = port;
-  w.reservePort = first;
+  w.reservePort = index == 0;
   w.index = index;
   w.slots = SlotsPerHost(c);
   w.tickRate = c.tickRate;
@@ -61,9 +62,10 @@ EnetServer::EnetServer(Config config, Clock clock, LogSink log)
   RoomService::Host& self = *this;  // the base is private: converted here, inside the class
   service_ = std::make_unique<RoomService>(config_.service, self);
   int threads = std::max(1, config_.threads);
-  for (int i = 0; i < threads; ++i) {
-    workers_.push_back(
-        std::make_unique<EnetWorker>(WorkerConfig(config_, i == 0 ? config_.port : port_, static_cast<size_t>(i)), clock_, nextPeer_, events_));
+  for (size_t i = 0; i < static_cast<size_t>(threads); ++i) {
+    // The first host takes the port asked for (or any free one); the others share it.
+    auto host = WorkerConfig(config_, i == 0 ? config_.port : port_, i);
+    workers_.push_back(std::make_unique<EnetWorker>(host, clock_, nextPeer_, events_));
     port_ = workers_.front()->Port();
   }
   outgoing_.resize(workers_.size());
@@ -128,11 +130,7 @@ void EnetServer::OnConnect(size_t worker, const NetEvent& e, std::string_view fr
     limitedLog_.Line("turned away peer " + std::to_string(e.peer) + " from " + std::string(from) +
                          ": too many links from its address",
                      now);
-    Outgoing& out = outgoing_[worker];
-    out.batch.commands.push_back({NetCommand::Kind::Close, static_cast<uint32_t>(out.batch.peers.size()), 1, {}, 0});
-    out.batch.peers.push_back(e.peer);
-    out.urgent = true;
-    return;
+    return PostTo(worker, e.peer, NetCommand::Kind::Close, {}, 0);
   }
   ++count;
   links_.insert(LinkAt(e.peer), {e.peer, Link{worker, e.ip}});
@@ -168,9 +166,11 @@ ByteSpan EnetServer::Append(CommandBatch& batch, std::string_view bytes) {
 }
 
 void EnetServer::Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
-  Link* link = FindLink(id);
-  if (!link) return;
-  Outgoing& out = outgoing_[link->worker];
+  if (Link* link = FindLink(id)) PostTo(link->worker, id, kind, bytes, key);
+}
+
+void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
+  Outgoing& out = outgoing_[worker];
   out.urgent |= kind == NetCommand::Kind::Now || kind == NetCommand::Kind::Close;
   auto first = static_cast<uint32_t>(out.batch.peers.size());
   out.batch.peers.push_back(id);

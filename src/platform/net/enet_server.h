@@ -83,6 +83,7 @@ class EnetServer : private RoomService::Host {
   void OnReceive(PeerId id, std::string_view bytes);
   void Forget(PeerId id);
   void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
+  void PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
   static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
   void HandOver();
   void LogOutgoing(PeerId peer, const std::string& bytes);

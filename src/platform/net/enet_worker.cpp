@@ -23,10 +23,11 @@ constexpr size_t kMaxUpBytesPerRound = 4 << 20;
 constexpr int kMostWaitMs = 5;               // ENet's own timers run at least this often
 // Rounds at least this far apart: each round's pass over the peer table then serves every
 // datagram that came meanwhile, not one round per datagram.
-constexpr double kLeastRoundSeconds = 0.001;
+constexpr double kLeastRoundSeconds = 0.004;
 constexpr size_t kMostSources = 16384;       // connect budgets kept; idle ones are forgotten first
 constexpr double kSourceMemory = 10;         // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
+constexpr int kReceiveBufferBytes = 4 << 20;
 // What the server may leave unread for a worker before it holds back (unreliable messages
 // only: they are lost then, as the network itself might lose them).
 constexpr size_t kMostCommandBatches = 1 << 12;
@@ -80,6 +81,9 @@ ENetHost* CreateSharedHost(ENetAddress address, size_t slots) {
     return nullptr;
   }
   host->address = address;
+  // A host serves hundreds of peers; while its thread waits for a core, what arrives waits
+  // in the kernel (up to the system's limit, net.core.rmem_max).
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferBytes);
   return host;
 }
 
@@ -188,9 +192,9 @@ void EnetWorker::Run() {
     // While the server has not read what came before, nothing more is read off the socket:
     // the kernel's buffer then fills and drops, as it would for a single thread that lags.
     bool receiving = !events_.Full();
-    Wait(more ? 0 : std::min(kMostWaitMs, untilTick), receiving);
+    bool woken = Wait(more ? 0 : std::min(kMostWaitMs, untilTick), receiving);
     double since = clock_() - lastRound;
-    if (since < kLeastRoundSeconds)
+    if (!woken && since < kLeastRoundSeconds)  // what must leave now does not wait
       std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
     lastRound = clock_();
     auto batches = commands_.Take();
@@ -215,14 +219,14 @@ void EnetWorker::Run() {
   }
 }
 
-void EnetWorker::Wait(int waitMs, bool receiving) {
+bool EnetWorker::Wait(int waitMs, bool receiving) {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {host_->socket, POLLIN, 0}};
   // Not receiving: look again soon whether the server has caught up.
   poll(fds, receiving ? 2 : 1, receiving ? waitMs : std::min(waitMs, 1));
-  if (fds[0].revents & POLLIN) {
-    uint64_t count = 0;
-    [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
-  }
+  if (!(fds[0].revents & POLLIN)) return false;
+  uint64_t count = 0;
+  [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
+  return true;
 }
 
 // Handles what has arrived; true when it stopped at its bound with more waiting.

@@ -130,7 +130,7 @@ class EnetWorker {
   struct Link;
   friend int InterceptConnect(_ENetHost* host, _ENetEvent* event);
   void Run();
-  void Wait(int waitMs, bool receiving);
+  bool Wait(int waitMs, bool receiving);  // true: woken for commands that must leave now
   void Wake();
   bool Service();
   void Apply(std::vector<CommandBatch>& batches);
