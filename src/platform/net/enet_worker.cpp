@@ -23,7 +23,7 @@ constexpr size_t kMaxUpBytesPerRound = 4 << 20;
 constexpr int kMostWaitMs = 5;               // ENet's own timers run at least this often
 // Rounds at least this far apart: each round's pass over the peer table then serves every
 // datagram that came meanwhile, not one round per datagram.
-constexpr double kLeastRoundSeconds = 0.004;
+constexpr double kLeastRoundSeconds = 0.002;
 constexpr size_t kMostSources = 16384;       // connect budgets kept; idle ones are forgotten first
 constexpr double kSourceMemory = 10;         // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
