@@ -66,7 +66,12 @@ TEST_P(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeav
     AddClient();
     ASSERT_TRUE(clients_.Join(i)) << "client " << i;
   }
-  ASSERT_TRUE(clients_.RunUntil([&] { return clients_.JournalOf(0).Has("entered 3"); }));
+  // Each client hears through its own host (with several network threads), so each is waited for.
+  ASSERT_TRUE(clients_.RunUntil([&] {
+    for (int i = 0; i < 3; ++i)
+      if (clients_.Client(i).CurrentRoom()->playerCount != 3) return false;
+    return clients_.JournalOf(0).Has("entered 3");
+  }));
   for (int i = 0; i < 3; ++i) {
     auto& c = clients_.Client(i);
     EXPECT_EQ(c.CurrentRoom()->playerCount, 3) << "client " << i;
@@ -83,7 +88,8 @@ TEST_P(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeav
   int roomBall = ViewIdOf(clients_.Client(0).InstantiateRoomObject("Test/Ball", {}, Quat::Identity(), 0, {42}));
   int ball = ViewIdOf(clients_.Client(1).Instantiate("Test/Ball", {4, 5, 6}, Quat::Identity(), 0, kData));
   ASSERT_TRUE(mastersOwn && roomBall && ball);
-  ASSERT_TRUE(clients_.RunUntil([&] { return BallIn(2, ball) && BallIn(2, roomBall) && BallIn(0, ball); }));
+  ASSERT_TRUE(clients_.RunUntil(
+      [&] { return BallIn(2, ball) && BallIn(2, roomBall) && BallIn(0, ball) && BallIn(1, roomBall); }));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(BallIn(i, ball)->dataAtAwake, kData) << "client " << i;
     EXPECT_EQ(BallIn(i, ball)->View().OwnerActor(), 2);
@@ -128,6 +134,7 @@ TEST_P(RelaySession, AMasterThatHandsOverStopsActingAsMasterAtOnce) {
     ASSERT_TRUE(clients_.Join(i)) << "client " << i;
   }
   auto& old = clients_.Client(0);
+  ASSERT_TRUE(clients_.RunUntil([&] { return old.CurrentRoom()->playerCount == 2; }));  // it knows actor 2
   ASSERT_TRUE(old.SetMasterClient(2));
   EXPECT_FALSE(old.IsMasterClient());
   EXPECT_EQ(old.InstantiateRoomObject("Test/Ball", {}, Quat::Identity()), nullptr);

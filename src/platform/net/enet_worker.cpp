@@ -187,7 +187,7 @@ void EnetWorker::Run() {
   double lastRound = 0;
   while (!stop_) {
     double now = clock_();
-    if (nextTick_ == 0) nextTick_ = now;
+    if (nextTick_ == 0) nextTick_ = NextTick(now);
     int untilTick = static_cast<int>(std::ceil(std::max(0.0, nextTick_ - now) * 1000));
     // While the server has not read what came before, nothing more is read off the socket:
     // the kernel's buffer then fills and drops, as it would for a single thread that lags.
@@ -204,9 +204,7 @@ void EnetWorker::Run() {
     ResetStalledHandshakes(now);
     if (now >= nextTick_) {
       Tick();
-      double interval = 1 / std::max(1.0, config_.tickRate);
-      nextTick_ += interval;
-      if (nextTick_ <= now) nextTick_ = now + interval;
+      nextTick_ = NextTick(now);
     }
     if (!up_.events.empty()) {
       size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
@@ -217,6 +215,14 @@ void EnetWorker::Run() {
     sentBytes_ = host_->totalSentData;
     sentDatagrams_ = host_->totalSentPackets;
   }
+}
+
+// Every host ticks on the same beat, whole intervals of the clock, so that a fan-out to the
+// peers of several hosts leaves for all of them in the same tick (when it reached them all
+// before it).
+double EnetWorker::NextTick(double now) const {
+  double interval = 1 / std::max(1.0, config_.tickRate);
+  return (std::floor(now / interval) + 1) * interval;
 }
 
 bool EnetWorker::Wait(int waitMs, bool receiving) {

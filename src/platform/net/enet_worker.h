@@ -130,6 +130,7 @@ class EnetWorker {
   struct Link;
   friend int InterceptConnect(_ENetHost* host, _ENetEvent* event);
   void Run();
+  double NextTick(double now) const;
   bool Wait(int waitMs, bool receiving);  // true: woken for commands that must leave now
   void Wake();
   bool Service();
