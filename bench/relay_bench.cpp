@@ -1,7 +1,7 @@
 // The relay against a naive ENet fan-out of the same traffic, in the same run: rooms of 20
 // clients, each streaming one object's state at 10 Hz (the avatar stream: two vectors of one-
 // and two-decimal fields), from 1 to 200 rooms. Per row and server: its CPU time per second
-// of traffic (its thread's, kernel included), the relay's against the fan-out's, CPU per room,
+// of traffic (its threads', kernel included), the relay's against the fan-out's, CPU per room,
 // bytes sent per client per second (UDP payload plus 28 bytes of IP and UDP header per
 // datagram), the share of updates delivered and their 99th-percentile latency (the load
 // generator adds up to its 5 ms round), and the share of the relay's clients that joined
@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,13 +45,24 @@ const std::string kApp = "bench";
 const Clock::time_point kStart = Clock::now();
 double Now() { return std::chrono::duration<double>(Clock::now() - kStart).count(); }
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+// CPU time of this process's threads whose names start with `prefix` (a server's polling
+// thread and its network threads), kernel time included.
+double ThreadsCpuSeconds(const std::string& prefix) {
+  double total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::ifstream schedstat(task.path() / "schedstat");
+    double nanoseconds = 0;
+    schedstat >> nanoseconds;
+    total += nanoseconds * 1e-9;
+  }
+  return total;
 }
 
-// A server on a thread of its own, polled until stopped; its CPU time is sampled each round.
+// A server on a thread of its own, polled until stopped.
 class ServerThread {
  public:
   template <class Server>
@@ -58,7 +71,6 @@ class ServerThread {
       pthread_setname_np(pthread_self(), name);
       while (!stop_) {
         server.Poll(5);
-        cpu_ = ThreadCpuSeconds();
         network::WireStats sent = server.Sent();
         bytes_ = sent.bytes;
         datagrams_ = sent.datagrams;
@@ -70,13 +82,11 @@ class ServerThread {
     if (thread_.joinable()) thread_.join();
   }
   ~ServerThread() { Stop(); }
-  double Cpu() const { return cpu_; }
   network::WireStats Sent() const { return {bytes_, datagrams_}; }
 
  private:
   std::thread thread_;
   std::atomic<bool> stop_{false};
-  std::atomic<double> cpu_{0};
   std::atomic<uint64_t> bytes_{0}, datagrams_{0};
 };
 
@@ -117,7 +127,7 @@ class Generator {
         auto c = std::make_unique<BenchClient>();
         c->link = network::OpenEnetLink({"127.0.0.1", port});
         c->room = r;
-        c->nextSend = phase(random);
+        c->nextSend = Now() + phase(random);  // Now() counts from the program's start, not the row's
         if (relay) {
           c->link->Send(*wire::Encode(wire::Hello{kApp, "1", "bench"}), network::Delivery::Reliable);
           c->link->Send(*wire::Encode(wire::JoinOrCreate{"room-" + std::to_string(r), {kRoomSize, true}}),
@@ -211,19 +221,20 @@ struct Row {
 template <class Server>
 Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
   ServerThread thread;
-  thread.Run(*server, relay ? "relay" : "fan-out");
+  const std::string name = relay ? "relay" : "fan-out";  // the relay's network threads: relay-net-N
+  thread.Run(*server, name.c_str());
   Tally tally;
   {
     Generator generator(relay, server->Port(), rooms, tally);
     auto deadline = Now() + 20;
     while (!generator.AllReady() && Now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUp));
-    double cpu0 = thread.Cpu();
+    double cpu0 = ThreadsCpuSeconds(name);
     network::WireStats sent0 = thread.Sent();
     tally.measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(kWindow));
     tally.measuring = false;
-    double cpu1 = thread.Cpu();
+    double cpu1 = ThreadsCpuSeconds(name);
     network::WireStats sent1 = thread.Sent();
     generator.Stop();
     thread.Stop();
@@ -251,6 +262,7 @@ void BM_RoomsOf20At10Hz(benchmark::State& state) {
     network::EnetServer::Config config;
     config.service.appId = kApp;
     config.peersPerAddress = 4095;
+    config.threads = network::DefaultNetworkThreads();
     relayRow = Measure(std::make_unique<network::EnetServer>(config, Now, [](const std::string&) {}), true, rooms);
     rawRow = Measure(std::make_unique<network::EnetFanout>(), false, rooms);
   }

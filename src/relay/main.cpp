@@ -74,6 +74,7 @@ int Serve(const relay::Options& options, const AppId& appId) {
   config.service.appId = appId.value;
   config.service.region = options.region;
   config.service.maxUsers = options.maxUsers;
+  config.threads = options.threads.value_or(network::DefaultNetworkThreads());
   network::EnetServer server(config, clock, LogLine);
 
   std::ostringstream started;

@@ -26,6 +26,9 @@ TEST(RelayProgram, BadArgumentsExitWithCodeTwoAndSayWhy) {
       {"--port", "1", "--port", "2"},
       {"--port", "0", "--max-users", "-1"},
       {"--port", "0", "--max-users", "4001"},
+      {"--port", "0", "--threads", "0"},
+      {"--port", "0", "--threads", "65"},
+      {"--port", "0", "--threads", "two"},
       {"--port", "0", "--bind", "nowhere"},
       {"--port", "0", "--app-id", ""},
       {"--port", "0", "--region", ""},
@@ -41,7 +44,7 @@ TEST(RelayProgram, BadArgumentsExitWithCodeTwoAndSayWhy) {
   }
   RelayProcess help({"--help"});
   EXPECT_EQ(help.WaitForExit(), 0);
-  for (const char* option : {"--port", "--bind", "--region", "--max-users", "--app-id"})
+  for (const char* option : {"--port", "--bind", "--region", "--max-users", "--app-id", "--threads"})
     EXPECT_NE(help.Output().find(option), std::string::npos) << option;
 }
 
@@ -58,6 +61,15 @@ TEST(RelayProgram, APortInUseIsAnErrorOfItsOwn) {
   EXPECT_EQ(relay.WaitForExit(), 1);
   EXPECT_NE(relay.Output().find("cannot bind UDP 127.0.0.1:"), std::string::npos) << relay.Output();
   close(taken);
+
+  // The network threads of one relay share its port; a second relay may not join them.
+  RelayProcess first({"--port", "0", "--threads", "3"}, "key");
+  uint16_t port = first.WaitForPort();
+  ASSERT_NE(port, 0) << first.Output();
+  RelayProcess second({"--port", std::to_string(port), "--threads", "3"}, "key");
+  EXPECT_EQ(second.WaitForExit(), 1);
+  EXPECT_NE(second.Output().find("cannot bind UDP 127.0.0.1:" + std::to_string(port)), std::string::npos)
+      << second.Output();
 }
 
 // The application id comes from --app-id, else from HORDE_SERVER_KEY.

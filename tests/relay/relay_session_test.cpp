@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/net/enet_connector.h"
+#include "platform/net/enet_link.h"
 #include "platform/net/enet_server.h"
 #include "relay/relay_clients.h"
 
@@ -18,7 +19,14 @@ using network::Target;
 const network::CreationData kData = {true, 7, 1.5f, 2.25, "name", Vec3{1, 2, 3}, engine::ValueList{1, "x"}};
 const std::string kAppId = "relay-test-app";
 
-class RelaySession : public ::testing::Test {
+double Seconds() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// With one network thread, and with several, whose hosts share the port: the clients of one
+// room then mostly reach the relay through different hosts.
+class RelaySession : public ::testing::TestWithParam<int> {
  protected:
   RelaySession()
       : server_(Config(), [start = std::chrono::steady_clock::now()] {
@@ -29,6 +37,7 @@ class RelaySession : public ::testing::Test {
 
   static network::EnetServer::Config Config() {
     network::EnetServer::Config c;
+    c.threads = GetParam();
     c.service.appId = kAppId;
     c.service.region = "kr";
     return c;
@@ -52,12 +61,17 @@ class RelaySession : public ::testing::Test {
   RelayClients clients_;
 };
 
-TEST_F(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeaving) {
+TEST_P(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeaving) {
   for (int i = 0; i < 3; ++i) {
     AddClient();
     ASSERT_TRUE(clients_.Join(i)) << "client " << i;
   }
-  ASSERT_TRUE(clients_.RunUntil([&] { return clients_.JournalOf(0).Has("entered 3"); }));
+  // Each client hears through its own host (with several network threads), so each is waited for.
+  ASSERT_TRUE(clients_.RunUntil([&] {
+    for (int i = 0; i < 3; ++i)
+      if (clients_.Client(i).CurrentRoom()->playerCount != 3) return false;
+    return clients_.JournalOf(0).Has("entered 3");
+  }));
   for (int i = 0; i < 3; ++i) {
     auto& c = clients_.Client(i);
     EXPECT_EQ(c.CurrentRoom()->playerCount, 3) << "client " << i;
@@ -74,7 +88,8 @@ TEST_F(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeav
   int roomBall = ViewIdOf(clients_.Client(0).InstantiateRoomObject("Test/Ball", {}, Quat::Identity(), 0, {42}));
   int ball = ViewIdOf(clients_.Client(1).Instantiate("Test/Ball", {4, 5, 6}, Quat::Identity(), 0, kData));
   ASSERT_TRUE(mastersOwn && roomBall && ball);
-  ASSERT_TRUE(clients_.RunUntil([&] { return BallIn(2, ball) && BallIn(2, roomBall) && BallIn(0, ball); }));
+  ASSERT_TRUE(clients_.RunUntil(
+      [&] { return BallIn(2, ball) && BallIn(2, roomBall) && BallIn(0, ball) && BallIn(1, roomBall); }));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(BallIn(i, ball)->dataAtAwake, kData) << "client " << i;
     EXPECT_EQ(BallIn(i, ball)->View().OwnerActor(), 2);
@@ -113,12 +128,13 @@ TEST_F(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeav
 
 // From its hand-over on, the old master no longer acts as master: a room object it would
 // create before the switch comes back would exist only on itself.
-TEST_F(RelaySession, AMasterThatHandsOverStopsActingAsMasterAtOnce) {
+TEST_P(RelaySession, AMasterThatHandsOverStopsActingAsMasterAtOnce) {
   for (int i = 0; i < 2; ++i) {
     AddClient();
     ASSERT_TRUE(clients_.Join(i)) << "client " << i;
   }
   auto& old = clients_.Client(0);
+  ASSERT_TRUE(clients_.RunUntil([&] { return old.CurrentRoom()->playerCount == 2; }));  // it knows actor 2
   ASSERT_TRUE(old.SetMasterClient(2));
   EXPECT_FALSE(old.IsMasterClient());
   EXPECT_EQ(old.InstantiateRoomObject("Test/Ball", {}, Quat::Identity()), nullptr);
@@ -127,7 +143,7 @@ TEST_F(RelaySession, AMasterThatHandsOverStopsActingAsMasterAtOnce) {
   EXPECT_NE(clients_.Client(1).InstantiateRoomObject("Test/Ball", {}, Quat::Identity()), nullptr);
 }
 
-TEST_F(RelaySession, AWrongApplicationIdIsRefusedWithCauseOther) {
+TEST_P(RelaySession, AWrongApplicationIdIsRefusedWithCauseOther) {
   int good = AddClient();
   int bad = AddClient("another-app");
   ASSERT_TRUE(clients_.Client(good).ConnectUsingSettings());
@@ -138,6 +154,25 @@ TEST_F(RelaySession, AWrongApplicationIdIsRefusedWithCauseOther) {
   EXPECT_TRUE(Logged("invalid application id"));
   ASSERT_TRUE(clients_.RunUntil([&] { return server_.LinkCount() == 1; }));  // the refused link is closed
 }
+
+// Each host limits the links of one address; the relay limits them over all its hosts.
+TEST_P(RelaySession, OneAddressHoldsNoMoreLinksThanItsLimitOverEveryHost) {
+  network::EnetServer::Config config = Config();
+  config.peersPerAddress = 2;
+  network::EnetServer server(config, [] { return Seconds(); }, [](const std::string&) {});
+  std::vector<std::unique_ptr<network::Transport>> links;
+  for (int i = 0; i < 8; ++i) links.push_back(network::OpenEnetLink({"127.0.0.1", server.Port()}));
+  size_t most = 0;
+  for (double until = Seconds() + 1.5; Seconds() < until;) {
+    server.Poll(2);
+    for (auto& link : links) link->Receive();
+    most = std::max(most, server.LinkCount());
+  }
+  EXPECT_EQ(most, 2u);
+  EXPECT_EQ(server.LinkCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkThreads, RelaySession, ::testing::Values(1, 4));
 
 }  // namespace
 }  // namespace relay_test

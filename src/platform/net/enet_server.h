@@ -1,15 +1,19 @@
 #pragma once
-// The relay's side of ENet/UDP: one ENet host on a local address whose peers are the room
-// service's peers. Bytes in, bytes out: what arrives goes to the service with the time of
-// the given clock; what the service sends is held until the next tick and then leaves as one
-// batch per peer and channel (docs/protocol.md, "On ENet"), so that a tick costs one
-// datagram per peer rather than one per message. Single-threaded: the owner calls Poll in a
-// loop.
+// The relay's side of ENet/UDP: the room service's peers on one local UDP port. The network
+// work (ENet, the sockets, the batching) runs on `threads` network threads, each with an ENet
+// host of its own on the shared port (platform/net/enet_worker.h); the room service runs on
+// the thread that calls Poll, and every message to or from a room passes through it, so the
+// rooms, their trust rules and the fair-use budgets are those of a single thread. What the
+// service sends is held until the network thread's next tick and then leaves as one batch per
+// peer and channel (docs/protocol.md, "On ENet"): a tick costs one datagram per peer rather
+// than one per message.
 //
 // Against hostile links: connect requests are rate-limited per source address, a handshake
 // that does not complete within the greeting time-out is reset, a source address holds a
-// bounded number of peers, and a peer whose queued outgoing bytes pass a cap (a receiver
-// that does not keep up) is dropped.
+// bounded number of peers (over all the hosts), and a peer whose queued outgoing bytes pass a
+// cap (a receiver that does not keep up) is dropped. The queues between the threads are
+// bounded: the network threads stop reading while the service is behind.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,50 +22,46 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/net/enet_worker.h"
 #include "platform/net/log_limiter.h"
-#include "platform/net/rate_budget.h"
 #include "platform/net/room_service.h"
-
-struct _ENetHost;
-struct _ENetPeer;
-struct _ENetEvent;
 
 namespace network {
 
-// What an ENet host has put on the wire: UDP payload bytes and datagrams.
-struct WireStats {
-  uint64_t bytes = 0;
-  uint64_t datagrams = 0;
-};
+// Network threads for a relay by default: one per core, at most 8.
+int DefaultNetworkThreads();
 
 class EnetServer : private RoomService::Host {
  public:
   struct Config {
     std::string bindAddress = "127.0.0.1";  // an IPv4 address; "0.0.0.0" for every interface
     uint16_t port = 0;                      // 0: any free port (see Port())
-    RoomService::Config service;            // its maxUsers also sizes ENet's peer table
+    RoomService::Config service;            // its maxUsers also sizes ENet's peer tables
+    int threads = 1;                        // network threads, each with an ENet host
     double tickRate = 30;                   // batches sent per second
     size_t maxQueuedBytes = 2 << 20;        // per peer; above twice a room's creation cache
     size_t peersPerAddress = 64;            // links from one IP address (players behind one NAT)
     double connectsPerSecond = 2;           // connect requests from one IP:port
     double connectBurst = 8;
   };
-  using Clock = std::function<double()>;  // seconds; the rooms' time base
+  // Seconds; the rooms' time base. The network threads read it too: it must be safe to call
+  // from any thread.
+  using Clock = std::function<double()>;
+  // Called on the thread that calls Poll only.
   using LogSink = std::function<void(const std::string& line)>;
 
   // Throws std::invalid_argument for an address that is not an IPv4 address and
   // std::runtime_error when the address cannot be bound.
   EnetServer(Config config, Clock clock, LogSink log);
-  // Closes every link (the clients see it closed by the service).
+  // Stops the network threads and closes every link (the clients see it closed by the service).
   ~EnetServer() override;
   EnetServer(const EnetServer&) = delete;
   EnetServer& operator=(const EnetServer&) = delete;
 
   // The port actually bound.
   uint16_t Port() const { return port_; }
-  // Handles what arrives within `waitMs` (at most one wait, and never past the next tick;
-  // whatever is queued after it is handled too), runs the service's time-outs and, when a
-  // tick is due, puts the held messages on the wire.
+  // Handles what the network threads have received (waiting up to `waitMs` for the first of
+  // it), runs the service's time-outs and hands what the service sent to the network threads.
   void Poll(int waitMs);
 
   const RoomService& Service() const { return *service_; }
@@ -69,16 +69,23 @@ class EnetServer : private RoomService::Host {
   WireStats Sent() const;
 
  private:
-  struct Link;
-  friend int InterceptDatagram(_ENetHost* host, _ENetEvent* event);
-  bool AdmitConnect(uint32_t ip, uint16_t port);
-  void OnConnect(_ENetPeer* peer, uint32_t word);
-  void OnReceive(_ENetPeer* peer, std::string_view bytes);
-  void OnDisconnect(_ENetPeer* peer);
-  void Tick();
-  void FlushLink(PeerId id, Link& link);
-  static void Hold(Link& link, const std::string& reliable);
-  void ResetStalledHandshakes(double now);
+  struct Link {
+    size_t worker;  // the network thread whose host has the peer
+    uint32_t ip;
+  };
+  // By peer id, which only grows: a sorted array, looked up for every receiver of every
+  // message, and almost always added to at its end.
+  using Links = std::vector<std::pair<PeerId, Link>>;
+  Links::iterator LinkAt(PeerId id);  // the first at or above `id`
+  Link* FindLink(PeerId id);
+  void Handle(const EventBatch& batch, const NetEvent& event);
+  void OnConnect(size_t worker, const NetEvent& event, std::string_view from);
+  void OnReceive(PeerId id, std::string_view bytes);
+  void Forget(PeerId id);
+  void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
+  void PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
+  static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
+  void HandOver();
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
   // RoomService::Host
@@ -92,25 +99,23 @@ class EnetServer : private RoomService::Host {
   Config config_;
   Clock clock_;
   LogSink log_;
-  _ENetHost* host_ = nullptr;
   uint16_t port_ = 0;
   std::unique_ptr<RoomService> service_;
-  std::map<PeerId, std::unique_ptr<Link>> links_;
-  std::map<PeerId, std::string> roomOf_;  // for the log only
-  PeerId nextPeer_ = 1;
-  double nextTick_ = 0;
-  double nextHandshakeSweep_ = 0;
-  struct Source {
-    RateBudget connects;
-    double lastSeen;
-  };
-  std::unordered_map<uint64_t, Source> sources_;  // connect budgets by IP:port
-  struct Handshake {
-    uint32_t connectId;
-    double since;
-  };
-  std::unordered_map<_ENetPeer*, Handshake> handshakes_;  // peer slots mid-handshake
+  Links links_;
+  std::map<PeerId, std::string> roomOf_;           // for the log only
+  std::unordered_map<uint32_t, size_t> perAddress_;  // links by IP address, over every host
   LogLimiter limitedLog_;
+
+  std::atomic<uint64_t> nextPeer_{1};
+  EventQueue events_;
+  // What the service sent since the last hand-over, by network thread.
+  struct Outgoing {
+    CommandBatch batch;
+    bool urgent = false;
+    int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
+  };
+  std::vector<Outgoing> outgoing_;
+  std::vector<std::unique_ptr<EnetWorker>> workers_;  // last: they stop first
 };
 
 }  // namespace network

@@ -72,6 +72,8 @@ void RoomService::Advance(double now) {
     if (now - p->lastHeard > config_.peerTimeout) silent.push_back(id);
     else if (!p->greeted && now - p->connectedAt > config_.greetingTimeout) mute.push_back(id);
   }
+  std::sort(silent.begin(), silent.end());  // in the order they came, whatever the table's
+  std::sort(mute.begin(), mute.end());
   for (PeerId id : silent) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "silent", now);
   // The greeting may have been lost on the way: a time-out, which a client answers by trying again.
   for (PeerId id : mute) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "no greeting in time", now);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/net/log_limiter.h"
@@ -113,7 +114,7 @@ class RoomService {
 
   Config config_;
   Host& host_;
-  std::map<PeerId, std::unique_ptr<Peer>> peers_;
+  std::unordered_map<PeerId, std::unique_ptr<Peer>> peers_;  // looked up for every message
   // Rooms by game version and name; `order_` keeps creation order for matchmaking.
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Room>> rooms_;
   std::vector<Room*> order_;

@@ -1,0 +1,387 @@
+#include "platform/net/enet_worker.h"
+
+#include <enet/enet.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/net/batch.h"
+#include "platform/net/enet_common.h"
+
+namespace network {
+namespace {
+
+constexpr int kMaxEventsPerRound = 4096;     // then commands, ticks and time-outs run, even under a flood
+constexpr size_t kMaxUpBytesPerRound = 4 << 20;
+constexpr int kMostWaitMs = 5;               // ENet's own timers run at least this often
+// Rounds at least this far apart: each round's pass over the peer table then serves every
+// datagram that came meanwhile, not one round per datagram.
+constexpr double kLeastRoundSeconds = 0.002;
+constexpr size_t kMostSources = 16384;       // connect budgets kept; idle ones are forgotten first
+constexpr double kSourceMemory = 10;         // seconds an idle source's budget is kept
+constexpr double kHandshakeSweep = 0.25;
+constexpr int kReceiveBufferBytes = 4 << 20;
+// What the server may leave unread for a worker before it holds back (unreliable messages
+// only: they are lost then, as the network itself might lose them).
+constexpr size_t kMostCommandBatches = 1 << 12;
+constexpr size_t kMostCommandBytes = 256u << 20;
+
+// The worker whose host is being serviced on this thread (ENet's intercept has no context).
+thread_local EnetWorker* polling = nullptr;
+
+std::string AddressText(const ENetAddress& address) {
+  char ip[64] = "?";
+  enet_address_get_host_ip(&address, ip, sizeof ip);
+  return std::string(ip) + ":" + std::to_string(address.port);
+}
+
+PeerId IdOf(const ENetPeer* peer) { return reinterpret_cast<uintptr_t>(peer->data); }
+
+// Bytes waiting for the peer inside ENet: not yet sent, or sent and not yet acknowledged.
+size_t QueuedBytes(ENetPeer* peer) {
+  size_t total = 0;
+  for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands})
+    for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it))
+      total += reinterpret_cast<ENetOutgoingCommand*>(it)->fragmentLength;
+  return total;
+}
+
+bool Handshaking(const ENetPeer& peer) {
+  return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+         peer.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+
+// The port the hosts will share: when the first host asks for any free port, one is found
+// here; either way the port is first bound without SO_REUSEPORT, so that a port some other
+// program (or another relay) holds is an error rather than a port silently shared with it.
+uint16_t ReservePort(const ENetAddress& address) {
+  ENetSocket probe = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  if (probe == ENET_SOCKET_NULL) return 0;
+  ENetAddress bound{};
+  bool ok = enet_socket_bind(probe, &address) == 0 && enet_socket_get_address(probe, &bound) == 0;
+  enet_socket_destroy(probe);
+  return ok ? bound.port : 0;
+}
+
+// An ENet host whose socket is bound to a port shared with the server's other hosts.
+ENetHost* CreateSharedHost(ENetAddress address, size_t slots) {
+  ENetHost* host = enet_host_create(nullptr, slots, enet::kChannelCount, 0, 0);
+  if (!host) return nullptr;
+  int on = 1;
+  if (setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0 ||
+      enet_socket_bind(host->socket, &address) != 0) {
+    enet_host_destroy(host);
+    return nullptr;
+  }
+  host->address = address;
+  // A host serves hundreds of peers; while its thread waits for a core, what arrives waits
+  // in the kernel (up to the system's limit, net.core.rmem_max).
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferBytes);
+  return host;
+}
+
+}  // namespace
+
+// Messages held for one peer until the next tick.
+struct EnetWorker::Link {
+  // Of the newest unreliable messages, so many are looked through for one with the key of a
+  // newer one (a tick holds a handful per peer; beyond that, both go).
+  static constexpr size_t kLatestScan = 32;
+
+  ENetPeer* peer = nullptr;
+  std::vector<std::string> reliable;  // batches, in order
+  struct Held {
+    std::string_view bytes;  // in a batch of held_
+    uint64_t key;            // 0: supersedes nothing
+  };
+  std::vector<Held> unreliable;  // in order
+  bool closing = false;
+
+  void HoldLatest(std::string_view bytes, uint64_t key) {
+    size_t stop = unreliable.size() > kLatestScan ? unreliable.size() - kLatestScan : 0;
+    for (size_t i = unreliable.size(); key && i-- > stop;)
+      if (unreliable[i].key == key) return void(unreliable[i].bytes = bytes);
+    unreliable.push_back({bytes, key});
+  }
+  void HoldReliable(std::string_view bytes) {
+    if (reliable.empty() || reliable.back().size() + wire::FramedSize(bytes.size()) > enet::kMaxPacketBytes)
+      reliable.emplace_back();
+    wire::AppendToBatch(reliable.back(), bytes);
+  }
+};
+
+// Datagrams to no peer carry connect requests: each source address has a budget of them.
+int InterceptConnect(ENetHost* host, ENetEvent*) {
+  EnetWorker* worker = polling;
+  if (!worker || host->receivedDataLength < 2) return 0;
+  unsigned peerField = (unsigned{host->receivedData[0]} << 8) | host->receivedData[1];
+  if ((peerField & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+  return worker->AdmitConnect(host->receivedAddress.host, host->receivedAddress.port) ? 0 : 1;
+}
+
+EnetWorker::EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>& nextPeer, EventQueue& events)
+    : config_(config),
+      clock_(std::move(clock)),
+      nextPeer_(nextPeer),
+      events_(events),
+      commands_(kMostCommandBatches, kMostCommandBytes),
+      limitedLog_([this](const std::string& line) { Up(NetEvent::Kind::Log, 0, 0, line); }) {
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, config_.bindAddress.c_str()) != 0)
+    throw std::invalid_argument("not an IPv4 address: " + config_.bindAddress);
+  address.port = config_.port;
+  std::string cannot = "cannot bind UDP " + config_.bindAddress + ":" + std::to_string(config_.port);
+  if (!enet::InitialiseEnet()) throw std::runtime_error("ENet did not start");
+  if (config_.reservePort && !(address.port = ReservePort(address))) throw std::runtime_error(cannot);
+  host_ = CreateSharedHost(address, config_.slots);
+  if (!host_) throw std::runtime_error(cannot);
+  host_->maximumPacketSize = enet::kMaxPacketBytes;
+  host_->duplicatePeers = std::max<size_t>(1, config_.peersPerAddress);
+  host_->intercept = InterceptConnect;
+  port_ = address.port;
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wakeFd_ < 0) {
+    enet_host_destroy(host_);
+    throw std::runtime_error("no event descriptor for a network thread");
+  }
+}
+
+EnetWorker::~EnetWorker() {
+  stop_ = true;
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  for (auto& [id, link] : links_) enet_peer_disconnect_now(link->peer, enet::kClosedByService);
+  enet_host_flush(host_);
+  enet_host_destroy(host_);
+  close(wakeFd_);
+}
+
+void EnetWorker::Start(const std::string& threadName) {
+  thread_ = std::thread([this, threadName] {
+    pthread_setname_np(pthread_self(), threadName.substr(0, 15).c_str());
+    Run();
+  });
+}
+
+void EnetWorker::Post(CommandBatch batch, bool wake) {
+  size_t items = batch.commands.size();
+  size_t bytes = batch.bytes.size() + items * sizeof(NetCommand) + batch.peers.size() * sizeof(PeerId);
+  commands_.Push(std::move(batch), items, bytes);
+  if (wake) Wake();
+}
+
+void EnetWorker::Wake() {
+  uint64_t one = 1;
+  [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+}
+
+void EnetWorker::Run() {
+  bool more = false;  // the last round stopped at its bound with events left
+  double lastRound = 0;
+  while (!stop_) {
+    double now = clock_();
+    if (nextTick_ == 0) nextTick_ = NextTick(now);
+    int untilTick = static_cast<int>(std::ceil(std::max(0.0, nextTick_ - now) * 1000));
+    // While the server has not read what came before, nothing more is read off the socket:
+    // the kernel's buffer then fills and drops, as it would for a single thread that lags.
+    bool receiving = !events_.Full();
+    bool woken = Wait(more ? 0 : std::min(kMostWaitMs, untilTick), receiving);
+    double since = clock_() - lastRound;
+    if (!woken && since < kLeastRoundSeconds)  // what must leave now does not wait
+      std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
+    lastRound = clock_();
+    auto batches = commands_.Take();
+    Apply(batches);
+    more = receiving && Service();
+    now = clock_();
+    ResetStalledHandshakes(now);
+    if (now >= nextTick_) {
+      Tick();
+      nextTick_ = NextTick(now);
+    }
+    if (!up_.events.empty()) {
+      size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
+      up_.from = config_.index;
+      events_.Push(std::move(up_), items, bytes);
+      up_ = {};
+    }
+    sentBytes_ = host_->totalSentData;
+    sentDatagrams_ = host_->totalSentPackets;
+  }
+}
+
+// Every host ticks on the same beat, whole intervals of the clock, so that a fan-out to the
+// peers of several hosts leaves for all of them in the same tick (when it reached them all
+// before it).
+double EnetWorker::NextTick(double now) const {
+  double interval = 1 / std::max(1.0, config_.tickRate);
+  return (std::floor(now / interval) + 1) * interval;
+}
+
+bool EnetWorker::Wait(int waitMs, bool receiving) {
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {host_->socket, POLLIN, 0}};
+  // Not receiving: look again soon whether the server has caught up.
+  poll(fds, receiving ? 2 : 1, receiving ? waitMs : std::min(waitMs, 1));
+  if (!(fds[0].revents & POLLIN)) return false;
+  uint64_t count = 0;
+  [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
+  return true;
+}
+
+// Handles what has arrived; true when it stopped at its bound with more waiting.
+bool EnetWorker::Service() {
+  ENetEvent event;
+  polling = this;
+  int n = 0;
+  for (; n < kMaxEventsPerRound && up_.bytes.size() < kMaxUpBytesPerRound; ++n) {
+    int got = enet_host_service(host_, &event, 0);
+    if (got < 0) limitedLog_.Line("ENet service failed", clock_());
+    if (got <= 0) break;
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer, event.data); break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        OnReceive(event.peer, {reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength});
+        enet_packet_destroy(event.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+  }
+  polling = nullptr;
+  return n == kMaxEventsPerRound || up_.bytes.size() >= kMaxUpBytesPerRound;
+}
+
+void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
+  bool now = false;
+  for (CommandBatch& taken : batches) {
+    // Kept until the next tick has sent what the links hold of it; a deque, so that what
+    // is kept does not move.
+    const CommandBatch& batch = held_.emplace_back(std::move(taken));
+    for (const NetCommand& c : batch.commands) {
+      now |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
+      for (uint32_t i = c.first; i < c.first + c.count; ++i)
+        if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);
+    }
+  }
+  if (now) enet_host_flush(host_);
+}
+
+void EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
+  switch (c.kind) {
+    case NetCommand::Kind::Reliable: return link.HoldReliable(message);
+    case NetCommand::Kind::Unreliable: return link.HoldLatest(message, c.key);
+    case NetCommand::Kind::Now: return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
+    case NetCommand::Kind::Close:
+      link.closing = true;
+      return FlushLink(link);
+  }
+}
+
+bool EnetWorker::AdmitConnect(uint32_t ip, uint16_t port) {
+  double now = clock_();
+  uint64_t key = (uint64_t{ip} << 16) | port;
+  auto it = sources_.find(key);
+  if (it == sources_.end()) {
+    if (sources_.size() >= kMostSources)
+      std::erase_if(sources_, [now](const auto& kv) { return now - kv.second.lastSeen > kSourceMemory; });
+    if (sources_.size() >= kMostSources) return false;  // a flood from everywhere: wait it out
+    it = sources_.emplace(key, Source{RateBudget(config_.connectsPerSecond, config_.connectBurst), now}).first;
+  }
+  it->second.lastSeen = now;
+  if (it->second.connects.Take(now)) return true;
+  ENetAddress from{ip, port};
+  limitedLog_.Line("turned away a connect request from " + AddressText(from) + ": too many", now);
+  return false;
+}
+
+// A handshake that a client does not complete holds a slot of the peer table: reset after
+// the time a client has to greet.
+void EnetWorker::ResetStalledHandshakes(double now) {
+  if (now < nextHandshakeSweep_) return;
+  nextHandshakeSweep_ = now + kHandshakeSweep;
+  for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+    if (!Handshaking(*peer)) {
+      handshakes_.erase(peer);
+      continue;
+    }
+    auto [it, added] = handshakes_.emplace(peer, Handshake{peer->connectID, now});
+    if (!added && it->second.connectId != peer->connectID) it->second = {peer->connectID, now};  // another one
+    else if (!added && now - it->second.since > config_.greetingTimeout) {
+      limitedLog_.Line("reset a handshake from " + AddressText(peer->address) + " that did not complete", now);
+      enet_peer_reset(peer);
+      handshakes_.erase(it);
+    }
+  }
+}
+
+void EnetWorker::OnConnect(ENetPeer* peer, uint32_t word) {
+  std::string from = AddressText(peer->address);
+  if (word != enet::kConnectWord || peer->channelCount < enet::kChannelCount) {
+    limitedLog_.Line("turned away " + from + ": not this protocol", clock_());
+    peer->data = nullptr;
+    enet_peer_disconnect_now(peer, enet::kClosedByService);
+    return;
+  }
+  PeerId id = nextPeer_++;
+  peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+  enet::ConfigureLink(peer);
+  auto link = std::make_unique<Link>();
+  link->peer = peer;
+  links_[id] = std::move(link);
+  Up(NetEvent::Kind::Connect, id, peer->address.host, from);
+}
+
+void EnetWorker::OnReceive(ENetPeer* peer, std::string_view bytes) {
+  PeerId id = IdOf(peer);
+  if (links_.count(id)) Up(NetEvent::Kind::Receive, id, 0, bytes);
+}
+
+void EnetWorker::OnDisconnect(ENetPeer* peer) {
+  PeerId id = IdOf(peer);
+  peer->data = nullptr;
+  if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
+}
+
+void EnetWorker::Tick() {
+  std::vector<PeerId> stalled;
+  for (auto& [id, link] : links_) {
+    if (link->reliable.empty() && link->unreliable.empty()) continue;
+    FlushLink(*link);
+    if (QueuedBytes(link->peer) > config_.maxQueuedBytes) stalled.push_back(id);
+  }
+  enet_host_flush(host_);
+  held_.clear();  // every link has sent what it held
+  for (PeerId id : stalled) {
+    auto it = links_.find(id);
+    enet_peer_disconnect_now(it->second->peer, enet::kClosedByService);
+    it->second->peer->data = nullptr;
+    links_.erase(it);
+    Up(NetEvent::Kind::Stalled, id);
+  }
+}
+
+void EnetWorker::FlushLink(Link& link) {
+  for (const auto& batch : link.reliable) enet::PutPacket(link.peer, batch, Delivery::Reliable);
+  std::vector<std::string_view> unreliable;
+  unreliable.reserve(link.unreliable.size());
+  for (const auto& held : link.unreliable) unreliable.push_back(held.bytes);
+  enet::PutBatched(link.peer, unreliable, Delivery::Unreliable);
+  link.reliable.clear();
+  link.unreliable.clear();
+  if (link.closing) enet_peer_disconnect_later(link.peer, enet::kClosedByService);
+}
+
+void EnetWorker::Up(NetEvent::Kind kind, PeerId peer, uint32_t ip, std::string_view text) {
+  ByteSpan span{static_cast<uint32_t>(up_.bytes.size()), static_cast<uint32_t>(text.size())};
+  up_.bytes.append(text);
+  up_.events.push_back({kind, peer, ip, span});
+}
+
+}  // namespace network

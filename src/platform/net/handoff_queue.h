@@ -1,0 +1,58 @@
+#pragma once
+// A queue between threads that moves whole batches: a producer appends a batch under one
+// lock, the consumer takes every batch at once. It counts what it holds, so that a producer
+// can see it is full and hold back; nobody ever blocks on a full queue, so no two threads
+// can end up waiting on each other.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace network {
+
+template <class T>
+class HandoffQueue {
+ public:
+  HandoffQueue(size_t mostItems, size_t mostBytes) : mostItems_(mostItems), mostBytes_(mostBytes) {}
+
+  // Appends a batch of `items` and `bytes` in all, and wakes a waiting consumer.
+  void Push(T batch, size_t items, size_t bytes) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      batches_.push_back(std::move(batch));
+      items_ += items;
+      bytes_ += bytes;
+    }
+    ready_.notify_one();
+  }
+
+  // Every batch held, at once; none when nothing is.
+  std::vector<T> Take() { return Wait(0); }
+
+  // Every batch held, waiting up to `waitMs` for the first.
+  std::vector<T> Wait(int waitMs) {
+    std::vector<T> out;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (waitMs > 0) ready_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !batches_.empty(); });
+    out.swap(batches_);
+    items_ = bytes_ = 0;
+    return out;
+  }
+
+  bool Full() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return items_ >= mostItems_ || bytes_ >= mostBytes_;
+  }
+
+ private:
+  const size_t mostItems_;
+  const size_t mostBytes_;
+  mutable std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<T> batches_;
+  size_t items_ = 0;
+  size_t bytes_ = 0;
+};
+
+}  // namespace network
