@@ -172,9 +172,11 @@ void MixerBackend::Update(const std::vector<audio::Playing>& playing) {
   if (!impl_->open) return;
   // Sounds whose source no longer plays (its clip ran out on the world's clock) stop.
   std::vector<const audio::Source*> stale;
-  for (auto& [source, ch] : impl_->channelOf)
+  for (auto& entry : impl_->channelOf) {
+    const audio::Source* source = entry.first;
     if (std::none_of(playing.begin(), playing.end(), [&](const audio::Playing& p) { return p.source == source; }))
       stale.push_back(source);
+  }
   for (const audio::Source* s : stale) impl_->Forget(s);
   for (const audio::Playing& p : playing)
     if (int ch = impl_->Sounding(p.source); ch >= 0) Apply(ch, p.heard);

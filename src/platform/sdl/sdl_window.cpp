@@ -133,7 +133,9 @@ class SdlWindow : public Window {
     state.focused = router_.Focused();
     state.caretOn = std::fmod(static_cast<double>(SDL_GetTicks64()) / 1000.0, 2 * kCaretBlink) < kCaretBlink;
     std::vector<DrawItem> items = BuildDrawList(world_, painter_.Measurer(box), state);
-    painter_.Paint(items, box, w, h, [&](const DrawItem& item) { DrawView(item.model->GetView(), box, h); });
+    // Copied: a lambda may not capture a structured binding (clang 14).
+    const int height = h;
+    painter_.Paint(items, box, w, h, [&](const DrawItem& item) { DrawView(item.model->GetView(), box, height); });
     stats_.drawItems = static_cast<int>(items.size());
     stats_.textRendered = painter_.EndFrame();
     stats_.textCached = static_cast<int>(painter_.CachedTexts());
