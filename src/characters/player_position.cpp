@@ -24,12 +24,6 @@ bool IsLiving(const engine::GameObject& avatar) {
   return pc && pc->Alive;
 }
 
-engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
-  engine::Vec3 gap = to - from;
-  float distance = gap.Length();
-  return distance <= maxStep || distance <= 0 ? to : from + gap * (maxStep / distance);
-}
-
 // The signed turn from one heading to another the short way, in (-180, 180].
 float ShortTurn(float from, float to) {
   float turn = engine::WrapAngle(to - from);
@@ -142,7 +136,7 @@ void Player_Position::Follow(float dt) {
   engine::Vec3 at = gameObject().Position();
   if (at == m_NetworkPosition) return;
   float speed = std::max(engine::Vec3::Distance(m_NetworkPosition, oldPosition) * sendRateOnSerialize, kMinSpeed);
-  engine::Vec3 next = MoveTowards(at, m_NetworkPosition, speed * dt);
+  engine::Vec3 next = engine::Vec3::MoveTowards(at, m_NetworkPosition, speed * dt);
   if (engine::Vec3::Distance(next, m_NetworkPosition) > kSnapDistance) next = m_NetworkPosition;
   gameObject().SetPosition(next);
 }

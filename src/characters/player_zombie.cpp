@@ -59,7 +59,7 @@ engine::Routine Player_Zombie::DealTargetRoutine() {
       if (target->ani && !target->ani->GetBool("Alive") && dealtime > kHoldAfterKill) dealtime = kHoldAfterKill;
       engine::GameObject& victim = target->gameObject();
       engine::Vec3 goal = victim.Position() - engine::Vec3{0, kHoldBelow, 0};
-      PC->gameObject().SetPosition(steering::MoveTowards(gameObject().Position(), goal, kHoldSpeed * dt));
+      PC->gameObject().SetPosition(engine::Vec3::MoveTowards(gameObject().Position(), goal, kHoldSpeed * dt));
       PC->gameObject().SetRotation(victim.Rotation());
     }
     dealtime -= dt;

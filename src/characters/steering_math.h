@@ -7,14 +7,6 @@
 
 namespace steering {
 
-// The point reached from `from` toward `to` moving at most maxStep.
-inline engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
-  engine::Vec3 d = to - from;
-  float length = d.Length();
-  if (length <= maxStep || length == 0) return to;
-  return from + d * (maxStep / length);
-}
-
 // An angle (degrees) eased toward another along the shorter way, by the factor t in [0, 1].
 inline float LerpAngle(float from, float to, float t) {
   float delta = std::fmod(to - from, 360.0f);

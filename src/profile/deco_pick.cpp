@@ -8,13 +8,6 @@
 
 namespace {
 
-engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
-  engine::Vec3 gap = to - from;
-  float length = gap.Length();
-  if (length <= maxStep || length == 0) return to;
-  return from + gap / length * maxStep;
-}
-
 // One angle towards another the short way round, by at most maxStep degrees.
 float MoveTowardsAngle(float from, float to, float maxStep) {
   float gap = std::remainder(to - from, 360.0f);
@@ -94,8 +87,8 @@ engine::Routine UIDecoPos::DecoPosRoutine() {
   engine::GameObject& self = gameObject();
   // Without a pose there is nowhere to fly to: it simply lingers and goes.
   while (deco && self.LocalPosition() != deco->Pos) {
-    self.SetLocalPosition(MoveTowards(self.LocalPosition(), deco->Pos, step));
-    self.SetLocalScale(MoveTowards(self.LocalScale(), deco->Scale, 1.5f * step));
+    self.SetLocalPosition(engine::Vec3::MoveTowards(self.LocalPosition(), deco->Pos, step));
+    self.SetLocalScale(engine::Vec3::MoveTowards(self.LocalScale(), deco->Scale, 1.5f * step));
     engine::Vec3 angles = MoveTowardsAngles(self.LocalRotation().EulerAngles(), deco->Rote, 100 * step);
     self.SetLocalRotation(engine::Quat::Euler(angles));
     co_await engine::NextPhysicsStep();

@@ -32,6 +32,12 @@ struct Vec3 {
   }
   static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
   static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+  // The point reached from `from` toward `to` moving at most maxStep (`to` once within it).
+  static Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
+    Vec3 gap = to - from;
+    float length = gap.Length();
+    return length <= maxStep || length == 0 ? to : from + gap * (maxStep / length);
+  }
   float Length() const { return std::sqrt(Dot(*this, *this)); }
   Vec3 Normalized() const {
     float len = Length();
