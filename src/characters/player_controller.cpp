@@ -50,11 +50,6 @@ engine::GameObject* CreateUnder(engine::GameObject& parent, const std::string& p
   return parent.world().Instantiate(*prefab, &parent);
 }
 
-bool PlayPhaseRunning() {
-  GameManager* game = CurrentGame();
-  return game && game->GameStart;
-}
-
 bool LocalPlayerHasAvatar() {
   ControllManager* controll = MainManager::Get(&MainManager::Controll);
   return controll && controll->PC;

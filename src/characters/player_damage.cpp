@@ -52,7 +52,7 @@ Player_Controller* Player_Controller::Attacker(int id, const engine::CallInfo& i
 }
 
 void Player_Controller::Deal(const std::string&, int id, int, const engine::CallInfo& info) {
-  if (!round_state::PlayPhaseRunning()) return;
+  if (!PlayPhaseRunning()) return;
   Player_Controller* attacker = Attacker(id, info);
   if (!attacker) return;
   ShowHitEffect(gameObject());
@@ -73,7 +73,7 @@ void Player_Controller::TakeGrab(const Player_Controller& attacker) {
 }
 
 void Player_Controller::DealFire(const std::string& name, int id) {
-  if (!_mine || !round_state::PlayPhaseRunning()) return;
+  if (!_mine || !PlayPhaseRunning()) return;
   if (LocalPlayers()) PlayHitSound();
   if (ani) ani->SetBool("Hit", true);
   bool lastMinute = round_state::LastMinute();

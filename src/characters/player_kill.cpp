@@ -55,7 +55,7 @@ void CreditKill(Player_Controller& killer, const GameStart& play) {
 
 void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallInfo& info) {
   if (!SentByOwner(info, "DeadRPC")) return;
-  GameStart* play = round_state::PlayPhase();
+  GameStart* play = CurrentPlayPhase();
   const std::string* killname = o.size() == 2 ? o[0].Get<std::string>() : nullptr;
   const int* killid = o.size() == 2 ? o[1].Get<int>() : nullptr;
   if (!play || !killname || !killid || deathShown_) return;
@@ -87,12 +87,12 @@ void Player_Controller::ShowDeathLines(const std::string& killname, int killid) 
 }
 
 void Player_Controller::KillAlert(int kill, const engine::CallInfo& info) {
-  if (!SentByOwner(info, "KillAlert") || !round_state::PlayPhase()) return;
+  if (!SentByOwner(info, "KillAlert") || !CurrentPlayPhase()) return;
   std::string line = text::Format(LangManager::Text("tuser"), PlayerName) + LangManager::Text(combat_rules::StreakKey(kill));
   ShowAlert(&UIManager::TopInfoText, line, kDeathLineSeconds);
 }
 
 void Player_Controller::SpeedUpEffect(const engine::CallInfo& info) {
-  if (!SentByOwner(info, "SpeedUpEffect") || !round_state::PlayPhase()) return;
+  if (!SentByOwner(info, "SpeedUpEffect") || !CurrentPlayPhase()) return;
   if (const engine::Prefab* effect = world().LoadPrefab(kZombieSpeedUpEffectPath)) world().Instantiate(*effect, &gameObject());
 }

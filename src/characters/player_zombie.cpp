@@ -18,7 +18,7 @@ constexpr int kLastMinuteClock = 66;
 }  // namespace
 
 Player_Controller* Player_Zombie::Grabbable(engine::Collider& other) const {
-  if (!PC || !PC->_mine || !round_state::PlayPhaseRunning() || !active) return nullptr;
+  if (!PC || !PC->_mine || !PlayPhaseRunning() || !active) return nullptr;
   if (!other.gameObject().CompareTag(kPlayerTag)) return nullptr;
   auto* target = other.gameObject().GetComponent<Player_Controller>();
   if (!target || target == PC.Get() || target->_team != PlayerTeam::Human) return nullptr;

@@ -48,6 +48,11 @@ void ShowClockText(int gameTime) {
 
 GameManager* CurrentGame() { return MainManager::Get(&MainManager::Game); }
 
+GameStart* CurrentPlayPhase() {
+  GameManager* game = CurrentGame();
+  return game ? game->GameStart.Get() : nullptr;
+}
+
 match::RandomSource& GameManager::Random() {
   if (scripted_) return *scripted_;
   if (!worldRandom_) worldRandom_.emplace(world().Rng());

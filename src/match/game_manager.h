@@ -122,3 +122,6 @@ class GameManager : public engine::Component {
 
 // The hub's GameManager of the current world, or null.
 GameManager* CurrentGame();
+// The play phase while a round is played on this client; null otherwise.
+GameStart* CurrentPlayPhase();
+inline bool PlayPhaseRunning() { return CurrentPlayPhase() != nullptr; }

@@ -20,11 +20,6 @@ engine::GameObject* CreateArea(engine::World& world, const char* path, engine::V
   return world.Instantiate(*prefab, at, engine::Quat::Identity(), mm->L_ActiveItem.Get());
 }
 
-bool PlayPhaseRunning() {
-  GameManager* game = MainManager::Get(&MainManager::Game);
-  return game && game->GameStart;
-}
-
 template <class Bottle>
 void BuildBottle(engine::GameObject& root) {
   root.SetLayer(kBottleLayer);
