@@ -21,12 +21,6 @@ namespace {
 constexpr int kSecretMinGold = 10;
 constexpr int kSecretCharge = 20;
 
-bool SentByMaster(const engine::CallInfo& info) {
-  network::Client* net = network::Current();
-  auto master = net ? net->MasterClient() : std::nullopt;
-  return master && master->actorNumber == info.sender;
-}
-
 // Survivors pay for secret mode each round; a player who cannot is switched back quietly.
 bool ChargeSecretMode(GameManager& game, InfoManager& info) {
   if (game.inSecret && info.getGold() < kSecretMinGold) {
@@ -70,7 +64,7 @@ void JoinPlayer::PlayerCreate(bool zombie, const engine::CallInfo& info) {
   MainManager* mm = match::Hub();
   network::Client* net = network::Current();
   if (!pv || !pv->IsMine() || !mm || !net) return;
-  if (!SentByMaster(info)) {
+  if (!network::SentByMaster(info)) {
     engine::LogError("round: refused \"PlayerCreate\" from actor ", info.sender, ", not the master");
     return;
   }

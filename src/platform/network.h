@@ -338,5 +338,7 @@ class Client : public engine::Service {
 
 // The client of the world being stepped; null when it has none.
 Client* Current();
+// Whether a remote call came from the room's current master (false without a client or room).
+bool SentByMaster(const engine::CallInfo& info);
 
 }  // namespace network

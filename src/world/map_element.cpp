@@ -21,12 +21,6 @@ std::string CellResource(int type, const LayoutCell& cell) {
 
 // Every piece the layout names must exist before anything is placed, so a bad text leaves
 // the level empty rather than half built.
-bool SentByMaster(const engine::CallInfo& info) {
-  network::Client* net = network::Current();
-  auto master = net ? net->MasterClient() : std::nullopt;
-  return master && master->actorNumber == info.sender;
-}
-
 bool AllPiecesExist(const engine::World& world, const MapLayout& layout) {
   for (auto& row : layout.rows)
     for (auto& cell : row)
@@ -117,7 +111,7 @@ void MapElement::MapGenerate(const std::string& text) {
 }
 
 void MapElement::ItemGenerate(engine::ValueList o, const engine::CallInfo& info) {
-  if (!SentByMaster(info)) {
+  if (!network::SentByMaster(info)) {
     engine::LogError("level: refused \"ItemGenerate\" from actor ", info.sender, ", not the master");
     return;
   }

@@ -36,6 +36,12 @@ Client* Current() {
   return w ? w->GetService<Client>() : nullptr;
 }
 
+bool SentByMaster(const engine::CallInfo& info) {
+  Client* net = Current();
+  auto master = net ? net->MasterClient() : std::nullopt;
+  return master && master->actorNumber == info.sender;
+}
+
 Client::Impl::Impl(Client& s, engine::World& w, std::shared_ptr<Connector> c)
     : self(s), world(w), online(std::move(c)) {}
 
