@@ -43,7 +43,7 @@ std::string KillerName(int killid, const std::string& sent) {
 void CreditKill(Player_Controller& killer, const GameStart& play) {
   ++killer.Kill;
   combat_rules::Reward reward = combat_rules::KillReward(killer.Kill, play.HZratio, play.Start_User_Count);
-  if (GameManager* game = CurrentGame()) game->UIReward(&killer.gameObject(), reward.coin, reward.exp);
+  if (GameManager* game = CurrentGame()) game->UIReward(&killer.gameObject(), reward.coin, reward.exp, "kill");
   if (killer.HP) killer.HP->addHP(combat_rules::kKillHeal, true);
   match::RoundLog(engine::Concat("kill ", killer.Kill, " of ", killer.PlayerName));
   if (killer.pv && killer.Kill > 1) killer.pv->Rpc("KillAlert", network::Target::All, {killer.Kill});

@@ -87,8 +87,9 @@ class GameManager : public engine::Component {
   // A round win, paid when winteam is the side the player started play with and the round
   // lasted at least 80 s.
   void RewardGameWin(PlayerTeam winteam, int coin, int exp);
-  // A reward with a pop-up above pos (the pop-up comes with the reward widgets).
-  void UIReward(engine::GameObject* pos, int coin, int exp);
+  // A reward with a pop-up above pos (the pop-up comes with the reward widgets); `what` names
+  // it in the round log.
+  void UIReward(engine::GameObject* pos, int coin, int exp, const char* what = "survival");
 
   // ---- sides and bots (game_manager_teams.cpp)
   // Master only: the draw of sides and the bot fill.

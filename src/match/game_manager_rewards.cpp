@@ -29,7 +29,7 @@ void GameManager::RewardGameWin(PlayerTeam winteam, int coin, int exp) {
   Pay("win", coin, exp);
 }
 
-void GameManager::UIReward(engine::GameObject* pos, int coin, int exp) {
+void GameManager::UIReward(engine::GameObject* pos, int coin, int exp, const char* what) {
   coin = round_rules::Boost(coin);
   exp = round_rules::Boost(exp);
   MainManager* mm = match::Hub();
@@ -45,5 +45,5 @@ void GameManager::UIReward(engine::GameObject* pos, int coin, int exp) {
     popup->SetPosition(pos->Position() + engine::Vec3{0, kPopupHeight, 0});
     if (auto* reward = popup->GetComponent<UI_Reward>()) reward->setReward(coin, exp);
   }
-  Pay("survival", coin, exp);
+  Pay(what, coin, exp);
 }

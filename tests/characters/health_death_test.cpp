@@ -184,6 +184,10 @@ TEST_F(HealthAndDeath, TheKillIsCreditedOnceToAZombieAtStartAndNeverForBotsOrFir
   RunFor(0.6);
   me.HP->HP = 95;
   int gold = Gold();
+  std::vector<std::string> rewards;
+  world->SetLogSink([&](engine::LogLevel, const std::string& line) {
+    if (line.find("reward") != std::string::npos) rewards.push_back(line);
+  });
 
   // A bot's kill credits nobody.
   first.HP->HP = 1;
@@ -200,6 +204,8 @@ TEST_F(HealthAndDeath, TheKillIsCreditedOnceToAZombieAtStartAndNeverForBotsOrFir
   EXPECT_EQ(me.Kill, 1);
   const GameStart& play = *game().GameStart;
   EXPECT_EQ(Gold() - gold, round_rules::Boost(combat_rules::KillReward(1, play.HZratio, play.Start_User_Count).coin));
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_NE(rewards[0].find("reward kill: "), std::string::npos) << rewards[0];
   EXPECT_EQ(me.HP->HP, 100);
   EXPECT_FLOAT_EQ(hub()->Controll->ZombieItemSpeed, 5.5f);
   EXPECT_NE(me.gameObject().GetComponentInChildren<DestroySec>(), nullptr) << "the speed-up effect";
