@@ -12,6 +12,19 @@
 #include "platform/prefs/format.h"
 
 namespace prefs {
+namespace {
+
+// The rename is durable only once the folder's entry is on disk too; a folder that cannot be
+// synced (some file systems refuse) leaves the save as good as the rename alone.
+void SyncFolder(const std::string& file) {
+  std::string folder = std::filesystem::path(file).parent_path().string();
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
 
 Store::Store(std::string path) : path_(std::move(path)) { Load(); }
 
@@ -85,6 +98,7 @@ bool Store::Save() {
   ok = ok && ::fsync(fd) == 0;
   if (fd >= 0) ok = ::close(fd) == 0 && ok;
   ok = ok && std::rename(tmp.c_str(), path_.c_str()) == 0;
+  if (ok) SyncFolder(path_);
   if (!ok) {
     engine::LogError("could not save ", path_, ": ", std::strerror(errno));
     std::remove(tmp.c_str());
