@@ -264,11 +264,14 @@ void BuildLobbyModelView(Layout& l, GameObject& loby) {
   view.SetDepth(kScreenDepth);
   view.position = {0, 1, -5.5f};
   view.verticalFov = 30;
+  view.background = kLobbyModelBackdrop;
 }
 
 void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
   GameObject& loby = l.Panel("LobyPanel", &ui, 0, 0, 1280, 720, kScreenDepth);
   m.LobyPanel = &loby;
+  // The lobby is a room of its own: the match the camera keeps watching stays behind it.
+  l.Sprite("LobyBack", loby, 0, 0, 1280, 720, "loby_back", kScreenDepth);
   m.Info_Coin2Text = &l.Text("Info_Coin2Text", loby, 420, 250, 200, 40, 28, kScreenDepth + 1);
   l.Button("PlayButton", loby, 470, -280, 260, 90, kScreenDepth + 1, "loby_button_start");
   l.Button("CharButton", loby, -540, -280, 160, 80, kScreenDepth + 1, "loby_button_char");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/content_lines.h"
+#include "looks/bone_follower.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
 #include "platform/animation.h"
@@ -58,7 +59,8 @@ constexpr engine::Vec3 kBadgeOnChest{0, 1.3f, -0.2f};
 // never takes a bone with it.
 void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   engine::World& world = root.world();
-  DrawPaint(root, Paint(root, recipe.colour, "body"), BodyMesh(recipe.bones));
+  const LookPaint& paint = Paint(root, recipe.colour, "body");
+  DrawPaint(root, paint, LegsMesh(recipe.bones));
   engine::GameObject& armature = world.CreateObject("Armature", &root);
   auto point = [&](const char* name, engine::Vec3 at) {
     engine::GameObject& o = world.CreateObject(name, &armature);
@@ -72,6 +74,14 @@ void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   loader.Hip = point("Hip", recipe.bones[2]);
   loader.LeftHand = point("LeftHand", recipe.bones[3]);
   loader.RightHand = point("RightHand", recipe.bones[4]);
+  // The moving parts are direct children of the root, so that a lobby model's layer reaches them.
+  const engine::Ref<engine::GameObject> bones[] = {loader.Head, loader.Spine, loader.Hip, loader.LeftHand, loader.RightHand};
+  for (BodyPart& part : BodyParts(recipe.bones)) {
+    engine::GameObject& o = world.CreateObject(part.name, &root);
+    o.SetLocalPosition(recipe.bones[part.bone]);
+    DrawPaint(o, paint, std::move(part.mesh));
+    o.AddComponent<BoneFollower>().bone = bones[part.bone];
+  }
   if (recipe.ownRig) {
     auto& rig = root.AddComponent<animation::Rig>();
     rig.name = recipe.path;

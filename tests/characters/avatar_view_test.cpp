@@ -6,6 +6,7 @@
 
 #include "support/game/avatar_world.h"
 #include "characters/name_text_3d.h"
+#include "looks/bone_follower.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
 #include "looks/look_paint.h"
@@ -63,6 +64,49 @@ TEST_F(AvatarView, AZombieDrawsItsBodyDecorationsOnTheirPointsAndItsBadge) {
   ASSERT_EQ(badgeItems.size(), 1u);
   EXPECT_EQ(badgeItems[0]->color.g, badge->GetComponent<LookPaint>()->colour.g);
   EXPECT_NE(bot.gameObject().GetComponent<render::PoseInterpolation>(), nullptr);
+}
+
+// The animator poses the attach points; the body's parts must go where their bones go, in
+// the running animation and after any pose the animator writes.
+TEST_F(AvatarView, TheBodysPartsMoveWithTheAnimatorsBones) {
+  Player_Controller& bot = Bot({});
+  RunFor(0.5);
+  ASSERT_TRUE(bot.decoLoader);
+  engine::GameObject& skin = bot.decoLoader->gameObject();
+  struct Part {
+    const char* name;
+    DecoType bone;
+  };
+  const Part parts[] = {{"Face", DecoType::Head}, {"Torso", DecoType::Spine}, {"LeftArm", DecoType::LHand}, {"RightArm", DecoType::RHand}};
+  auto drawnAt = [&](const char* name) {
+    const engine::GameObject* part = skin.Find(name);
+    EXPECT_NE(part, nullptr) << name;
+    render::DrawList list = Draw();
+    auto items = part ? From(list, part->GetComponent<render::MeshRenderer>()) : std::vector<const render::DrawItem*>{};
+    EXPECT_EQ(items.size(), 1u) << name;
+    return items.empty() ? engine::Vec3{} : items[0]->world.Origin();
+  };
+  for (int frame = 0; frame < 20; ++frame) {
+    Frames(1);
+    for (const Part& p : parts) {
+      engine::Vec3 bone = bot.decoLoader->AttachPoint(p.bone)->Position();
+      // Drawn between physics steps, so within a step's motion of the bone (the bot stands still).
+      EXPECT_LT(engine::Vec3::Distance(drawnAt(p.name), bone), 0.02f) << p.name << " frame " << frame;
+    }
+  }
+  engine::GameObject* head = bot.decoLoader->AttachPoint(DecoType::Head);
+  engine::Vec3 before = drawnAt("Face"), boneBefore = head->Position();
+  head->SetLocalPosition(head->LocalPosition() + engine::Vec3{0.3f, -0.2f, 0});  // as the animator writes a pose
+  head->SetLocalRotation(engine::Quat::Euler(0, 0, 30));
+  skin.Find("Face")->GetComponent<BoneFollower>()->Follow();
+  engine::Vec3 after = drawnAt("Face");
+  EXPECT_GT(engine::Vec3::Distance(after, before), 0.3f);
+  EXPECT_LT(engine::Vec3::Distance(after - before, head->Position() - boneBefore), 0.02f);
+  EXPECT_LT(engine::Vec3::Distance(after, head->Position()), 0.02f);
+  render::DrawList list = Draw();
+  auto face = From(list, skin.Find("Face")->GetComponent<render::MeshRenderer>());
+  ASSERT_EQ(face.size(), 1u);
+  EXPECT_EQ(face[0]->color, skin.GetComponent<LookPaint>()->colour);
 }
 
 TEST_F(AvatarView, TheNameTagIsCameraFacingTextThatGoesWithTheTag) {

@@ -17,6 +17,7 @@ constexpr Entry kExact[] = {
     {"window_back", {0.11f, 0.13f, 0.19f, 1}},
     {"dialog_back", {0.17f, 0.20f, 0.29f, 1}},
     {"top_back", {0.07f, 0.09f, 0.13f, 1}},
+    {"loby_back", {0.12f, 0.14f, 0.20f, 1}},
     {"timer_back", {0.07f, 0.09f, 0.13f, 1}},
     {"status_back", {0.07f, 0.09f, 0.13f, 1}},
     {"bar_back", {0.18f, 0.19f, 0.22f, 1}},
