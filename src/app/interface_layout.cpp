@@ -188,6 +188,8 @@ void BuildTextBox(GameObject& root) {
   auto& body = layout.Object("MainB", &root).AddComponent<widgets::Button>();
   body.SetSize(widgets::kReferenceWidth, widgets::kReferenceHeight);
   body.SetDepth(kDialogDepth);
+  // Dimmed, not hidden: the game goes on under the box.
+  layout.Sprite("Shade", body.gameObject(), 0, 0, widgets::kReferenceWidth, widgets::kReferenceHeight, "dialog_shade", kDialogDepth);
   box.MainB = &body;
   box.UT = &layout.Sprite("UT", root, 0, 0, 400, 200, "dialog_back", kDialogDepth + 1);
   box.UT->SetMinSize(120, 90);
@@ -308,7 +310,7 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.ZombieLimit = pulse("ZombieLimit", 150);
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
   l.Button("ADButton", game, 470, -250, 260, 70, kScreenDepth + 1, "loby_button_ad");
-  BuildUserList(l, game, 520, 20, false);
+  BuildUserList(l, game, -520, 110, false);  // top left: the right side holds the jump buttons
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
 }

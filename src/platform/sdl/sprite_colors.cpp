@@ -16,6 +16,7 @@ constexpr Entry kExact[] = {
     {"button", {0.22f, 0.42f, 0.70f, 1}},
     {"window_back", {0.11f, 0.13f, 0.19f, 1}},
     {"dialog_back", {0.17f, 0.20f, 0.29f, 1}},
+    {"dialog_shade", {0, 0, 0, 0.45f}},
     {"top_back", {0.07f, 0.09f, 0.13f, 1}},
     {"loby_back", {0.12f, 0.14f, 0.20f, 1}},
     {"timer_back", {0.07f, 0.09f, 0.13f, 1}},
