@@ -1,5 +1,6 @@
-// The cost of a frame of the 3D view: a stage of 600 boxes in a static batch and 20 moving
-// avatars (a capsule body and five parts each, a name tag), seen from the side. Building the
+// The cost of a frame of the 3D view: a stage of 600 boxes in a static batch, 20 moving
+// avatars (a capsule body and five parts each, a name tag), two burning areas and a smoke
+// cloud as particle sprays, and the sky, seen from the side. Building the
 // draw list alone, and building it and submitting it through the window's OpenGL path
 // (Mesa's software driver under Xvfb, or SDL's display-less EGL driver). Counters: the draw
 // items and the GL draw calls of one frame.
@@ -41,6 +42,9 @@ struct Scene {
     for (int a = 0; a < kAvatars; ++a) avatars.push_back(&Avatar(a));
     view.position = {0, 0, -28};
     view.background = render::Color{0.5f, 0.7f, 0.9f, 1};
+    view.sky = render::SkyMaterial{};
+    for (float x : {-12.0f, 8.0f}) Spray(x, 28, 0.8f, {1, 0.7f, 0.2f, 0.9f});
+    Spray(0, 24, 3, {0.8f, 0.8f, 0.8f, 0.8f});
     render::RendererOf(world).mainView = [this] { return std::optional<render::View>(view); };
   }
 
@@ -69,8 +73,20 @@ struct Scene {
     return root;
   }
 
-  // The avatars run and bob, as animated ones would.
+  void Spray(float x, int count, float lifetime, render::Color colour) {
+    auto& o = world.CreateObject("Effect");
+    o.SetLocalPosition({x, -5.5f, -0.5f});
+    auto& spray = o.AddComponent<render::ParticleEmitter>();
+    spray.count = count;
+    spray.lifetime = lifetime;
+    spray.spread = {0.8f, 0.1f, 0.6f};
+    spray.startColor = colour;
+    spray.endColor = {colour.r, colour.g, colour.b, 0};
+  }
+
+  // The avatars run and bob, as animated ones would; the frame advances the sprays' clocks.
   void Animate(double t) {
+    world.Step(1.0 / 60);
     for (size_t i = 0; i < avatars.size(); ++i) {
       float phase = static_cast<float>(t * 3 + static_cast<double>(i));
       avatars[i]->SetLocalPosition({static_cast<float>(i) * 2.5f - 25 + std::sin(phase), std::fabs(std::sin(phase * 2)) * 0.3f, 0});
