@@ -1,5 +1,5 @@
 // What the world's effects give the 3D view: camera-facing particles for the burning and the
-// smoke areas, hits and emoticons (with the emoticon's face as a label), for as long as the
+// smoke areas, hits, the zombie's speed-up and emoticons (with the emoticon's face as a label), for as long as the
 // effect is shown.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/combat_resources.h"
 #include "core/main_manager.h"
 #include "platform/render.h"
 #include "world/effect_lifetimes.h"
@@ -22,6 +23,7 @@ class EffectView : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterItemResources(world);
+    RegisterCombatResources(world);
     for (int em = 1; em <= 4; ++em) RegisterEmoticonResource(world, em);
     hub = &world.CreateObject("MainManager").AddComponent<MainManager>();
     hub->GC_HitEff = &world.CreateObject("GC_HitEff");
@@ -84,14 +86,17 @@ TEST_F(EffectView, EveryEffectGivesCameraFacingParticlesAroundItsPlace) {
       {"smoke area", 10, 4, Tint::Grey},
       {"hit", 8, 1, Tint::Warm},
       {"emoticon", 2, 1.5f, Tint::Any},
+      {"zombie speed-up", 3, 2, Tint::Any},
   };
-  engine::GameObject* effects[] = {Area(kFireAreaPath, {2, 0, 0}), Area(kSmokeAreaPath, {0, 0.5f, -1.6f}), Hit(), Emo(1)};
+  engine::GameObject* effects[] = {Area(kFireAreaPath, {2, 0, 0}), Area(kSmokeAreaPath, {0, 0.5f, -1.6f}), Hit(), Emo(1),
+                                   world.Instantiate(*world.LoadPrefab(kZombieSpeedUpEffectPath), avatar)};
   world.RunFor(0.1);  // a hit's burst is out; the areas have filled in
   for (engine::GameObject* area : {effects[0], effects[1]})
     for (render::ParticleEmitter* spray : area->GetComponentsInChildren<render::ParticleEmitter>()) EXPECT_TRUE(spray->Emitting());
   world.RunFor(3);
   effects[2] = Hit();
   effects[3] = Emo(2);
+  effects[4] = world.Instantiate(*world.LoadPrefab(kZombieSpeedUpEffectPath), avatar);
   world.RunFor(0.1);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const ShownCase& c = cases[i];
