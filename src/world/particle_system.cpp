@@ -5,7 +5,7 @@
 namespace {
 
 void ForEachSpray(engine::GameObject& o, void (render::ParticleEmitter::*act)()) {
-  for (render::ParticleEmitter* spray : o.GetComponentsInChildren<render::ParticleEmitter>()) (spray->*act)();
+  for (render::ParticleEmitter* spray : o.GetComponentsInChildren<render::ParticleEmitter>(true)) (spray->*act)();
 }
 
 }  // namespace
