@@ -2,6 +2,6 @@
 
 void BoneFollower::Follow() {
   if (!bone) return;
-  gameObject().SetPosition(bone->Position());
+  gameObject().SetPosition(bone->TransformPoint(offset));
   gameObject().SetRotation(bone->Rotation());
 }
