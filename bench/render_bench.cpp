@@ -1,5 +1,8 @@
-// The cost of a frame of the 3D view: a stage of 600 boxes in a static batch and 20 moving
-// avatars (a capsule body and five parts each, a name tag), seen from the side. Building the
+// The cost of a frame of the 3D view: a stage of 600 boxes in a static batch, 20 moving
+// avatars (a capsule body and five parts each, a name tag), two burning areas and a smoke
+// cloud as particle sprays, and the sky, seen from the side. Then the game itself: the
+// offline client's first stage with 20 bots of the shipped looks, animated and steered by
+// their own code, a frame of the world and of the window at a time. Building the
 // draw list alone, and building it and submitting it through the window's OpenGL path
 // (Mesa's software driver under Xvfb, or SDL's display-less EGL driver). Counters: the draw
 // items and the GL draw calls of one frame.
@@ -8,9 +11,20 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/game_world.h"
+#include "characters/player_controller.h"
+#include "controls/camera_controll.h"
+#include "core/main_manager.h"
+#include "lobby/server_manager.h"
+#include "platform/camera.h"
+#include "platform/network.h"
 #include "platform/render.h"
 #include "platform/render/gl_backend.h"
 #include "platform/window.h"
+#include "ui/ui_manager.h"
+#include "ui/window_manager.h"
+#include "world/map_element.h"
+#include "world/map_manager.h"
 
 namespace {
 
@@ -41,6 +55,9 @@ struct Scene {
     for (int a = 0; a < kAvatars; ++a) avatars.push_back(&Avatar(a));
     view.position = {0, 0, -28};
     view.background = render::Color{0.5f, 0.7f, 0.9f, 1};
+    view.sky = render::SkyMaterial{};
+    for (float x : {-12.0f, 8.0f}) Spray(x, 28, 0.8f, {1, 0.7f, 0.2f, 0.9f});
+    Spray(0, 24, 3, {0.8f, 0.8f, 0.8f, 0.8f});
     render::RendererOf(world).mainView = [this] { return std::optional<render::View>(view); };
   }
 
@@ -69,8 +86,20 @@ struct Scene {
     return root;
   }
 
-  // The avatars run and bob, as animated ones would.
+  void Spray(float x, int count, float lifetime, render::Color colour) {
+    auto& o = world.CreateObject("Effect");
+    o.SetLocalPosition({x, -5.5f, -0.5f});
+    auto& spray = o.AddComponent<render::ParticleEmitter>();
+    spray.count = count;
+    spray.lifetime = lifetime;
+    spray.spread = {0.8f, 0.1f, 0.6f};
+    spray.startColor = colour;
+    spray.endColor = {colour.r, colour.g, colour.b, 0};
+  }
+
+  // The avatars run and bob, as animated ones would; the frame advances the sprays' clocks.
   void Animate(double t) {
+    world.Step(1.0 / 60);
     for (size_t i = 0; i < avatars.size(); ++i) {
       float phase = static_cast<float>(t * 3 + static_cast<double>(i));
       avatars[i]->SetLocalPosition({static_cast<float>(i) * 2.5f - 25 + std::sin(phase), std::fabs(std::sin(phase * 2)) * 0.3f, 0});
@@ -140,5 +169,62 @@ void BM_BuildAndDraw(benchmark::State& state) {
   state.counters["uploads"] = stats.uploads;
 }
 BENCHMARK(BM_BuildAndDraw)->Unit(benchmark::kMillisecond);
+
+// The offline game client with its first stage and 20 bots standing on it, watched by the
+// side camera from the stage's middle.
+struct GameScene {
+  std::unique_ptr<engine::World> world = app::CreateGameWorld({});
+  engine::World::Scope scope{*world};
+  bool ready = false;
+
+  GameScene() {
+    auto hub = [&] { return world->GetSingleton<MainManager>(); };
+    auto* net = world->GetService<network::Client>();
+    for (int frame = 0; frame < 600 && !(hub() && hub()->Server->Connected && net->InRoom() && hub()->Map->CurruntMap); ++frame)
+      world->Step(engine::World::kHeadlessFrame);
+    if (!hub() || !hub()->Map->CurruntMap) return;
+    if (WindowManager* windows = hub()->UI->Window.Get()) windows->NickJoin_Close();
+    for (int i = 0; i < kAvatars; ++i) {
+      network::CreationData looks{i % 4 == 0, true, "Bot" + std::to_string(i), 1 + i * 7, 1 + i * 11, 2 + i * 5, i % 9, 7, false};
+      net->InstantiateRoomObject(i % 4 == 0 ? Player_Controller::kZombiePath : Player_Controller::kHumanPath,
+                                 {static_cast<float>(i % 10) * 2 - 9, 1.5f + static_cast<float>(i / 10) * 3, 0}, {}, 0, looks);
+    }
+    for (int frame = 0; frame < 60; ++frame) world->Step(engine::World::kHeadlessFrame);
+    engine::Camera* camera = engine::Camera::Main(*world);
+    if (!camera) return;
+    camera->gameObject().GetComponent<CameraControll>()->SetEnabled(false);
+    camera->gameObject().SetPosition({0, 3, -13});
+    ready = true;
+  }
+};
+
+void BM_GameFrame(benchmark::State& state) {
+  GameScene scene;
+  if (!scene.ready) return state.SkipWithError("the offline game built no stage");
+  auto win = OpenWindow(*scene.world, state);
+  if (!win) return;
+  for (auto _ : state) {
+    scene.world->Step(1.0 / 60);
+    win->Present();
+  }
+  window::FrameStats stats = win->LastFrameStats();
+  state.counters["items"] = stats.sceneItems;
+  state.counters["draw_calls"] = stats.sceneDrawCalls;
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GameDrawList(benchmark::State& state) {
+  GameScene scene;
+  if (!scene.ready) return state.SkipWithError("the offline game built no stage");
+  render::Renderer& renderer = render::RendererOf(*scene.world);
+  render::DrawList list;
+  for (auto _ : state) {
+    list = render::BuildDrawList(*scene.world, *renderer.mainView());
+    benchmark::DoNotOptimize(list.items.data());
+  }
+  state.counters["items"] = static_cast<double>(list.items.size());
+  state.counters["batches"] = list.batches;
+}
+BENCHMARK(BM_GameDrawList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

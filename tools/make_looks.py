@@ -59,10 +59,10 @@ def deco_line(n):
     rote = (0, (n * 15) % 360, 0)
     size = 0.8 + (n % 4) * 0.1
     scale = (size, size, size)
+    # DecoFix shrinks only the descriptor that later readers see (the shop's reveal flight
+    # lands on it), never the pose a bone was given; so these keep the bone's own units too,
+    # or they would hang a hundred times too big and far from their attach point.
     fix = 1 if n % 9 == 4 else 0
-    if fix:  # these are authored in centimetres; DecoFix scales their descriptor down
-        place = tuple(p * 100 for p in place)
-        scale = tuple(s * 100 for s in scale)
     return " ".join(["deco", str(n), "type", str(kind), "pos", vec(place), "rote", vec(rote),
                      "scale", vec(scale), "fix", str(fix), "rgb", vec(colour(n, 29)),
                      "shape", SHAPES[n % len(SHAPES)]])

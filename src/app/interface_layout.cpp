@@ -188,6 +188,8 @@ void BuildTextBox(GameObject& root) {
   auto& body = layout.Object("MainB", &root).AddComponent<widgets::Button>();
   body.SetSize(widgets::kReferenceWidth, widgets::kReferenceHeight);
   body.SetDepth(kDialogDepth);
+  // Dimmed, not hidden: the game goes on under the box.
+  layout.Sprite("Shade", body.gameObject(), 0, 0, widgets::kReferenceWidth, widgets::kReferenceHeight, "dialog_shade", kDialogDepth);
   box.MainB = &body;
   box.UT = &layout.Sprite("UT", root, 0, 0, 400, 200, "dialog_back", kDialogDepth + 1);
   box.UT->SetMinSize(120, 90);
@@ -264,11 +266,14 @@ void BuildLobbyModelView(Layout& l, GameObject& loby) {
   view.SetDepth(kScreenDepth);
   view.position = {0, 1, -5.5f};
   view.verticalFov = 30;
+  view.background = kLobbyModelBackdrop;
 }
 
 void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
   GameObject& loby = l.Panel("LobyPanel", &ui, 0, 0, 1280, 720, kScreenDepth);
   m.LobyPanel = &loby;
+  // The lobby is a room of its own: the match the camera keeps watching stays behind it.
+  l.Sprite("LobyBack", loby, 0, 0, 1280, 720, "loby_back", kScreenDepth);
   m.Info_Coin2Text = &l.Text("Info_Coin2Text", loby, 420, 250, 200, 40, 28, kScreenDepth + 1);
   l.Button("PlayButton", loby, 470, -280, 260, 90, kScreenDepth + 1, "loby_button_start");
   l.Button("CharButton", loby, -540, -280, 160, 80, kScreenDepth + 1, "loby_button_char");
@@ -305,7 +310,7 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.ZombieLimit = pulse("ZombieLimit", 150);
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
   l.Button("ADButton", game, 470, -250, 260, 70, kScreenDepth + 1, "loby_button_ad");
-  BuildUserList(l, game, 520, 20, false);
+  BuildUserList(l, game, -520, 110, false);  // top left: the right side holds the jump buttons
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
 }

@@ -14,6 +14,8 @@ namespace app {
 
 // Where the lobby shows its two models, in reference screen units (centre at the origin).
 inline constexpr widgets::Rect kLobbyModelRect{-300, -200, 600, 440};
+// What the lobby's model view clears to: the lit floor the two models stand in front of.
+inline constexpr widgets::Color kLobbyModelBackdrop{0.27f, 0.31f, 0.40f, 1};
 
 struct InterfaceOptions {
   // Log every label that changes, as plain text (for headless runs; see ui/screen_log.h).

@@ -1,3 +1,5 @@
+#include <iterator>
+
 #include "app/autoplay.h"
 #include "app/game_world.h"
 #include "app/interface_layout.h"
@@ -27,8 +29,14 @@
 namespace app {
 namespace {
 
-// What the main view clears to behind the stage.
+// What the main view clears to behind the sky, and the skies a level picks from: day, dusk
+// and (for the stage type that always takes the third) night.
 constexpr widgets::Color kSkyColour{0.45f, 0.62f, 0.85f, 1};
+const render::SkyMaterial kSkies[] = {
+    {{0.22f, 0.45f, 0.85f, 1}, {0.68f, 0.82f, 0.96f, 1}, {0.5f, 0.56f, 0.62f, 1}},
+    {{0.32f, 0.25f, 0.55f, 1}, {0.98f, 0.62f, 0.38f, 1}, {0.45f, 0.35f, 0.35f, 1}},
+    {{0.02f, 0.03f, 0.1f, 1}, {0.12f, 0.16f, 0.3f, 1}, {0.08f, 0.08f, 0.12f, 1}},
+};
 
 void BuildStartScene(engine::World& world) {
   auto& root = world.CreateObject("Logo");
@@ -53,6 +61,9 @@ engine::Ref<CameraControll> GameCamera(engine::World& world) {
   auto& control = view.AddComponent<CameraControll>();
   control.cam = &view.AddComponent<engine::Camera>();
   control.AL = &world.CreateObject("AL");
+  control.Sky = &view.AddComponent<render::Skybox>();
+  control.SkyMatarial.assign(std::begin(kSkies), std::end(kSkies));
+  control.Sky->material = kSkies[0];
   audio::MixerOf(world).SetListener(control.AL);
   view.SetPosition({0, static_cast<float>(StaticManager::Map_Vertical_Count * 3 - 9), -control.specterfar});
   render::RendererOf(world).mainView = [&world]() -> std::optional<render::View> {
@@ -65,6 +76,7 @@ engine::Ref<CameraControll> GameCamera(engine::World& world) {
     main.nearClip = camera->nearClip;
     main.farClip = camera->farClip;
     main.background = kSkyColour;
+    if (auto* sky = camera->gameObject().GetComponent<render::Skybox>()) main.sky = sky->material;
     return main;
   };
   return &control;

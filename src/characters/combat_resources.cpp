@@ -4,6 +4,7 @@
 #include "characters/player_controller.h"
 #include "platform/physics.h"
 #include "world/effect_lifetimes.h"
+#include "world/effect_looks.h"
 #include "world/particle_system.h"
 #include "world/stage_resources.h"
 
@@ -45,5 +46,6 @@ void RegisterCombatResources(engine::World& world) {
   world.RegisterPrefab(kZombieSpeedUpEffectPath, [](engine::GameObject& root) {
     root.AddComponent<ParticleSystem>();
     root.AddComponent<DestroySec>().DesTime = kZombieSpeedUpSeconds;
+    DrawSpeedUpEffect(root);
   });
 }

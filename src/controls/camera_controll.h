@@ -5,6 +5,9 @@
 // where the stick pans it (free spectator). Twice a second it moves the listening point.
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/render.h"
+
+#include <vector>
 
 class Player_Controller;
 
@@ -35,6 +38,8 @@ class CameraControll : public engine::Component {
   engine::Ref<engine::Camera> cam;
   engine::Ref<engine::GameObject> AL;  // the listening point
   float addX = 0;        // current look-ahead along x
+  engine::Ref<render::Skybox> Sky;               // the camera's sky
+  std::vector<render::SkyMaterial> SkyMatarial;  // the skies a level chooses from
 
   void Start() override;
   void Update() override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/content_lines.h"
+#include "looks/bone_follower.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
 #include "platform/animation.h"
@@ -58,7 +59,7 @@ constexpr engine::Vec3 kBadgeOnChest{0, 1.3f, -0.2f};
 // never takes a bone with it.
 void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   engine::World& world = root.world();
-  DrawPaint(root, Paint(root, recipe.colour, "body"), BodyMesh(recipe.bones));
+  const LookPaint& paint = Paint(root, recipe.colour, "body");
   engine::GameObject& armature = world.CreateObject("Armature", &root);
   auto point = [&](const char* name, engine::Vec3 at) {
     engine::GameObject& o = world.CreateObject(name, &armature);
@@ -72,6 +73,19 @@ void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   loader.Hip = point("Hip", recipe.bones[2]);
   loader.LeftHand = point("LeftHand", recipe.bones[3]);
   loader.RightHand = point("RightHand", recipe.bones[4]);
+  // The body's pieces are direct children of the root, so that a lobby model's layer reaches
+  // them; those on a bone follow it.
+  const engine::Ref<engine::GameObject> bones[] = {loader.Head, loader.Spine, loader.Hip, loader.LeftHand, loader.RightHand};
+  for (const BodyPiece& piece : BodyPieces(recipe.bones)) {
+    engine::GameObject& o = world.CreateObject(piece.name, &root);
+    const bool onBone = piece.bone >= 0;
+    o.SetLocalPosition((onBone ? recipe.bones[static_cast<size_t>(piece.bone)] : engine::Vec3{}) + piece.at);
+    DrawPiece(o, paint, piece);
+    if (!onBone) continue;
+    auto& follower = o.AddComponent<BoneFollower>();
+    follower.bone = bones[piece.bone];
+    follower.offset = piece.at;
+  }
   if (recipe.ownRig) {
     auto& rig = root.AddComponent<animation::Rig>();
     rig.name = recipe.path;
@@ -87,14 +101,13 @@ void BuildDeco(const DecoRecipe& recipe, engine::GameObject& root) {
   deco.Scale = recipe.scale;
   if (recipe.fix) root.AddComponent<DecoFix>();
   engine::GameObject& model = root.world().CreateObject("Model", &root);
-  DrawPaint(model, Paint(model, recipe.colour, recipe.shape), PartMesh(recipe.shape));
+  DrawShape(model, Paint(model, recipe.colour, recipe.shape), recipe.shape);
 }
 
 void BuildBadge(const BadgeRecipe& recipe, engine::GameObject& root) {
   engine::GameObject& badge = root.world().CreateObject("Badge", &root);
-  render::Mesh mesh;
-  mesh.Append(PartMesh(recipe.shape), render::Mat4::Translation(kBadgeOnChest));
-  DrawPaint(badge, Paint(badge, recipe.colour, recipe.shape), std::move(mesh));
+  badge.SetLocalPosition(kBadgeOnChest);
+  DrawShape(badge, Paint(badge, recipe.colour, recipe.shape), recipe.shape);
 }
 
 // ---- reading -------------------------------------------------------------------------------

@@ -138,6 +138,15 @@ class MeshTable {
 
 // ---- views and light ---------------------------------------------------------------------
 
+// A sky: the colours from the top of the view down to its horizon and below it, drawn
+// behind everything as a vertical gradient of the viewport.
+struct SkyMaterial {
+  Color top{0.3f, 0.5f, 0.85f, 1};
+  Color horizon{0.7f, 0.82f, 0.95f, 1};
+  Color bottom{0.55f, 0.6f, 0.65f, 1};
+  friend bool operator==(const SkyMaterial&, const SkyMaterial&) = default;
+};
+
 // What a camera gives the renderer. The viewport is a rectangle of the reference screen (the
 // whole screen for the main view, an interface rectangle for a model view); its aspect is the
 // view's aspect.
@@ -150,7 +159,8 @@ struct View {
   widgets::Rect viewport{-widgets::kReferenceWidth * 0.5f, -widgets::kReferenceHeight * 0.5f,
                          static_cast<float>(widgets::kReferenceWidth), static_cast<float>(widgets::kReferenceHeight)};
   LayerMask layers = kAllLayers & ~LayerBit(kInterfaceModelLayer);
-  std::optional<Color> background;  // cleared to first when set (the sky)
+  std::optional<Color> background;  // cleared to first when set
+  std::optional<SkyMaterial> sky;   // drawn over the background, behind everything
 
   float Aspect() const { return viewport.height > 0 ? viewport.width / viewport.height : 1; }
   Mat4 ViewMatrix() const;        // world to view space
@@ -261,6 +271,53 @@ class Billboard : public engine::Component {
   int layer = MeshRenderer::kObjectLayer;
   bool visible = true;
   Vec3 offset;           // from the object's position, in world units
+};
+
+// A spray of camera-facing particles (fire, smoke, hits, emoticon sparkles). While it emits,
+// `count` particles are alive at once, born one after another over a `lifetime` at random
+// points of the box `spread` around the object, each drifting by `velocity` and going from
+// its start size and colour to its end ones as it ages. A burst (loop false) gives `count`
+// particles once. Stopping lets those alive finish; playing again starts afresh. Particles
+// follow from the emitter's clock alone, so drawing them keeps no state per particle.
+class ParticleEmitter : public engine::Component {
+ public:
+  struct Particle {
+    Vec3 offset;  // from the object's position, world units
+    float size = 0;
+    Color color;
+  };
+
+  int count = 12;
+  float lifetime = 1;          // seconds
+  bool loop = true;
+  Vec3 spread{0.3f, 0.1f, 0.3f};  // half extents of the birth box
+  Vec3 velocity{0, 1, 0};      // world units a second
+  float startSize = 0.3f, endSize = 0.1f;
+  Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
+  bool round = true;
+  int layer = MeshRenderer::kObjectLayer;
+  uint32_t seed = 1;           // tells apart emitters of one set-up
+
+  void Play();
+  void Stop();
+  bool Emitting() const { return emitting_; }
+  // Seconds since the last Play.
+  double Time() const { return time_; }
+  // The particles alive now, oldest first.
+  std::vector<Particle> Alive() const;
+
+  void Update() override;
+
+ private:
+  bool emitting_ = true;
+  double time_ = 0;
+  double stoppedAt_ = 0;
+};
+
+// A camera's sky: the material its view shows behind the world.
+class Skybox : public engine::Component {
+ public:
+  SkyMaterial material;
 };
 
 // Draws its object between the pose of the last physics step and the one before.

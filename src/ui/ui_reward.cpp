@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "characters/name_text_3d.h"
+#include "characters/name_tag_view.h"
 #include "core/main_manager.h"
 #include "ui/ui_screen_reward.h"
 
@@ -22,6 +22,7 @@ NameText3D& BuildPart(engine::GameObject& root, const char* name, float y, engin
   engine::GameObject& label = root.world().CreateObject(std::string(name) + "Text", &part);
   auto& text = label.AddComponent<NameText3D>();
   text.colour = colour;
+  DrawNameTag(text);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "world/effect_lifetimes.h"
+#include "world/effect_looks.h"
 #include "world/get_item_delete.h"
 #include "world/item.h"
 #include "world/item_zombie.h"
@@ -73,12 +74,14 @@ void RegisterItemResources(engine::World& world) {
   world.RegisterPrefab(kHitEffectPath, [](engine::GameObject& root) {
     auto& timer = root.AddComponent<Effect_GCTimer>();
     timer.PS = &root.AddComponent<ParticleSystem>();
+    DrawHitEffect(root);
   });
 }
 
 void RegisterEmoticonResource(engine::World& world, int number) {
-  world.RegisterPrefab(kEmoticonPrefix + std::to_string(number), [](engine::GameObject& root) {
+  world.RegisterPrefab(kEmoticonPrefix + std::to_string(number), [number](engine::GameObject& root) {
     auto& particles = root.AddComponent<ParticleSystem>();
     root.AddComponent<Des_Emo>().PS = &particles;
+    DrawEmoticon(root, number);
   });
 }

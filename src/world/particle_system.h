@@ -1,6 +1,7 @@
 #pragma once
 // A particle system in the world, reduced to what the game drives: play, stop, and whether
-// (and for how long) it has been playing. Drawing belongs to the front end.
+// (and for how long) it has been playing. The sprays that draw it (render::ParticleEmitter on
+// its object and below) start over when it plays and stop when it stops.
 #include "platform/engine.h"
 
 class ParticleSystem : public engine::Component {

@@ -6,8 +6,8 @@
 // third, every other type the first or the second (drawn from `rng`).
 int PickSkyMaterial(int stageType, engine::Random& rng);
 
-// Gives the camera's Sky the material at `materialIndex` of its SkyMatarial list. The camera
-// carries no sky yet, so the choice has nothing to show it and is dropped.
+// Gives the camera's Sky the material at `materialIndex` of its SkyMatarial list; without a
+// camera, a sky or that many materials the sky stays as it is.
 void ApplyStageSky(int materialIndex);
 
 // Combines the drawn boxes of a built level (every piece under `levelRoot`) into a few

@@ -1,10 +1,13 @@
 #include "world/thrown_items.h"
 
+#include <type_traits>
+
 #include "characters/avatar_resources.h"
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "world/effect_lifetimes.h"
+#include "world/effect_looks.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ void BuildBottle(engine::GameObject& root) {
   body.SetMass(kBottleMass);
   root.AddComponent<engine::SphereCollider>().SetRadius(kBottleRadius);
   root.AddComponent<Bottle>().rb = &body;
+  DrawBottle(root, std::is_same_v<Bottle, Fire>);
 }
 
 }  // namespace
@@ -106,7 +110,10 @@ void RegisterThrownItems(engine::World& world) {
     box.SetTrigger(true);
     root.AddComponent<FireTrigger>().BC = &box;
     root.AddComponent<DestroySec>().DesTime = kFireAreaSeconds;
+    DrawFireArea(root);
   });
-  world.RegisterPrefab(kSmokeAreaPath,
-                       [](engine::GameObject& root) { root.AddComponent<DestroySec>().DesTime = kSmokeAreaSeconds; });
+  world.RegisterPrefab(kSmokeAreaPath, [](engine::GameObject& root) {
+    root.AddComponent<DestroySec>().DesTime = kSmokeAreaSeconds;
+    DrawSmokeArea(root);
+  });
 }

@@ -17,6 +17,7 @@
 #include "match/end_type.h"
 #include "match/game_manager.h"
 #include "platform/camera.h"
+#include "platform/sdl/sprite_colors.h"
 #include "platform/window/test_window.h"
 #include "support/game/avatar_world.h"
 #include "support/screenshots.h"
@@ -25,7 +26,10 @@
 #include "ui/window_manager.h"
 #include "world/map_element.h"
 #include "world/map_item.h"
+#include "world/effect_pool.h"
+#include "world/item_resources.h"
 #include "world/stage_paint.h"
+#include "world/thrown_items.h"
 
 namespace avatar_test {
 namespace {
@@ -70,12 +74,12 @@ class GameScreenshot : public AvatarWorld {
     if (!window_) GTEST_SKIP() << "no display (Xvfb) and no offscreen SDL video driver with OpenGL 3.3";
   }
   // The main camera held still at `at`, looking along +z as the side view does.
-  render::View HoldCamera(engine::Vec3 at) {
+  render::View HoldCamera(engine::Vec3 at, engine::Quat rotation = {}) {
     engine::Camera* camera = engine::Camera::Main(*world);
     EXPECT_NE(camera, nullptr);
     if (auto* control = camera->gameObject().GetComponent<CameraControll>()) control->SetEnabled(false);
     camera->gameObject().SetPosition(at);
-    camera->gameObject().SetRotation({});
+    camera->gameObject().SetRotation(rotation);
     return *render::RendererOf(*world).mainView();
   }
   // The spawn points of the built level's ground floor, where avatars stand on drawn floor.
@@ -104,8 +108,17 @@ TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
   }
   for (auto* a : avatars) a->NameText->Show(true);
   RunFor(0.5);  // landed on the floor
-
   engine::Vec3 first = avatars[0]->gameObject().Position();
+  // A fire burning left of the first avatar, and an emoticon shown right of it.
+  engine::Vec3 fireAt = first + engine::Vec3{-2.5f, 0, -0.5f};
+  ASSERT_NE(world->Instantiate(*world->LoadPrefab(kFireAreaPath), fireAt, {}, hub()->L_ActiveItem.Get()), nullptr);
+  engine::GameObject& holder = world->CreateObject("EmoticonHolder");
+  holder.SetPosition(first + engine::Vec3{1.5f, 0, 0});
+  engine::GameObject* emo = TakeNamedFromPool(hub()->GC_Emo.Get(), holder, kEmoticonPrefix, 1);
+  ASSERT_NE(emo, nullptr);
+  emo->SetLocalPosition({0, 2, 0});
+  RunFor(0.5);
+
   render::View view = HoldCamera(first + engine::Vec3{0, 1.5f, -9});
   Frames(1);
   Bitmap shot = testing_support::ShootWindow(*window_, "match");
@@ -115,14 +128,48 @@ TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
   EXPECT_GT(CountShowing(shot, fx - 6, fy - 3, 12, 6, kStageFloorColour), 20) << fx << "," << fy;
   auto [bx, by] = testing_support::PixelOf(view, first + engine::Vec3{0, 1.2f, 0});
   EXPECT_GT(CountShowing(shot, bx - 20, by - 20, 40, 40, BodyColour(*avatars[0]->skinLoader->Skin)), 30);
-  // The tag above the head: the text's pixels differ from the sky around them.
+  // The tag above the head: the text's pixels stand out from the sky around them (a gradient
+  // from the horizon up, so a little drift within the rows is sky).
   auto [tx, ty] = testing_support::PixelOf(view, avatars[0]->NameText->gameObject().Position());
   auto sky = shot.Rgb(tx, ty - 60);
   int text = 0;
   for (int y = ty - 15; y < ty + 15; ++y)
-    for (int x = tx - 40; x < tx + 40; ++x)
-      if (shot.Rgb(x, y) != sky) ++text;
+    for (int x = tx - 40; x < tx + 40; ++x) {
+      auto p = shot.Rgb(x, y);
+      if (std::abs(p[0] - sky[0]) + std::abs(p[1] - sky[1]) + std::abs(p[2] - sky[2]) > 60) ++text;
+    }
   EXPECT_GT(text, 40);
+  // The fire: flame colours (red high, blue low) over and just above the area's floor.
+  auto [ix, iy] = testing_support::PixelOf(view, fireAt + engine::Vec3{0, 0.5f, 0});
+  int flames = 0;
+  for (int y = iy - 40; y < iy + 40; ++y)
+    for (int x = ix - 60; x < ix + 60; ++x) {
+      auto p = shot.Rgb(x, y);
+      if (p[0] > 180 && p[1] > 40 && p[1] < 210 && p[2] < 110 && p[0] > p[1] + 30) ++flames;
+    }
+  EXPECT_GT(flames, 150) << ix << "," << iy;
+  // The emoticon: its disc's yellow two units above the third avatar.
+  auto [ex, ey] = testing_support::PixelOf(view, emo->Position());
+  int disc = 0;
+  for (int y = ey - 25; y < ey + 25; ++y)
+    for (int x = ex - 25; x < ex + 25; ++x) {
+      auto p = shot.Rgb(x, y);
+      if (p[0] > 200 && p[1] > 160 && p[2] < 110) ++disc;
+    }
+  EXPECT_GT(disc, 200) << ex << "," << ey;
+
+  // Looking up past the stage: the level's sky, from its horizon colour at the bottom of the
+  // window to its top colour at the top.
+  const render::SkyMaterial level = hub()->Camera->Sky->material;
+  HoldCamera(first + engine::Vec3{0, 60, -9}, engine::Quat::Euler(-70, 0, 0));
+  Frames(1);
+  Bitmap up = testing_support::ShootWindow(*window_, "sky");
+  auto distance = [](std::array<int, 3> p, render::Color c) {
+    return std::abs(p[0] - c.r * 255) + std::abs(p[1] - c.g * 255) + std::abs(p[2] - c.b * 255);
+  };
+  auto high = up.Rgb(100, 5), low = up.Rgb(100, 714);
+  EXPECT_LT(distance(high, level.top), distance(high, level.horizon));
+  EXPECT_LT(distance(low, level.horizon), distance(low, level.top));
 }
 
 TEST_F(GameScreenshot, TheEndScreenShowsTheWinnersLineOverTheStageWithEveryTag) {
@@ -177,6 +224,17 @@ TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {
   EXPECT_GT(CountShowing(shot, left + half, top, half, height, human), 300);
   EXPECT_GT(CountShowing(shot, left, top, half, height, zombie), 300);
   EXPECT_LT(CountShowing(shot, left, top, half, height, human), 30) << "the survivor stands right";
+  // Around the models, their view's own backdrop; nowhere the stage that the camera watches
+  // behind the lobby.
+  EXPECT_GT(CountShowing(shot, left, top, half / 4, height, app::kLobbyModelBackdrop), half / 4 * height / 2);
+  const widgets::Color back = window::SpriteBaseColor("loby_back");
+  int plain = 0, area = 0;
+  for (int y = 100; y < 320; ++y)
+    for (int x = 20; x < 300; ++x, ++area) {
+      auto p = shot.Rgb(x, y);
+      plain += std::abs(p[0] - back.r * 255) < 4 && std::abs(p[1] - back.g * 255) < 4 && std::abs(p[2] - back.b * 255) < 4;
+    }
+  EXPECT_GT(plain, area * 95 / 100);
 }
 
 }  // namespace

@@ -41,6 +41,23 @@ TEST(LookContent, TheShippedFileProvidesEveryResourceTheGameNames) {
   EXPECT_EQ(ZombieGradePath(8), "Player/Grade/Zombie/8");
 }
 
+// DecoLoad gives a decoration its descriptor's pose before DecoFix shrinks the descriptor,
+// and that pose stays: every decoration, fixed or not, must be authored in the bone's units.
+TEST(LookContent, EveryShippedDecorationIsSizedAndPlacedForItsBone) {
+  engine::World world("content");
+  engine::World::Scope scope(world);
+  ASSERT_TRUE(RegisterLookResources(world));
+  for (int n = 0; n < StaticManager::DecoCount; ++n) {
+    const Deco* pose = world.LoadPrefab(DecoPath(n))->Read().GetComponent<Deco>();
+    ASSERT_NE(pose, nullptr) << n;
+    for (float s : {pose->Scale.x, pose->Scale.y, pose->Scale.z}) {
+      EXPECT_GT(s, 0.2f) << n;
+      EXPECT_LT(s, 3) << n;
+    }
+    EXPECT_LT(pose->Pos.Length(), 0.5f) << n << ": within reach of its attach point";
+  }
+}
+
 TEST(LookContent, AMalformedFileRegistersNothing) {
   const char* bad[] = {
       "deco 1 type 5 pos 0 0 0 rote 0 0 0 scale 1 1 1 fix 0 rgb 1 1 1 shape box",  // no such attach point

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/name_text_3d.h"
+#include "platform/render.h"
 #include "support/game/ui_world.h"
 #include "ui/ui_reward.h"
 
@@ -64,6 +65,39 @@ TEST_F(WorldReward, AReusedPopupShowsExactlyThePartsAboveZero) {
     Steps(100);  // back in the pool for the next case
     ASSERT_EQ(pool->ChildCount(), 1u);
   }
+}
+
+// What the 3D view draws of the pop-up: its shown parts as camera-facing texts in their
+// colours (gold, then experience below it), nothing once it is back in the pool.
+TEST_F(WorldReward, ThePopupsShownPartsAreCameraFacingTextsUntilItIsParked) {
+  render::View view;
+  view.position = avatar->Position() + engine::Vec3{0, 1, -8};
+  auto texts = [&] {
+    std::vector<render::DrawItem> out;
+    for (render::DrawItem& item : render::BuildDrawList(world, view).items)
+      if (item.kind == render::DrawItem::Kind::Billboard && !item.text.empty()) out.push_back(std::move(item));
+    return out;
+  };
+  game->UIReward(avatar, 8, 0);
+  Steps(1);
+  std::vector<render::DrawItem> shown = texts();
+  ASSERT_EQ(shown.size(), 1u) << "the experience part is hidden";
+  UI_Reward& popup = *OnAvatar()[0];
+  EXPECT_EQ(shown[0].text, popup.CoinText->text);
+  EXPECT_EQ(shown[0].color.r, popup.CoinText->colour.x);
+  EXPECT_EQ(shown[0].color.b, popup.CoinText->colour.z);
+  EXPECT_GT(shown[0].world.Origin().y, avatar->Position().y);
+  Steps(100);
+  EXPECT_TRUE(texts().empty());
+
+  game->UIReward(avatar, 8, 6);
+  Steps(1);
+  shown = texts();
+  ASSERT_EQ(shown.size(), 2u);
+  const render::DrawItem& coin = shown[0].text == popup.CoinText->text ? shown[0] : shown[1];
+  const render::DrawItem& exp = &coin == &shown[0] ? shown[1] : shown[0];
+  EXPECT_EQ(exp.text, popup.ExpText->text);
+  EXPECT_GT(coin.world.Origin().y, exp.world.Origin().y);
 }
 
 TEST_F(WorldReward, TwoRewardsWithAnEmptyPoolLeaveTwoInThePool) {

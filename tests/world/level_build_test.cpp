@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
+#include "controls/camera_controll.h"
+#include "core/main_manager.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "stage_test_blocks.h"
 #include "world/stage_builder.h"
 #include "world/stage_resources.h"
@@ -117,6 +121,33 @@ TEST(StageSky, TypeOneShowsTheThirdMaterialOthersTheFirstOrSecond) {
     for (int i = 0; i < 100; ++i) seen.insert(PickSkyMaterial(type, rng));
     EXPECT_EQ(seen, (type == 1 ? std::set<int>{2} : std::set<int>{0, 1})) << type;
   }
+}
+
+// A built level dresses the camera's sky in the material its type picks; a camera without a
+// sky, or with too few materials, keeps what it shows.
+TEST_F(LevelBuild, TheLevelGivesTheCamerasSkyTheMaterialItsTypePicks) {
+  auto& hub = world.CreateObject("MainManager").AddComponent<MainManager>();
+  auto& camera = world.CreateObject("Camera").AddComponent<CameraControll>();
+  hub.Camera = &camera;
+  camera.Sky = &camera.gameObject().AddComponent<render::Skybox>();
+  render::SkyMaterial day, dusk, night;
+  day.top = {0, 0, 1, 1};
+  dusk.top = {1, 0.5f, 0, 1};
+  night.top = {0, 0, 0.1f, 1};
+  camera.SkyMatarial = {day, dusk, night};
+  // The test pieces again as pieces of stage type 1.
+  std::string typeOne = kTestPieces;
+  for (size_t at = typeOne.find("piece 0 "); at != std::string::npos; at = typeOne.find("piece 0 ", at)) typeOne[at + 6] = '1';
+  ASSERT_TRUE(RegisterStagePieces(world, typeOne));
+  Build("1:1:1@1:0:0:1=0:0:3");
+  EXPECT_EQ(camera.Sky->material, night) << "type 1 always takes the third";
+  Build("0:1:1@1:0:0:1=0:0:3");
+  EXPECT_TRUE(camera.Sky->material == day || camera.Sky->material == dusk);
+
+  camera.SkyMatarial = {day};
+  camera.Sky->material = dusk;
+  Build("1:1:1@1:0:0:1=0:0:3");
+  EXPECT_EQ(camera.Sky->material, dusk);
 }
 
 TEST(StageResources, TheShippedFileRegistersEveryPieceOfEveryType) {

@@ -77,6 +77,7 @@ class ListBuilder {
       if (!c->Enabled()) continue;
       if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) Renderer(*r, m);
       else if (auto* b = dynamic_cast<Billboard*>(c.get())) Quad(*b, m);
+      else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) Particles(*e, m);
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), m);
   }
@@ -141,23 +142,45 @@ class ListBuilder {
     Add(std::move(item), bounds);
   }
 
+  int LayerOf(const engine::Component& c, int layer) const {
+    return layer == MeshRenderer::kObjectLayer ? c.gameObject().Layer() : layer;
+  }
+
   void Quad(Billboard& b, const Mat4& m) {
-    int layer = b.layer == MeshRenderer::kObjectLayer ? b.gameObject().Layer() : b.layer;
+    int layer = LayerOf(b, b.layer);
     if (!b.visible || !Seen(layer) || b.height <= 0) return;
     float width = b.text.empty() ? b.width : b.height * aspect_(b.text, b.pixelSize);
-    Vec3 centre = m.Origin() + b.offset;
     DrawItem item;
-    item.kind = DrawItem::Kind::Billboard;
-    item.mesh = table_.Quad();
-    item.world = Mat4::Translation(centre) * Mat4::Rotation(view_.rotation) * Mat4::Scale({width, b.height, 1});
     item.color = b.color;
     item.layer = layer;
     item.text = b.text;
     item.pixelSize = b.text.empty() ? 0 : b.pixelSize;
     item.round = b.text.empty() && b.round;
-    item.transparent = true;  // text and discs have soft edges
     item.source = &b;
-    float reach = std::max(width, b.height) * 0.5f;
+    Facing(std::move(item), m.Origin() + b.offset, width, b.height);
+  }
+
+  void Particles(ParticleEmitter& e, const Mat4& m) {
+    int layer = LayerOf(e, e.layer);
+    if (!Seen(layer)) return;
+    for (const ParticleEmitter::Particle& p : e.Alive()) {
+      if (p.size <= 0) continue;
+      DrawItem item;
+      item.color = p.color;
+      item.layer = layer;
+      item.round = e.round;
+      item.source = &e;
+      Facing(std::move(item), m.Origin() + p.offset, p.size, p.size);
+    }
+  }
+
+  // A quad turned to the view, centred on a world point.
+  void Facing(DrawItem item, Vec3 centre, float width, float height) {
+    item.kind = DrawItem::Kind::Billboard;
+    item.mesh = table_.Quad();
+    item.world = Mat4::Translation(centre) * Mat4::Rotation(view_.rotation) * Mat4::Scale({width, height, 1});
+    item.transparent = true;  // text and discs have soft edges
+    float reach = std::max(width, height) * 0.5f;
     Bounds bounds;
     bounds.Add(centre - Vec3::One() * reach);
     bounds.Add(centre + Vec3::One() * reach);

@@ -7,6 +7,7 @@
 
 #include "platform/render/gl_backend.h"
 #include "platform/render/gl_program.h"
+#include "platform/render/gl_sky.h"
 
 namespace render {
 namespace {
@@ -66,7 +67,11 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
-  if (uMode == 1 && length(vCorner - vec2(0.5)) > 0.5) discard;
+  if (uMode == 1) {
+    float d = length(vCorner - vec2(0.5));
+    if (d > 0.5) discard;
+    c.a *= 1.0 - smoothstep(0.3, 0.5, d);  // soft rims, so sprays blend into clouds
+  }
   if (uMode == 2) c *= texture(uTexture, vCorner);
   if (c.a <= 0.0) discard;
   fragColor = c;
@@ -119,6 +124,11 @@ class InstancedRenderer final : public GlRenderer {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
       glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (list.view.sky) {
+      sky_.Draw(list.view, *list.view.sky);
+      ++stats.drawCalls;
+      program_ = 0;
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -289,6 +299,7 @@ class InstancedRenderer final : public GlRenderer {
     }
   }
 
+  gl::SkyPass sky_;
   GLuint meshProgram_, quadProgram_, program_ = 0;
   GLint meshViewProjection_, lightDirection_, lightColor_, ambient_, quadViewProjection_, quadMode_;
   GLuint instances_ = 0;

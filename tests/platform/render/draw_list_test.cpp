@@ -229,6 +229,64 @@ TEST_F(DrawListTest, BillboardsFaceTheViewTakeTheirTextsWidthAndHideWhenAsked) {
   EXPECT_NE(list.items[0].batch, list.items[1].batch);  // a text and a particle need different textures
 }
 
+// A spray at 60 frames a second: a steady number alive while it emits, the same particles in
+// the same places when drawn twice, rising and fading with age, and none once it has stopped
+// and they have lived out.
+TEST_F(DrawListTest, ParticleSpraysGiveCameraFacingItemsThatLiveOutTheirLifetime) {
+  engine::GameObject& fire = world.CreateObject("Fire");
+  fire.SetLocalPosition({0, 0, 10});
+  auto& flames = fire.AddComponent<ParticleEmitter>();
+  flames.count = 8;
+  flames.lifetime = 0.5f;
+  flames.velocity = {0, 2, 0};
+  flames.startColor = {1, 0.5f, 0, 1};
+  flames.endColor = {1, 0, 0, 0};
+  auto& burst = world.CreateObject("Hit").AddComponent<ParticleEmitter>();
+  burst.gameObject().SetLocalPosition({3, 0, 10});
+  burst.loop = false;
+  burst.count = 5;
+  burst.lifetime = 0.3f;
+
+  world.RunFor(0.1);
+  DrawList early = Draw();
+  EXPECT_EQ(ItemsOf(early, burst).size(), 5u);  // the whole burst is out within its first part
+  world.RunFor(1);
+  EXPECT_TRUE(ItemsOf(Draw(), burst).empty());
+  for (int frame = 0; frame < 20; ++frame) {
+    world.Step(engine::World::kHeadlessFrame);
+    DrawList list = Draw();
+    std::vector<DrawItem> items = ItemsOf(list, flames);
+    EXPECT_NEAR(static_cast<double>(items.size()), 8, 1) << "frame " << frame;
+    for (const DrawItem& item : items) {
+      EXPECT_EQ(item.kind, DrawItem::Kind::Billboard);
+      EXPECT_TRUE(item.round);
+      EXPECT_TRUE(item.transparent);
+      EXPECT_GE(item.world.Origin().y, -0.35f);  // born in the spray's box, then only rising
+      EXPECT_LE(item.world.Origin().y, 0.1f + 2 * 1.25f * 0.5f + kEps);
+    }
+    EXPECT_EQ(list.batches, 1) << "one call for a spray";
+  }
+  // Older particles are higher and fainter.
+  std::vector<ParticleEmitter::Particle> alive = flames.Alive();
+  ASSERT_GE(alive.size(), 2u);
+  EXPECT_GT(alive.back().color.a, alive.front().color.a);
+  std::vector<ParticleEmitter::Particle> again = flames.Alive();
+  for (size_t i = 0; i < alive.size(); ++i) EXPECT_EQ(alive[i].offset, again[i].offset);
+
+  flames.Stop();
+  world.RunFor(0.25);
+  size_t finishing = ItemsOf(Draw(), flames).size();
+  EXPECT_GT(finishing, 0u);
+  EXPECT_LT(finishing, 8u);
+  world.RunFor(0.3);
+  EXPECT_TRUE(ItemsOf(Draw(), flames).empty());
+  flames.Play();
+  world.Step(engine::World::kHeadlessFrame);
+  EXPECT_FALSE(ItemsOf(Draw(), flames).empty());
+  flames.gameObject().SetLayer(kInterfaceModelLayer);
+  EXPECT_TRUE(ItemsOf(Draw(), flames).empty()) << "the main view leaves out the models' layer";
+}
+
 // A body sliding at 3 units a second, drawn at 60 frames a second with 50 steps a second.
 TEST_F(DrawListTest, PhysicsBodiesMoveEvenlyBetweenStepsAndSnapAfterATeleport) {
   engine::GameObject& body = world.CreateObject("Body");
