@@ -152,6 +152,8 @@ constexpr Entry kTexts[] = {
     {"loby_button_server", "Server"},
     {"loby_button_option", "Options"},
     {"loby_button_secret", "Secret Mode"},
+    {"loby_button_chat", "Chat"},
+    {"loby_button_block", "Block"},
 
     // Video messages.
     {"ad_fail", "The video could not be loaded\nPlease try again later"},

@@ -150,6 +150,8 @@ constexpr Entry kTexts[] = {
     {"loby_button_server", "サーバー"},
     {"loby_button_option", "オプション"},
     {"loby_button_secret", "シークレット"},
+    {"loby_button_chat", "チャット"},
+    {"loby_button_block", "ブロック"},
 
     // Video messages.
     {"ad_fail", "動画を読み込めませんでした\nしばらくしてから再度お試しください"},

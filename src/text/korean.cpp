@@ -150,6 +150,8 @@ constexpr Entry kTexts[] = {
     {"loby_button_server", "서버"},
     {"loby_button_option", "옵션"},
     {"loby_button_secret", "시크릿 모드"},
+    {"loby_button_chat", "채팅"},
+    {"loby_button_block", "차단"},
 
     // Video messages.
     {"ad_fail", "영상을 불러오지 못했습니다\n잠시 후 다시 시도해 주세요"},

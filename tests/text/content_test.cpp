@@ -42,6 +42,8 @@ const std::vector<std::string> kKeys = {
 // line unless they have a text.
 const std::vector<std::string> kMendedKeys = {"game_ready_info", "item_full", "loby_channel_enter",
                                               "ui_nickname_net"};
+// Captions of the interface's own buttons that the tables had no text for.
+const std::vector<std::string> kCaptionKeys = {"loby_button_chat", "loby_button_block"};
 
 constexpr int kLanguages[] = {text::kEnglish, text::kKorean, text::kJapanese};
 
@@ -79,7 +81,8 @@ TEST(TextTables, EveryLanguageHoldsTheSameKeysOnceEachWithAText) {
   ASSERT_EQ(kKeys.size(), 124u);
   std::set<std::string> expected(kKeys.begin(), kKeys.end());
   expected.insert(kMendedKeys.begin(), kMendedKeys.end());
-  ASSERT_EQ(expected.size(), 128u);
+  expected.insert(kCaptionKeys.begin(), kCaptionKeys.end());
+  ASSERT_EQ(expected.size(), 130u);
   for (int language : kLanguages) {
     SCOPED_TRACE(language);
     auto entries = text::Texts(language);
