@@ -5,6 +5,9 @@
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "world/effect_lifetimes.h"
+#include "world/stage_resources.h"
+
+static_assert(kFireSurfaceLayer == kLandLayer, "fire bottles burst on the stage's solid parts");
 
 namespace {
 
