@@ -39,10 +39,9 @@ size_t ItemsHeld() {
   return items ? items->ItemList.size() : 0;
 }
 
-// A heal or a use runs exactly while the action counter shows.
 bool ActionShown() {
   ControllManager* controll = MainManager::Get(&MainManager::Controll);
-  return controll && controll->ActionCounter && controll->ActionCounter->ActiveInHierarchy();
+  return controll && controll->ActionRunning();
 }
 
 int HealthOf(const Player_Controller& pc) { return pc.HP ? pc.HP->HP : 0; }
@@ -51,7 +50,7 @@ int HealthOf(const Player_Controller& pc) { return pc.HP ? pc.HP->HP : 0; }
 // avatar is off the ladders, where a press only brings the "another action" alert.
 bool SlotsFree(const Player_Controller& pc) {
   ControllManager* controll = MainManager::Get(&MainManager::Controll);
-  return controll && controll->reItemtime <= 0 && !ActionShown() && pc.motionType != AvatarMotion::Ladder;
+  return controll && controll->reItemtime <= 0 && !controll->ActionRunning() && pc.motionType != AvatarMotion::Ladder;
 }
 
 int FireBottlesFlying() {

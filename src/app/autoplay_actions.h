@@ -13,7 +13,7 @@ class Player_Controller;
 
 class AutoplayActions {
  public:
-  static constexpr float kTapReach = 0.6f;    // along x: close enough for the item to be in reach
+  static constexpr float kTapReach = 0.6f;    // along x and in depth: the item is within reach
   static constexpr float kFloorSpan = 1.5f;   // height difference that is still the same floor
   static constexpr float kChaseRange = 6;     // a zombie this near on the floor is run from
   static constexpr float kFacing = 0.9f;      // forward along x, of a unit: the avatar has turned
