@@ -16,6 +16,9 @@
 #include "platform/widgets.h"
 #include "world/item.h"
 #include "world/item_manager.h"
+#include "world/map_element.h"
+#include "world/map_item.h"
+#include "world/map_manager.h"
 #include "world/thrown_items.h"
 
 namespace {
@@ -75,7 +78,19 @@ bool AutoplayActions::Act(engine::World& world, Player_Controller& pc) {
     Stick(0, 0);  // the heal holds the avatar where it stands
     return true;
   }
-  return ThrowFire(world, pc) || Heal(world, pc) || FetchItem(world, pc);
+  double now = world.Time();
+  if (now < restUntil_) return false;
+  bool steered = ThrowFire(world, pc) || Heal(world, pc) || FetchItem(world, pc);
+  // Held against a wall, or long on a ladder that climbs no further, the avatar goes nowhere:
+  // the walk has it for a while.
+  engine::Vec3 at = pc.gameObject().Position();
+  if (!steered || engine::Vec3::Distance(at, stuckAt_) > kStuckMove) {
+    stuckAt_ = at;
+    stuckSince_ = now;
+  }
+  if (pc.motionType != AvatarMotion::Ladder) ladderSince_ = now;
+  if (now - stuckSince_ > kStuckSeconds || now - ladderSince_ > kLadderSeconds) restUntil_ = now + kRestSeconds;
+  return steered && now >= restUntil_;
 }
 
 void AutoplayActions::SeeOutcomes(Player_Controller& pc) {
@@ -93,16 +108,20 @@ void AutoplayActions::SeeOutcomes(Player_Controller& pc) {
 // and the zombie that follows runs through the fire.
 bool AutoplayActions::ThrowFire(engine::World& world, Player_Controller& pc) {
   if (SlotOf(kFireBottle) < 0 || !PlayPhaseRunning()) return false;
-  engine::GameObject* zombie = ZombieOnFloor(pc);
+  engine::GameObject* zombie = NearestZombie(pc);
+  if (!zombie) return false;
   engine::GameObject& me = pc.gameObject();
-  float dx = zombie ? zombie->Position().x - me.Position().x : 0;
-  if (!zombie || std::abs(dx) > kChaseRange) return false;
+  float dx = zombie->Position().x - me.Position().x, dy = zombie->Position().y - me.Position().y;
+  if (std::abs(dy) > kFloorSpan) return Climb(pc, dy > 0);  // to the zombies' floor
   float away = dx > 0 ? -1.f : 1.f;
+  if (std::abs(dx) > kRunFrom) {
+    Stick(-away, 0);  // up to it, for it to give chase
+    return true;
+  }
   Stick(away, 0);
   if (me.Forward().x * away < kFacing || !SlotsFree(pc)) return true;
   int flying = FireBottlesFlying();
   if (UseSlotOf(world, kFireBottle) && FireBottlesFlying() > flying) {
-    thrown_ = true;
     auto* chaser = zombie->GetComponent<Player_Controller>();
     engine::LogInfo("autoplay: threw a fire bottle, running from ", chaser ? chaser->PlayerName : zombie->Name(), " ",
                     std::abs(dx), " behind");
@@ -112,7 +131,7 @@ bool AutoplayActions::ThrowFire(engine::World& world, Player_Controller& pc) {
 
 bool AutoplayActions::Heal(engine::World& world, Player_Controller& pc) {
   int kind = SlotOf(kHeal) >= 0 ? kHeal : SlotOf(kStrongHeal) >= 0 ? kStrongHeal : -1;
-  if (kind < 0 || !(thrown_ || HealthOf(pc) < Player_HP::kMaxHP)) return false;
+  if (kind < 0 || HealthOf(pc) >= Player_HP::kMaxHP) return false;
   if (!SlotsFree(pc)) return false;
   Stick(0, 0);
   hpBeforeHeal_ = HealthOf(pc);
@@ -129,22 +148,55 @@ bool AutoplayActions::FetchItem(engine::World& world, Player_Controller& pc) {
   bool wantFire = SlotOf(kFireBottle) < 0;
   bool wantHeal = SlotOf(kHeal) < 0 && SlotOf(kStrongHeal) < 0;
   engine::Vec3 me = pc.gameObject().Position();
-  engine::GameObject* best = nullptr;
+  engine::GameObject* here = nullptr;  // the nearest wanted item on this floor
+  bool below = false, above = false;   // a wanted item lies on a lower or a higher floor
   for (engine::GameObject* o : mm->L_Item->Children()) {
     auto* item = o->GetComponent<Item>();
-    if (!item || o == ignored_.Get() || std::abs(o->Position().y - me.y) > kFloorSpan) continue;
+    if (!item || o == ignored_.Get()) continue;
     bool heal = item->ItemType == kHeal || item->ItemType == kStrongHeal;
-    bool wanted = item->ItemType == kFireBottle ? wantFire : heal && wantHeal;
-    if (wanted && (!best || std::abs(o->Position().x - me.x) < std::abs(best->Position().x - me.x))) best = o;
+    if (!(item->ItemType == kFireBottle ? wantFire : heal && wantHeal)) continue;
+    below = below || o->Position().y < me.y - kFloorSpan;
+    above = above || o->Position().y > me.y + kFloorSpan;
+    if (std::abs(o->Position().y - me.y) > kFloorSpan) continue;
+    if (!here || std::abs(o->Position().x - me.x) < std::abs(here->Position().x - me.x)) here = o;
   }
-  if (!best) return false;
-  float dx = best->Position().x - me.x, dz = best->Position().z - me.z;
+  if (!here) return (below || above) && Climb(pc, above && !below);
+  float dx = here->Position().x - me.x, dz = here->Position().z - me.z;
+  if (pc.motionType == AvatarMotion::Ladder) {
+    // At a ladder's end the stick still pushes along it, over the edge onto the floor.
+    Stick(dx, here->Position().y - kItemLift > me.y ? 1.f : -1.f);
+    return true;
+  }
   if (std::abs(dx) > kTapReach || std::abs(dz) > kTapReach) {
     Stick(dx, dz);
     return true;
   }
   Stick(0, 0);
-  TapItem(world, *best);
+  TapItem(world, *here);
+  return true;
+}
+
+bool AutoplayActions::Climb(Player_Controller& pc, bool up) {
+  MainManager* mm = MainManager::MM();
+  MapElement* level = mm && mm->Map ? mm->Map->CurruntMap.Get() : nullptr;
+  if (!level) return false;
+  engine::Vec3 me = pc.gameObject().Position();
+  bool onLadder = pc.motionType == AvatarMotion::Ladder;
+  if (!onLadder || !way_) {
+    // A way down stands at the height of its floor; its ladder reaches the floor below.
+    float floorBase = std::floor((me.y + kFloorSpan) / kStorey) * kStorey;
+    float wayHeight = floorBase + (up ? kStorey : 0);
+    way_.Reset();
+    for (MapItem* piece : level->gameObject().GetComponentsInChildren<MapItem>()) {
+      engine::GameObject* way = piece->Down.Get();
+      if (!way || !way->ActiveInHierarchy() || std::abs(way->Position().y - wayHeight) > kFloorSpan) continue;
+      if (!way_ || std::abs(way->Position().x - me.x) < std::abs(way_->Position().x - me.x)) way_ = way;
+    }
+  }
+  if (!way_) return false;
+  float dx = way_->Position().x - me.x;
+  if (!onLadder && std::abs(dx) > kTapReach) Stick(dx, way_->Position().z - me.z);
+  else Stick(dx * 2, up ? 1.f : -1.f);  // on the ladder: up or down it, keeping to the opening
   return true;
 }
 
@@ -176,15 +228,18 @@ bool AutoplayActions::UseSlotOf(engine::World& world, int kind) {
   return button && autoplay::TapButton(world, *button);
 }
 
-engine::GameObject* AutoplayActions::ZombieOnFloor(const Player_Controller& pc) {
+engine::GameObject* AutoplayActions::NearestZombie(const Player_Controller& pc) {
   MainManager* mm = MainManager::MM();
   if (!mm || !mm->L_Zombie) return nullptr;
   engine::Vec3 me = pc.gameObject().Position();
+  // Floors first: a zombie one floor away is farther than any on this floor.
+  auto away = [me](const engine::GameObject& o) {
+    return std::abs(o.Position().y - me.y) * kFloorWeight + std::abs(o.Position().x - me.x);
+  };
   engine::GameObject* nearest = nullptr;
   for (engine::GameObject* o : mm->L_Zombie->Children()) {
     auto* zombie = o->GetComponent<Player_Controller>();
-    if (!zombie || !zombie->Alive || std::abs(o->Position().y - me.y) > kFloorSpan) continue;
-    if (!nearest || std::abs(o->Position().x - me.x) < std::abs(nearest->Position().x - me.x)) nearest = o;
+    if (zombie && zombie->Alive && (!nearest || away(*o) < away(*nearest))) nearest = o;
   }
   return nearest;
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 horde=$1
 seconds=${2:-40}
-seed=${3:-4}  # a seed whose first round draws the player a survivor
+seed=${3:-30}  # a seed whose first round draws the player a survivor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HORDE_NICKNAME_HOST=http://127.0.0.1:9/
