@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "app/autoplay_taps.h"
+#include "characters/player_controller.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "platform/input.h"
@@ -10,18 +12,21 @@
 #include "ui/ui_manager.h"
 #include "ui/window_manager.h"
 
-namespace {
-
-widgets::Button* ActiveButton(engine::GameObject* object) {
-  auto* b = object ? object->GetComponent<widgets::Button>() : nullptr;
-  return b && b->gameObject().ActiveInHierarchy() ? b : nullptr;
-}
-
-}  // namespace
+using autoplay::ShownButton;
 
 void Autoplay::Start() {
   startedAt_ = world().RealTime();
   InvokeRepeating("Act", kPollSeconds, kPollSeconds);
+  InvokeRepeating("Steer", kActionPollSeconds, kActionPollSeconds);
+}
+
+void Autoplay::Steer() {
+  ControllManager* controll = MainManager::Get(&MainManager::Controll);
+  Player_Controller* pc = controll ? controll->Avatar() : nullptr;
+  bool survivor = pc && pc->Alive && pc->_team == PlayerTeam::Human;
+  bool steered = survivor && actions_.Act(world(), *pc);
+  if (steering_ && !steered) input::Current().SetStick({});
+  steering_ = steered;
 }
 
 void Autoplay::Act() {
@@ -48,18 +53,13 @@ void Autoplay::Walk() {
     engine::LogInfo("autoplay: the avatar walked ", avatar->Position().x - walkedFrom_, " along x");
     walkedFrom_ = avatar->Position().x;
   }
-  in.SetStick({(polls_ / kWalkPolls) % 2 == 0 ? 1.f : -1.f, 0});
-  if (++polls_ % kJumpPolls == 0) {
-    for (auto panel : {controll->HumanButtons, controll->ZombieButtons})
-      if (widgets::Button* jump = ActiveButton(panel ? panel->Find("JumpButton") : nullptr)) Tap(*jump);
-  }
-}
-
-bool Autoplay::Tap(widgets::Button& button) {
-  widgets::Rect r = button.ScreenRect();
-  engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-  if (widgets::ButtonAt(world(), centre) != &button) return false;
-  return button.Click();
+  bool jump = ++polls_ % kJumpPolls == 0;
+  if (steering_) return;
+  in.SetStick({((polls_ - 1) / kWalkPolls) % 2 == 0 ? 1.f : -1.f, 0});
+  if (!jump) return;
+  for (auto panel : {controll->HumanButtons, controll->ZombieButtons})
+    if (widgets::Button* button = ShownButton(panel ? panel->Find("JumpButton") : nullptr))
+      autoplay::TapButton(world(), *button);
 }
 
 bool Autoplay::NameSelf() {
@@ -68,11 +68,11 @@ bool Autoplay::NameSelf() {
   engine::GameObject* window = ui && ui->Window ? ui->Window->NickJoin.Get() : nullptr;
   if (!window || !window->ActiveInHierarchy() || !mm->Info || mm->Info->click || !mm->Lang) return false;
   auto* input = window->Find("NickInput") ? window->Find("NickInput")->GetComponent<widgets::Input>() : nullptr;
-  widgets::Button* ok = ActiveButton(window->Find("NickButton"));
+  widgets::Button* ok = ShownButton(window->Find("NickButton"));
   if (!input || !ok) return false;
   input->Type(mm->Lang->getAINAME());
   engine::LogInfo("autoplay: nickname ", input->Value());
-  return Tap(*ok);
+  return autoplay::TapButton(world(), *ok);
 }
 
 bool Autoplay::CloseDialog() {
@@ -82,7 +82,7 @@ bool Autoplay::CloseDialog() {
     if (!box->ActiveInHierarchy() || box->Name() != "TextBox") continue;
     // A one-button box has its button first; of two, the first is the cancel.
     for (const char* name : {"UB1", "UB2", "UB3"})
-      if (widgets::Button* b = ActiveButton(box->Find(name))) return Tap(*b);
+      if (widgets::Button* b = ShownButton(box->Find(name))) return autoplay::TapButton(world(), *b);
   }
   return false;
 }
@@ -92,14 +92,15 @@ bool Autoplay::PressStart() {
   UIManager* ui = mm ? mm->UI.Get() : nullptr;
   if (started_ || !ui || !ui->LobyPanel || !mm->Game || mm->Game->inGame) return false;
   if (world().RealTime() - startedAt_ < kStartAfter) return false;
-  widgets::Button* play = ActiveButton(ui->LobyPanel->Find("PlayButton"));
-  if (!play || !Tap(*play)) return false;
+  widgets::Button* play = ShownButton(ui->LobyPanel->Find("PlayButton"));
+  if (!play || !autoplay::TapButton(world(), *play)) return false;
   started_ = mm->Game->inGame;
   if (started_) engine::LogInfo("autoplay: pressed Start");
   return started_;
 }
 
 const engine::MethodTable& Autoplay::Methods() const {
-  static const engine::MethodTable table = engine::MethodTable::Of<Autoplay>().Add("Act", &Autoplay::Act);
+  static const engine::MethodTable table =
+      engine::MethodTable::Of<Autoplay>().Add("Act", &Autoplay::Act).Add("Steer", &Autoplay::Steer);
   return table;
 }

@@ -24,7 +24,8 @@ const char* Usage() {
          "  --lang ko|en|ja   the device language (default: from LC_ALL, LC_MESSAGES or LANG)\n"
          "  --settings FILE   deployment settings to use instead of assets/settings.cfg\n"
          "  --autoplay        play unattended as a user would: choose a nickname, press Start\n"
-         "                    and play round after round; each phase and result is logged\n"
+         "                    and play round after round (a survivor picks up, throws and\n"
+         "                    heals); each phase and result is logged\n"
          "  --help            this text\n";
 }
 

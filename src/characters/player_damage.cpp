@@ -80,5 +80,8 @@ void Player_Controller::DealFire(const std::string& name, int id) {
   int roll = lastMinute ? RollDamage(combat_rules::kLastMinuteFireRollMin, combat_rules::kLastMinuteFireRollMax)
                         : RollDamage(combat_rules::kFireRollMin, combat_rules::kFireRollMax);
   bool holding = Zombie && Zombie->TargetPC;
-  if (HP && HP->addHP(-combat_rules::FireDamage(roll, lastMinute, holding), !AI) <= 0) Dead(name, id);
+  if (!HP) return;
+  int left = HP->addHP(-combat_rules::FireDamage(roll, lastMinute, holding), !AI);
+  match::RoundLog(engine::Concat("burnt ", PlayerName, " by ", name, ": ", left, " HP left"));
+  if (left <= 0) Dead(name, id);
 }

@@ -59,6 +59,8 @@ class ControllManager : public engine::Component {
 
   // The local avatar's controller, or null.
   Player_Controller* Avatar() const;
+  // A heal runs: the action counter is shown.
+  bool ActionRunning() const;
 
   // Switches multi-touch on (the stick and a button are held at once) and sets the tap slop.
   void Start() override;
@@ -112,7 +114,6 @@ class ControllManager : public engine::Component {
   void Ground(Player_Controller& pc, float dt);
   void CountDownItemAndBoost(float dt);
   void PanSpectator(float x, float y);
-  bool ActionRunning() const;
   // The refusals every jump shares.
   bool CanJump(Player_Controller*& pc) const;
   // A zombie too weak to jump while jumps cost health: the alert and a short cooldown.

@@ -4,18 +4,12 @@
 
 #include "platform/input.h"
 
-namespace {
-
-// A touch, from the input's screen pixels (origin at the lower left) to the widgets' reference
-// screen (origin at the centre).
-engine::Vec2 ToReference(const input::Input& in, engine::Vec2 p) {
+engine::Vec2 TouchToReference(const input::Input& in, engine::Vec2 p) {
   constexpr float kWidth = widgets::kReferenceWidth, kHeight = widgets::kReferenceHeight;
   float sx = kWidth / static_cast<float>(std::max(in.ScreenWidth(), 1));
   float sy = kHeight / static_cast<float>(std::max(in.ScreenHeight(), 1));
   return {p.x * sx - kWidth / 2, p.y * sy - kHeight / 2};
 }
-
-}  // namespace
 
 void Joystick::Update() {
   widgets::Sprite* pad = Pad.Get();
@@ -26,7 +20,7 @@ void Joystick::Update() {
   const float radius = std::max(r.width, r.height) / 2;
   bool seen = false;
   for (const input::Touch& t : in.Touches()) {
-    engine::Vec2 at = ToReference(in, t.position);
+    engine::Vec2 at = TouchToReference(in, t.position);
     if (finger_ < 0 && t.phase == input::TouchPhase::Began && (at - centre).Length() <= radius) finger_ = t.fingerId;
     if (t.fingerId != finger_) continue;
     seen = true;

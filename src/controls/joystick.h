@@ -6,6 +6,14 @@
 #include "platform/engine.h"
 #include "platform/widgets.h"
 
+namespace input {
+class Input;
+}
+
+// A touch's point, from the input's screen pixels (origin at the lower left) to the widgets'
+// reference screen (origin at the centre), where the pad and the buttons are laid out.
+engine::Vec2 TouchToReference(const input::Input& in, engine::Vec2 pixels);
+
 class Joystick : public engine::Component {
  public:
   static constexpr float kDeadZone = 0.1f;

@@ -8,7 +8,9 @@
 
 inline constexpr const char* kMapElementPath = "Map/MapElement";
 inline constexpr const char* kStagePiecesFile = "stage/blocks";  // assets/stage/blocks.txt
-inline constexpr int kLandLayer = 8;
+// The stage's solid parts (floors, plates, walls, the roof) are on "Land", which is layer 13:
+// the layer fire bottles burst on. Everything else finds them by the name or this constant.
+inline constexpr int kLandLayer = 13;
 
 // "Map/<type>/Map <piece>" and "Map/<type>/MapLadder".
 std::string StagePiecePath(int type, int piece);

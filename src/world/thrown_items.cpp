@@ -8,6 +8,9 @@
 #include "match/game_manager.h"
 #include "world/effect_lifetimes.h"
 #include "world/effect_looks.h"
+#include "world/stage_resources.h"
+
+static_assert(kFireSurfaceLayer == kLandLayer, "fire bottles burst on the stage's solid parts");
 
 namespace {
 

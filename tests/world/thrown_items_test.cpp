@@ -2,6 +2,9 @@
 // when, and the smoke's fixed depth.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "characters/avatar_resources.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
@@ -10,6 +13,9 @@
 #include "match/game_phases.h"
 #include "platform/physics.h"
 #include "world/item_resources.h"
+#include "world/map_element.h"
+#include "world/stage_builder.h"
+#include "world/stage_resources.h"
 #include "world/thrown_items.h"
 
 namespace {
@@ -128,6 +134,57 @@ TEST_F(ThrownItems, AFireBottleLeavesExactlyOneAreaJustAboveWhereItBursts) {
     EXPECT_NEAR(fires[0]->Position().y, last.y + 0.05f, 0.05f);
     for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
     if (block) engine::Destroy(block);
+    Steps(1);
+  }
+}
+
+// On a stage built from the shipped pieces a bottle thrown as a survivor throws it (1.2 up,
+// 6 units a second along the stage) bursts at its first touch of the stage, long before its
+// timer: on a floor it lands on, or against the side wall it flies into.
+TEST_F(ThrownItems, AFireBottleBurstsWhereItFirstTouchesABuiltStage) {
+  ASSERT_TRUE(RegisterStageResources(world));
+  std::optional<std::string> layout = DescribeStage(world, world.Rng(), StageShape{0, 3, 2});
+  ASSERT_TRUE(layout);
+  auto& level = world.CreateObject("Level").AddComponent<MapElement>();
+  level.MapGenerate(*layout);
+  Steps(1);  // the pieces' colliders take their places
+  engine::Physics& physics = engine::PhysicsOf(world);
+  const float middle = (level.max_X + level.maxX) / 2;
+  const struct {
+    const char* what;
+    float x;
+    int floor;
+    float along;  // +1 toward maxX, -1 toward max_X
+    bool wall;    // it meets the right wall before any floor
+  } cases[] = {
+      {"along the ground floor", middle, 0, 1, false},
+      {"along the middle floor, the other way", middle, 1, -1, false},
+      {"along the top floor", level.max_X + 1, 2, 1, false},
+      {"into the right wall", level.maxX - 1, 1, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject& bottle = Bottle(kFireBottlePath, {c.x, c.floor * 3 + 1.2f, 0});
+    bottle.GetComponent<engine::Rigidbody>()->AddForce({6 * c.along, 0, 0}, engine::ForceMode::VelocityChange);
+    engine::Ref<engine::GameObject> flying = &bottle;
+    Vec3 last = bottle.Position();
+    int steps = 0;
+    while (flying && steps < 500) last = bottle.Position(), Steps(1), ++steps;
+    EXPECT_LT(steps * kStep, 1.5);  // a contact, not the 2.5 s timer
+    std::vector<engine::GameObject*> fires = Areas(true);
+    ASSERT_EQ(fires.size(), 1u);
+    Vec3 at = fires[0]->Position();
+    EXPECT_NEAR(at.y, last.y + 0.05f, 0.05f);
+    if (c.wall) {
+      EXPECT_LT(at.x, level.maxX);
+      EXPECT_GT(at.x, level.maxX - 0.5f);
+      EXPECT_GT(at.y, c.floor * 3 + 0.3f);  // still in flight above the floor
+    } else {
+      auto ground = physics.Raycast(at, {0, -1, 0}, 1, physics.GetMask({"Land"}));
+      ASSERT_TRUE(ground);
+      EXPECT_LT(ground->distance, 0.3f);  // it lies on what it touched
+    }
+    for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
     Steps(1);
   }
 }
