@@ -227,6 +227,13 @@ struct RaycastHit {
 
 class Camera;  // platform/camera.h
 
+// How many queries a physics service has answered since it was made (benchmarks weigh a
+// scene's work by them).
+struct QueryCounts {
+  uint64_t raycasts = 0;
+  uint64_t overlaps = 0;
+};
+
 // The physics of one world: a service stepped in OnPhysicsStep.
 class Physics : public Service {
  public:
@@ -267,6 +274,8 @@ class Physics : public Service {
   // Every collider on a layer of the mask that touches the sphere, in switch-on order.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
                                        TriggerHits triggers = TriggerHits::Hit);
+  // Every Raycast and OverlapSphere call counts, the refused ones too.
+  QueryCounts Queries() const;
 
   void OnPhysicsStep(World& world) override;
   void OnQuit(World& world) override;

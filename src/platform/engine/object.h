@@ -77,9 +77,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The defaults of the three per-frame callbacks mark the component, so that the world's
+  // loops pass it by from then on without a call or a look up its hierarchy. (So an
+  // override never calls these defaults: it would be passed by too.)
+  virtual void Update() { defaultHooks_ |= kDefaultUpdate; }
+  virtual void FixedUpdate() { defaultHooks_ |= kDefaultFixedUpdate; }
+  virtual void LateUpdate() { defaultHooks_ |= kDefaultLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -122,6 +125,10 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyRequested_ = false;
+  // The per-frame callbacks that were found to be the defaults: a component's class does not
+  // change, so neither does what they do.
+  static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4;
+  uint8_t defaultHooks_ = 0;
   size_t liveIndex_ = SIZE_MAX;  // slot in the world's update list
 };
 

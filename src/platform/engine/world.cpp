@@ -444,11 +444,13 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachStarted(F&& f) {
+void World::ForEachStarted(uint8_t hook, F&& f) {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyRequested_ && c->gameObject().ActiveInHierarchy()) f(*c);
+    if (c && !(c->defaultHooks_ & hook) && c->started_ && c->enabled_ && !c->destroyRequested_ &&
+        c->gameObject().ActiveInHierarchy())
+      f(*c);
   }
 }
 
@@ -484,7 +486,8 @@ void World::ForEachService(const char* hook, F&& f) {
 void World::PhysicsStep() {
   inPhysicsStep_ = true;
   RunStarts();
-  ForEachStarted([](Component& c) { Guarded("FixedUpdate", c, [&] { c.FixedUpdate(); }); });
+  ForEachStarted(Component::kDefaultFixedUpdate,
+                 [](Component& c) { Guarded("FixedUpdate", c, [&] { c.FixedUpdate(); }); });
   ForEachService("OnPhysicsStep", [&](Service& s) { s.OnPhysicsStep(*this); });
   ResumeRoutines(true);
   inPhysicsStep_ = false;
@@ -493,10 +496,11 @@ void World::PhysicsStep() {
 void World::Frame() {
   ForEachService("OnFrameBegin", [&](Service& s) { s.OnFrameBegin(*this); });
   RunStarts();
-  ForEachStarted([](Component& c) { Guarded("Update", c, [&] { c.Update(); }); });
+  ForEachStarted(Component::kDefaultUpdate, [](Component& c) { Guarded("Update", c, [&] { c.Update(); }); });
   RunTimers();
   ResumeRoutines(false);
-  ForEachStarted([](Component& c) { Guarded("LateUpdate", c, [&] { c.LateUpdate(); }); });
+  ForEachStarted(Component::kDefaultLateUpdate,
+                 [](Component& c) { Guarded("LateUpdate", c, [&] { c.LateUpdate(); }); });
   ForEachService("OnFrameEnd", [&](Service& s) { s.OnFrameEnd(*this); });
   ProcessDestroys();
   ProcessSceneLoad();

@@ -169,8 +169,10 @@ class World {
   void Awaken(Component& c);
   void DisableTree(GameObject& root);
   void RunStarts();
+  // Calls f on every started, switched-on component in an active object whose `hook` (one of
+  // Component's kDefault bits) is not known to be the default.
   template <class F>
-  void ForEachStarted(F&& f);
+  void ForEachStarted(uint8_t hook, F&& f);
   void DestroyNow(GameObject& object);
   void DestroyChildren(GameObject& object);
   static void MarkTreeDying(GameObject& root);

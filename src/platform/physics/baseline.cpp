@@ -41,13 +41,13 @@ BulletBaseline::BulletBaseline() : scene_(std::make_unique<Scene>()) {
 
 BulletBaseline::~BulletBaseline() = default;
 
-void BulletBaseline::AddStaticBox(Vec3 center, Vec3 size) {
+void BulletBaseline::AddStaticBox(Vec3 center, Vec3 size, Quat rotation) {
   auto& shape = scene_->boxShapes[{size.x, size.y, size.z}];
   if (!shape) shape = std::make_unique<btBoxShape>(ToBt(size * 0.5f));
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(shape.get());
   object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-  object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  object->setWorldTransform(btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBt(center)));
   scene_->world.addCollisionObject(object.get());
   object->forceActivationState(ISLAND_SLEEPING);
   scene_->statics.push_back(std::move(object));
@@ -86,6 +86,38 @@ bool BulletBaseline::Raycast(Vec3 origin, Vec3 direction, float length, float* d
   scene_->world.rayTest(from, to, hit);
   if (hit.hasHit() && distance) *distance = hit.m_closestHitFraction * length;
   return hit.hasHit();
+}
+
+namespace {
+
+// Counts the objects whose contact points reach into the query shape.
+struct TouchCount : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* last = nullptr;
+  int count = 0;
+  btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    const btCollisionObject* other =
+        a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
+    if (p.getDistance() <= 0 && other != last) {
+      last = other;
+      ++count;
+    }
+    return 0;
+  }
+  const btCollisionObject* query = nullptr;
+};
+
+}  // namespace
+
+int BulletBaseline::OverlapSphere(Vec3 center, float radius) const {
+  btSphereShape sphere(radius);
+  btCollisionObject query;
+  query.setCollisionShape(&sphere);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  TouchCount touching;
+  touching.query = &query;
+  scene_->world.contactTest(&query, touching);
+  return touching.count;
 }
 
 }  // namespace engine::physics_detail

@@ -16,7 +16,7 @@ class BulletBaseline {
   BulletBaseline(const BulletBaseline&) = delete;
   BulletBaseline& operator=(const BulletBaseline&) = delete;
 
-  void AddStaticBox(Vec3 center, Vec3 size);
+  void AddStaticBox(Vec3 center, Vec3 size, Quat rotation = Quat::Identity());
   // A dynamic capsule of mass 1 standing along y that never turns or sleeps; returns its index.
   int AddCapsule(Vec3 center, float radius, float height);
   Vec3 Position(int capsule) const;
@@ -27,6 +27,8 @@ class BulletBaseline {
   void Step();
   // Whether the ray meets anything within the length; the distance to the nearest hit.
   bool Raycast(Vec3 origin, Vec3 direction, float length, float* distance = nullptr) const;
+  // How many objects touch the sphere.
+  int OverlapSphere(Vec3 center, float radius) const;
 
  private:
   struct Scene;

@@ -104,7 +104,12 @@ Impl::Impl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
   dispatcher->setNearCallback(&NearCallback);
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  // Pairs are looked for once a step, tree against tree, as the step begins, instead of for
+  // each moved object as its bounds change: every step moves each body and each trigger that
+  // rides on one, and the contacts are only worked out in the step anyway.
+  auto dbvt = std::make_unique<btDbvtBroadphase>();
+  dbvt->m_deferedcollide = true;
+  broadphase = std::move(dbvt);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, 0, 0));  // each body gets its own (per-body gravity switch)

@@ -123,7 +123,9 @@ void Impl::Deliver(const Event& e) {
   // An earlier callback switched one of them off: it has queued its exits instead.
   if (e.kind != Event::Kind::TriggerExit && (!receiver->physics_ || !other->physics_)) return;
 
-  Collision collision{other, &other->gameObject(), FindBody(*other), e.point, e.normal};
+  // Only a collision tells of the other's body; triggers, by far the most events, skip the look-up.
+  Rigidbody* otherBody = e.kind == Event::Kind::CollisionEnter ? FindBody(*other) : nullptr;
+  Collision collision{other, &other->gameObject(), otherBody, e.point, e.normal};
   auto call = [&](Component& c) {
     switch (e.kind) {
       case Event::Kind::TriggerEnter: c.OnTriggerEnter(*other); break;

@@ -213,6 +213,8 @@ struct Impl {
   uint64_t nextColliderId = 1;
   uint64_t nextBodyId = 1;
 
+  QueryCounts queries;
+
   std::vector<Touch> touching;  // by key
   std::vector<Touch> found;     // the step's touches, kept to reuse its memory
   std::vector<Event> events;

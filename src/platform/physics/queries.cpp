@@ -69,6 +69,7 @@ struct Touching : btCollisionWorld::ContactResultCallback {
 
 std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                            TriggerHits triggers) {
+  ++impl_->queries.raycasts;
   Vec3 unit = direction.Normalized();
   if (unit == Vec3{} || !(maxDistance > 0)) return std::nullopt;
   float length = std::min(maxDistance, kLongestRay);
@@ -82,6 +83,7 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMask mask, TriggerHits triggers) {
+  ++impl_->queries.overlaps;
   if (!(radius > 0)) return {};
   impl_->Sync();  // the bounds of what moved are brought up to date with the poses
   btSphereShape sphere(radius);
@@ -95,5 +97,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMa
   for (auto& [id, c] : touching.found) out.push_back(c);
   return out;
 }
+
+QueryCounts Physics::Queries() const { return impl_->queries; }
 
 }  // namespace engine

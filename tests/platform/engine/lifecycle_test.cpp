@@ -69,6 +69,55 @@ TEST(Lifecycle, OneFrameRunsCallbacksInTheDocumentedOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
+namespace {
+
+// Each overrides one per-frame callback; the world passes the other two by once it has found
+// them to be the defaults.
+struct OnlyFixed : Component {
+  std::vector<std::string>* log = nullptr;
+  void FixedUpdate() override { log->push_back("fixed"); }
+};
+struct OnlyUpdate : Component {
+  std::vector<std::string>* log = nullptr;
+  void Update() override { log->push_back("update"); }
+};
+struct OnlyLate : Component {
+  std::vector<std::string>* log = nullptr;
+  void LateUpdate() override { log->push_back("late"); }
+};
+struct InheritsLate : OnlyLate {};  // the override comes from its base
+
+}  // namespace
+
+TEST(Lifecycle, EachComponentKeepsGettingTheCallbacksItOverridesFrameAfterFrame) {
+  std::vector<std::string> log;
+  World world;
+  World::Scope scope(world);
+  GameObject& o = world.CreateObject("o");
+  o.AddComponent<OnlyLate>().log = &log;
+  o.AddComponent<OnlyUpdate>().log = &log;
+  auto& inherits = o.AddComponent<InheritsLate>();
+  inherits.log = &log;
+  o.AddComponent<OnlyFixed>().log = &log;
+  const std::vector<std::string> frame{"fixed", "update", "late", "late"};
+  for (int i = 0; i < 3; ++i) {
+    log.clear();
+    world.Step(World::kFixedDeltaTime);
+    EXPECT_EQ(log, frame) << "frame " << i;
+  }
+  // Switched off and on again, every component is called as before.
+  o.SetActive(false);
+  inherits.SetEnabled(false);
+  log.clear();
+  world.Step(World::kFixedDeltaTime);
+  EXPECT_TRUE(log.empty());
+  o.SetActive(true);
+  inherits.SetEnabled(true);
+  log.clear();
+  world.Step(World::kFixedDeltaTime);
+  EXPECT_EQ(log, frame);
+}
+
 TEST(Lifecycle, InstantiateAwakensTheWholeTreeInAttachOrderInsideTheCall) {
   std::vector<std::string> log;
   World world;

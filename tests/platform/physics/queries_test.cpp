@@ -212,5 +212,19 @@ TEST_F(Rays, OverlapSphereFindsTouchingCollidersOnTheMask) {
   EXPECT_TRUE(physics.OverlapSphere({0, 0, 7.5f}, 0.5f).empty());
 }
 
+TEST_F(Rays, EveryQueryCountsHitOrNotAndStepsCountNone) {
+  const QueryCounts before = physics.Queries();
+  physics.Raycast({0, 0, 0}, {0, 0, 1}, 100);   // a hit
+  physics.Raycast({0, 0, 0}, {0, 0, -1}, 100);  // nothing there
+  physics.Raycast({0, 0, 0}, {0, 0, 0}, 100);   // refused: no direction
+  physics.Raycast(Ray{{0, 0, 0}, {0, 0, 1}}, 100, physics.GetMask({"Wall"}));
+  physics.OverlapSphere({0, 0, 3.5f}, 1.2f);  // two found
+  physics.OverlapSphere({0, 0, 3.5f}, 0);     // refused: no radius
+  w.Step(World::kFixedDeltaTime);
+  const QueryCounts after = physics.Queries();
+  EXPECT_EQ(after.raycasts - before.raycasts, 4u);
+  EXPECT_EQ(after.overlaps - before.overlaps, 2u);
+}
+
 }  // namespace
 }  // namespace physics_test

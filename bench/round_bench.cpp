@@ -1,0 +1,128 @@
+// A whole round played headless and offline, as `horde --headless --autoplay` plays it: the
+// local player and bots, 20 avatars in all, on the largest stage a 20-player room draws, from
+// one wait phase to the next (the draw, the ready phase, play to the end of the clock, the end
+// screen and the next stage; see bench/offline_round.h). Against it, in the same run, Bullet
+// stepped directly (platform/physics/baseline.h) with the same static boxes, one capsule per
+// avatar where it began play, and the round's own numbers of steps, rays and overlap tests:
+// what the round would cost if it did nothing but its physics and its queries, done by a
+// careful direct user of Bullet.
+//   round_s     wall seconds of the round         baseline_s  of the Bullet baseline (median of 3)
+//   ratio       round_s / baseline_s (goal: within 2)
+//   sim_s       simulated seconds of the round    realtime_x  sim_s / round_s
+//   steps, rays, overlaps, boxes, avatars: what the round made and had
+//   colliders, triggers, bodies: the service's scene as play began (the baseline has the
+//               boxes and one capsule body per avatar)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
+#include "offline_round.h"
+#include "platform/physics/baseline.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace bench_round;
+
+constexpr int kAvatars = 20;           // the local player's and 19 bots
+constexpr int kZombies = 5;            // about what the draw gives 20 users
+constexpr double kRoundSeconds = 400;  // a round that runs past this is broken
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+struct RoundFigures {
+  double wallSeconds = 0, simSeconds = 0;
+  uint64_t steps = 0, rays = 0, overlaps = 0;
+  std::vector<StaticBox> boxes;
+  std::vector<Capsule> capsules;
+  PhysicsScene scene;
+  std::string error;
+};
+
+RoundFigures PlayRound() {
+  OfflineRound round(kAvatars, kZombies);
+  RoundFigures f;
+  f.error = round.Prepare();
+  if (!f.error.empty()) return f;
+  engine::World& w = round.World();
+  f.boxes = StaticBoxes(w);
+  engine::Physics& physics = engine::PhysicsOf(w);
+  const engine::QueryCounts queries = physics.Queries();
+  const uint64_t steps = w.PhysicsStepCount();
+  const double sim = w.RealTime();
+  auto start = Clock::now();
+  bool done = round.RunUntil([&] { return round.Waits() >= 2; }, kRoundSeconds);
+  f.wallSeconds = Since(start);
+  f.simSeconds = w.RealTime() - sim;
+  f.steps = w.PhysicsStepCount() - steps;
+  f.rays = physics.Queries().raycasts - queries.raycasts;
+  f.overlaps = physics.Queries().overlaps - queries.overlaps;
+  f.capsules = round.Capsules();
+  f.scene = round.SceneAtPlay();
+  if (!done)
+    f.error = "the round did not come back to a wait phase";
+  else if (f.capsules.size() != kAvatars)
+    f.error = "the round did not play with 20 avatars";
+  return f;
+}
+
+// The round's physics done straight on Bullet: the same steps; after each the same share of
+// rays (an avatar's ground check: 4 down from 2 above its feet) and overlaps (a bot's ladder
+// probe), over the capsules in turn; the capsules run back and forth along x.
+double BaselineSeconds(const RoundFigures& f, int& sink) {
+  engine::physics_detail::BulletBaseline bullet;
+  for (const StaticBox& b : f.boxes) bullet.AddStaticBox(b.center, b.size, b.rotation);
+  for (const Capsule& c : f.capsules) bullet.AddCapsule(c.center, c.radius, c.height);
+  const uint64_t capsules = f.capsules.size();
+  auto start = Clock::now();
+  uint64_t rays = 0, overlaps = 0, next = 0;
+  for (uint64_t step = 1; step <= f.steps; ++step) {
+    float vx = (step / 100) % 2 ? -3.f : 3.f;
+    for (int k = 0; k < int(capsules); ++k) bullet.SetVelocity(k, {vx, bullet.Velocity(k).y, 0});
+    bullet.Step();
+    for (; rays < f.rays * step / f.steps; ++rays, ++next)
+      sink += bullet.Raycast(bullet.Position(int(next % capsules)) + Vec3{0, 2, 0}, {0, -1, 0}, 4);
+    for (; overlaps < f.overlaps * step / f.steps; ++overlaps, ++next)
+      sink += bullet.OverlapSphere(bullet.Position(int(next % capsules)) + Vec3{0, 0.9f, 0}, 0.4f);
+  }
+  return Since(start);
+}
+
+// The median of three runs of the baseline: it is short, and a shared machine's noise shows.
+double BaselineMedian(const RoundFigures& f, int& sink) {
+  double runs[3];
+  for (double& r : runs) r = BaselineSeconds(f, sink);
+  std::sort(std::begin(runs), std::end(runs));
+  return runs[1];
+}
+
+void BM_WholeRound(benchmark::State& state) {
+  RoundFigures f;
+  double baseline = 0;
+  int sink = 0;
+  for (auto _ : state) {
+    f = PlayRound();
+    if (!f.error.empty()) return state.SkipWithError(f.error.c_str());
+    baseline = BaselineMedian(f, sink);
+    state.SetIterationTime(f.wallSeconds);
+  }
+  benchmark::DoNotOptimize(sink);
+  state.counters["round_s"] = f.wallSeconds;
+  state.counters["baseline_s"] = baseline;
+  state.counters["ratio"] = f.wallSeconds / baseline;
+  state.counters["sim_s"] = f.simSeconds;
+  state.counters["realtime_x"] = f.simSeconds / f.wallSeconds;
+  state.counters["steps"] = double(f.steps);
+  state.counters["rays"] = double(f.rays);
+  state.counters["overlaps"] = double(f.overlaps);
+  state.counters["boxes"] = double(f.boxes.size());
+  state.counters["avatars"] = double(f.capsules.size());
+  state.counters["colliders"] = f.scene.colliders;
+  state.counters["triggers"] = f.scene.triggers;
+  state.counters["bodies"] = f.scene.bodies;
+}
+BENCHMARK(BM_WholeRound)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
