@@ -213,11 +213,7 @@ void AutoplayActions::TapItem(engine::World& world, engine::GameObject& item) {
   if (!camera) return;
   engine::Vec3 shown = camera->WorldToScreenPoint(item.Position());
   if (shown.z <= 0) return;
-  // The camera's screen is the reference one; the finger lands on the input's pixels.
-  const input::Input& in = input::Current();
-  engine::Vec2 point{shown.x * static_cast<float>(in.ScreenWidth()) / engine::Camera::kScreenWidth,
-                     shown.y * static_cast<float>(in.ScreenHeight()) / engine::Camera::kScreenHeight};
-  autoplay::TapScreen(world, point);
+  autoplay::TapScreen(world, {shown.x, shown.y});
 }
 
 bool AutoplayActions::UseSlotOf(engine::World& world, int kind) {

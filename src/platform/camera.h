@@ -1,13 +1,15 @@
 #pragma once
-// The camera: a perspective view from its object's pose onto the 1280 x 720 reference screen
-// (pixels, origin at the lower left, y up, as the touch input reports them).
+// The camera: a perspective view from its object's pose onto the screen of the world's input
+// (pixels, origin at the lower left, y up, as the touch input reports them; the 1280 x 720
+// reference screen when the world has no input).
 //
 //   auto& camera = world.CreateObject("Main Camera").AddComponent<engine::Camera>();
 //   camera.gameObject().SetTag("MainCamera");
 //   engine::Ray ray = engine::Camera::Main()->ScreenPointToRay(touch.position);
 //
 // The camera looks along its object's forward (+z rotated) with the object's up as the
-// screen's up; the field of view is vertical, the aspect that of the reference screen.
+// screen's up; the field of view is vertical, the aspect that of the reference screen (a window
+// letterboxes its canvas to it).
 #include "platform/engine.h"
 #include "platform/physics.h"
 

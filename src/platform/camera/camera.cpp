@@ -6,8 +6,18 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/input.h"
+
 namespace engine {
 namespace {
+
+// Screen points are pixels of the input's screen: the letterboxed canvas in a window, the
+// reference screen without one. The view keeps the reference aspect either way.
+Vec2 ScreenPixels(World& world) {
+  const input::Input* in = world.GetService<input::Input>();
+  if (!in || in->ScreenWidth() <= 0 || in->ScreenHeight() <= 0) return {Camera::kScreenWidth, Camera::kScreenHeight};
+  return {static_cast<float>(in->ScreenWidth()), static_cast<float>(in->ScreenHeight())};
+}
 
 // The cameras of a world that are switched on, in the order they were switched on.
 struct CameraList : Service {
@@ -50,8 +60,9 @@ Ray Camera::ScreenPointToRay(Vec2 screenPoint) const {
   // The point on the image plane at distance 1, in the camera's own axes: the screen's top
   // and bottom edges lie tan(fov / 2) above and below its centre.
   const float tanHalf = TanHalfFov();
-  const float x = (2 * screenPoint.x / kScreenWidth - 1) * tanHalf * (kScreenWidth / kScreenHeight);
-  const float y = (2 * screenPoint.y / kScreenHeight - 1) * tanHalf;
+  const Vec2 screen = ScreenPixels(world());
+  const float x = (2 * screenPoint.x / screen.x - 1) * tanHalf * (kScreenWidth / kScreenHeight);
+  const float y = (2 * screenPoint.y / screen.y - 1) * tanHalf;
   const Vec3 onPlane = gameObject().Rotation() * Vec3{x, y, 1};
   return {gameObject().Position() + onPlane * nearClip, onPlane.Normalized()};
 }
@@ -63,7 +74,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 point) const {
   const float tanHalf = TanHalfFov();
   const float x = local.x / depth / (tanHalf * (kScreenWidth / kScreenHeight));
   const float y = local.y / depth / tanHalf;
-  return {(x + 1) * kScreenWidth / 2, (y + 1) * kScreenHeight / 2, local.z};
+  const Vec2 screen = ScreenPixels(world());
+  return {(x + 1) * screen.x / 2, (y + 1) * screen.y / 2, local.z};
 }
 
 }  // namespace engine

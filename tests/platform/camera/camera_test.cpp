@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/camera.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -68,6 +71,27 @@ TEST_F(CameraTest, TheCentreRayRunsAlongForwardFromTheNearPlane) {
   engine::Ray lowerLeft = camera.ScreenPointToRay({0, 0});
   EXPECT_LT(lowerLeft.direction.x, 0) << "the origin is the lower left";
   EXPECT_LT(lowerLeft.direction.y, 0);
+}
+
+// In a window the input's screen is the letterboxed canvas, of any size: a touch at a point of
+// the canvas aims where the same point of the reference screen does.
+TEST_F(CameraTest, ScreenPointsAreInTheInputScreensPixels) {
+  const Vec2 reference[] = {{640, 360}, {0, 0}, {1280, 720}, {100, 650}};
+  std::vector<engine::Ray> wanted;
+  for (Vec2 p : reference) wanted.push_back(camera.ScreenPointToRay(p));
+  auto& in = world.AddService<input::Input>();
+  for (auto [w, h] : {std::pair{640, 360}, std::pair{1920, 1080}}) {
+    in.SetScreenSize(w, h);
+    const float scale = static_cast<float>(w) / 1280;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      Vec2 pixel{reference[i].x * scale, reference[i].y * scale};
+      std::string what = engine::Concat(w, "x", h, " at ", pixel.x, ",", pixel.y);
+      ExpectNear(camera.ScreenPointToRay(pixel).direction, wanted[i].direction, 1e-5f, what);
+      Vec3 back = camera.WorldToScreenPoint(wanted[i].GetPoint(5));
+      EXPECT_NEAR(back.x, pixel.x, 1e-2f) << what;
+      EXPECT_NEAR(back.y, pixel.y, 1e-2f) << what;
+    }
+  }
 }
 
 TEST_F(CameraTest, PointsBehindTheCameraHaveNoPositiveDepth) {
