@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "match/game_manager.h"
@@ -74,6 +75,14 @@ void ExpectWholeRound(const RoundStory& round, int users, const std::string& whe
   EXPECT_GT(round.avatars.size(), static_cast<size_t>(users)) << where << ": bots joined the round";
 }
 
+std::string Result(const RoundStory& round) { return round.Ended() ? round.phases.back() : "no end"; }
+
+std::string Tally(const std::map<std::string, int>& results) {
+  std::string out = " (";
+  for (const auto& [result, n] : results) out += " " + result + " x" + std::to_string(n);
+  return out + " )";
+}
+
 TEST(LossyRounds, EveryClientSeesTheSameRoundsAndResults) {
   const size_t rounds = static_cast<size_t>(LongFormRounds());
   GameRoom room(LossyLinks(1));
@@ -97,7 +106,10 @@ TEST(LossyRounds, EveryClientSeesTheSameRoundsAndResults) {
   }
   for (int i = 1; i < kClients; ++i)
     EXPECT_EQ(Disagreement(master, Story(room, i), rounds), "") << "client " << i << "\n" << Dump(room, {0, 1, 2});
-  std::cout << "lossy rounds: " << rounds << " played, " << agreeing << " alike on every client\n";
+  std::map<std::string, int> results;
+  for (size_t k = 0; k < rounds; ++k) ++results[Result(master[k])];
+  std::cout << "lossy rounds: " << rounds << " played, " << agreeing << " alike on every client" << Tally(results)
+            << "\n";
 }
 
 // The master leaves in one phase of a round; the other two carry the round to its result and
@@ -136,6 +148,7 @@ TEST_P(MasterLeavesUnderLoss, TheRoundGoesOnToAResultOnTheOthers) {
   const Leave& leave = GetParam();
   const bool inEnd = std::string(leave.phase) == "end";
   int agreeing = 0;
+  std::map<std::string, int> results;
   const int trials = LongFormRounds();
   for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(std::string("leave in ") + leave.phase + ", trial " + std::to_string(trial));
@@ -163,9 +176,10 @@ TEST_P(MasterLeavesUnderLoss, TheRoundGoesOnToAResultOnTheOthers) {
     std::string before = Disagreement(stayer, Story(room, 0), left);
     EXPECT_EQ(before, "") << "what the master saw before it left\n" << Dump(room, {0, 1, 2});
     agreeing += alike.empty() && before.empty();
+    ++results[Result(stayer[left])];
   }
   std::cout << "master leaving in " << leave.phase << ": " << trials << " rounds played, " << agreeing
-            << " alike on every client\n";
+            << " alike on every client" << Tally(results) << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPhase, MasterLeavesUnderLoss, ::testing::ValuesIn(kLeaves),
