@@ -1,8 +1,8 @@
 // Whole rounds on a bad network: three game clients and the master's bots in a room of the
 // game (20 places), every link losing 10 % of its datagrams and delaying each by 100 +- 50 ms
 // one way. Every client must see the same rounds: the same stages, phases, results and
-// avatars. The same when the master leaves in any phase: the round goes on to a result
-// under the next master.
+// avatars, and none may log an error (a refused call, a phase of the wrong owner). The same
+// when the master leaves in any phase: the round goes on to a result under the next master.
 //
 // CI plays one round and one leave per phase; HORDE_LOSS_ROUNDS=N (scripts/loss-suite) plays
 // N rounds in one room and N leaves per phase, each in a room of its own seed.
@@ -106,6 +106,7 @@ TEST(LossyRounds, EveryClientSeesTheSameRoundsAndResults) {
   }
   for (int i = 1; i < kClients; ++i)
     EXPECT_EQ(Disagreement(master, Story(room, i), rounds), "") << "client " << i << "\n" << Dump(room, {0, 1, 2});
+  for (int i = 0; i < kClients; ++i) EXPECT_EQ(room.Errors(i), std::vector<std::string>{}) << "client " << i;
   std::map<std::string, int> results;
   for (size_t k = 0; k < rounds; ++k) ++results[Result(master[k])];
   std::cout << "lossy rounds: " << rounds << " played, " << agreeing << " alike on every client" << Tally(results)
@@ -175,6 +176,8 @@ TEST_P(MasterLeavesUnderLoss, TheRoundGoesOnToAResultOnTheOthers) {
     EXPECT_EQ(alike, "") << Dump(room, {0, 1, 2});
     std::string before = Disagreement(stayer, Story(room, 0), left);
     EXPECT_EQ(before, "") << "what the master saw before it left\n" << Dump(room, {0, 1, 2});
+    for (int i = 1; i < kClients; ++i)
+      EXPECT_EQ(room.Errors(i), std::vector<std::string>{}) << "client " << i << ": nothing refused or lost its way";
     agreeing += alike.empty() && before.empty();
     ++results[Result(stayer[left])];
   }
