@@ -61,17 +61,23 @@ void ApplyInnerWalls(MapItem& item, size_t column, int width, const LayoutCell& 
 
 }  // namespace
 
-void MapElement::Awake() { pv = gameObject().GetComponent<network::NetworkView>(); }
+void MapElement::Awake() {
+  pv = gameObject().GetComponent<network::NetworkView>();
+  // Logged at creation, as the phases are: a joiner that gets the stage and the running phase
+  // in one frame still logs them in the order the room made them.
+  engine::LogInfo("round: layout ", LayoutText());
+}
+
+std::string MapElement::LayoutText() const {
+  return pv && !pv->InstantiationData().empty() ? pv->InstantiationData()[0].AsString() : std::string();
+}
 
 void MapElement::Start() {
   if (MapManager* map = MainManager::Get(&MainManager::Map)) {
     gameObject().SetParent(&map->gameObject());
     map->CurruntMap = this;
   }
-  std::string text;
-  if (pv && !pv->InstantiationData().empty()) text = pv->InstantiationData()[0].AsString();
-  engine::LogInfo("round: layout ", text);
-  MapGenerate(text);
+  MapGenerate(LayoutText());
   if (GameManager* game = MainManager::Get(&MainManager::Game)) game->gameClear();
   if (UIManager* ui = MainManager::Get(&MainManager::UI)) SetActive(ui->HP, false);
 }

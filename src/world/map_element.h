@@ -18,6 +18,7 @@ class MapElement : public engine::Component {
   int MapV = 0;     // floors under the roof row
   int MapH = 0;     // pieces per floor
 
+  // Logs the stage's layout ("round: layout ...").
   void Awake() override;
   // The first frame: hangs under the map root, becomes the current level, builds itself
   // from creation value 0 and resets this client's match state.
@@ -26,6 +27,8 @@ class MapElement : public engine::Component {
   // Builds the level the layout text describes under this object. A malformed text, or
   // one naming a missing piece, builds nothing (logged): the level stays empty.
   void MapGenerate(const std::string& text);
+  // Creation value 0: the layout text (empty when there is none).
+  std::string LayoutText() const;
 
   // Remote call "ItemGenerate" (from the master, to all): [int kind, position]. Places this
   // client's copy of the floor item. Refused when another player sent it or what it carries

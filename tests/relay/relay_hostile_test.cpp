@@ -15,13 +15,14 @@
 #include "relay/hostile_peer.h"
 #include "relay/relay_clients.h"
 #include "relay/relay_process.h"
-#include "relay/udp_proxy.h"
+#include "support/udp_proxy.h"
 #include "support/wire_sizes.h"
 
 namespace relay_test {
 namespace {
 
 namespace wire = network::wire;
+using testing_support::UdpProxy;
 
 const std::string kApp = "hostile-test-app";
 // What the relay may hold resident while an attack runs: about 48 MB idle under

@@ -11,10 +11,12 @@
 #include "platform/net/enet_connector.h"
 #include "relay/relay_clients.h"
 #include "relay/relay_process.h"
-#include "relay/udp_proxy.h"
+#include "support/udp_proxy.h"
 
 namespace relay_test {
 namespace {
+
+using testing_support::UdpProxy;
 
 const std::string kApp = "loss-test-app";
 constexpr int kBalls = 10;

@@ -2,12 +2,16 @@
 # Three unattended game clients through one horde-relay play the same rounds: each prints the
 # same stage layouts, phases and results. The clients run on the wall clock, so a short run
 # sees the first round's layout, wait, ready and play; a run of 500 s or more sees rounds end.
-#   autoplay_relay.sh HORDE HORDE_RELAY [SECONDS] [MIN_ENDS]
+# Given a horde-udp-proxy, each client reaches the relay through a proxy of its own that
+# loses HORDE_PROXY_LOSS of the datagrams (0.1) and delays each by HORDE_PROXY_DELAY
+# (0.1 s) +- HORDE_PROXY_JITTER (0.05 s), each way.
+#   autoplay_relay.sh HORDE HORDE_RELAY [SECONDS] [MIN_ENDS] [HORDE_UDP_PROXY]
 set -euo pipefail
 horde=$1
 relay=$2
 seconds=${3:-40}
 min_ends=${4:-0}
+proxy=${5:-}
 work=$(mktemp -d)
 pids=()
 stop() {
@@ -27,11 +31,19 @@ wait_for() {  # FILE TEXT SECONDS
 "$relay" --port 0 >"$work/relay" 2>&1 & pids+=($!)
 wait_for "$work/relay" "listening on" 10
 port=$(sed -n 's/.*listening on [^:]*:\([0-9]*\).*/\1/p' "$work/relay" | head -1)
-export HORDE_RELAY_BEST=127.0.0.1:$port
+ports=("$port" "$port" "$port")
+if [ -n "$proxy" ]; then
+  "$proxy" "$port" 3 "${HORDE_PROXY_LOSS:-0.1}" "${HORDE_PROXY_DELAY:-0.1}" "${HORDE_PROXY_JITTER:-0.05}" >"$work/proxy" 2>&1 &
+  pids+=($!)
+  wait_for "$work/proxy" "proxy ports:" 10
+  read -r -a ports <<<"$(sed -n 's/^proxy ports: //p' "$work/proxy")"
+fi
 export HORDE_NICKNAME_HOST=http://127.0.0.1:9/
 
 client() {
-  "$horde" --headless --autoplay --lang en --seed "$1" --profile "$work/profile$1" >"$work/out$1" 2>&1 & pids+=($!)
+  HORDE_RELAY_BEST=127.0.0.1:${ports[$1 - 1]} \
+    "$horde" --headless --autoplay --lang en --seed "$1" --profile "$work/profile$1" >"$work/out$1" 2>&1 &
+  pids+=($!)
 }
 # The first client makes the room and is its master; the others join it.
 client 1
@@ -69,5 +81,13 @@ ends=$(head -n "$shortest" "$work/rounds1" | grep -c '^end ' || true)
 if [ "$ends" -lt "$min_ends" ]; then
   echo "FAIL: $ends rounds ended on every client, $min_ends expected"
   exit 1
+fi
+if [ -n "$proxy" ]; then
+  cat "$work/proxy"
+  dropped=$(sed -n 's/^proxy: forwarded [0-9]*, dropped \([0-9]*\)$/\1/p' "$work/proxy")
+  if [ "${dropped:-0}" -eq 0 ]; then
+    echo "FAIL: the proxy dropped nothing: the clients did not go through it"
+    exit 1
+  fi
 fi
 echo "PASS: three clients, $shortest lines alike, $ends rounds ended"

@@ -7,9 +7,17 @@
 namespace scenario {
 namespace {
 constexpr const char* kRoundPrefix = "round: ";
-}
 
-GameRoom::GameRoom(Options options) : options_(options) { cloud_.SetConditions(options_.link); }
+network::Cloud::Config CloudConfig(uint64_t seed) {
+  network::Cloud::Config config;
+  config.seed = seed;
+  return config;
+}
+}  // namespace
+
+GameRoom::GameRoom(Options options) : options_(options), cloud_(CloudConfig(options.seed)) {
+  cloud_.SetConditions(options_.link);
+}
 
 GameRoom::~GameRoom() = default;
 
@@ -18,7 +26,7 @@ bool GameRoom::AddClient(const std::string& language) {
   auto client = std::make_unique<Client>();
   app::WorldSetup setup;
   setup.name = "client" + std::to_string(index);
-  setup.seed = 100 + static_cast<uint64_t>(index);
+  setup.seed = 100 * options_.seed + static_cast<uint64_t>(index);
   setup.language = language;
   setup.connector = cloud_.ConnectorFor(setup.name);
   client->world = app::CreateGameWorld(setup);

@@ -24,6 +24,7 @@ class GameRoom {
   struct Options {
     network::LinkConditions link;
     double frame = 0.05;
+    uint64_t seed = 1;  // the cloud's (delays and losses) and, from it, each client world's
   };
   explicit GameRoom(Options options);
   GameRoom() : GameRoom(Options{}) {}

@@ -189,6 +189,23 @@ TEST_F(RoundScenario, PlayerCreateFromAnyoneButTheMasterAndASecondOneAreIgnored)
   EXPECT_EQ(Avatars(room, 2), avatars);
 }
 
+// A joiner gets the stage and the running wait together; its round log, which headless runs
+// compare across clients, must still name the stage first, as every other client does.
+TEST(JoinerRoundScenario, AClientJoiningDuringTheWaitLogsTheStageBeforeTheWait) {
+  GameRoom room;
+  ASSERT_TRUE(room.AddClient());
+  ASSERT_TRUE(room.PressPlay(0));
+  ASSERT_TRUE(room.RunUntil([&] { return static_cast<bool>(room.Hub(0).Game->GameWait); }, 20));
+  ASSERT_TRUE(room.AddClient());
+  ASSERT_TRUE(room.RunUntil([&] { return !room.LinesStarting(1, "wait").empty(); }, 5));
+  room.RunFor(0.5);
+  std::vector<std::string> first;
+  for (const RoundLine& l : room.Lines(1))
+    if (l.text == "wait" || l.text.rfind("layout ", 0) == 0) first.push_back(l.text.substr(0, 6));
+  EXPECT_EQ(first, (std::vector<std::string>{"layout", "wait"}));
+  EXPECT_EQ(room.LinesStarting(1, "layout").back().text, room.LinesStarting(0, "layout").back().text);
+}
+
 TEST(PrivateRoundScenario, APrivateRoomWithOnePlayerWaitsAgainAfterEachWait) {
   GameRoom room;
   ASSERT_TRUE(room.AddClient());

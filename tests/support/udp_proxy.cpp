@@ -1,4 +1,4 @@
-#include "relay/udp_proxy.h"
+#include "support/udp_proxy.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace relay_test {
+namespace testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -107,4 +107,4 @@ void UdpProxy::Run() {
   }
 }
 
-}  // namespace relay_test
+}  // namespace testing_support

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <thread>
 
-namespace relay_test {
+namespace testing_support {
 
 struct ProxyPolicy {
   double loss = 0;            // probability that a datagram is dropped, each way
@@ -48,4 +48,4 @@ class UdpProxy {
   std::thread thread_;
 };
 
-}  // namespace relay_test
+}  // namespace testing_support
