@@ -12,22 +12,10 @@ for tool in Xvfb import convert; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool missing (scripts/setup)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=virtual_display.sh
+source "$root/tools/virtual_display.sh"
 
 program=("$horde" --profile "$work/profile")
-
-# A free display number: the first without a lock file.
-display=99
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 
 DISPLAY=":$display" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 \
   "${program[@]}" >"$work/game.log" 2>&1 &

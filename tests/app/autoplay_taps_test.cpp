@@ -14,19 +14,8 @@ namespace {
 
 using engine::Vec3;
 
-class AutoplayTaps : public ControlsWorld {
+class AutoplayTaps : public TapWorld {
  protected:
-  void SetUp() override {
-    RegisterItemResources(world);
-    items = &world.CreateObject("ItemManager").AddComponent<ItemManager>();
-    hub->Item = items;
-    hub->L_Item = &world.CreateObject("L_Item");
-    camera->gameObject().SetPosition({0, 1, -10});
-    camera->SetEnabled(false);  // stands still: the taps aim at fixed points
-    pc = &Standing(PlayerTeam::Human, {0, 0, 0});
-    controll->PC = &pc->gameObject();
-    Steps(2);
-  }
   // The avatar stands on nothing: it must not come to count as falling, which refuses taps.
   void KeepStanding() {
     controll->FallChktime = 0;
@@ -42,8 +31,6 @@ class AutoplayTaps : public ControlsWorld {
     return b;
   }
 
-  ItemManager* items = nullptr;
-  Player_Controller* pc = nullptr;
 };
 
 TEST_F(AutoplayTaps, AFingerOnAnItemPicksItUpUnlessAShownButtonCoversIt) {
@@ -61,8 +48,7 @@ TEST_F(AutoplayTaps, AFingerOnAnItemPicksItUpUnlessAShownButtonCoversIt) {
     KeepStanding();
     items->ItemList.clear();
     Vec3 at{0.5f, 0.8f, 0};
-    engine::Ref<engine::GameObject> item = world.Instantiate(*world.LoadPrefab(kFloorItemPrefix + std::to_string(3)), at,
-                                                             engine::Quat::Identity(), hub->L_Item.Get());
+    engine::Ref<engine::GameObject> item = &FloorItem(3, at);
     Steps(1);
     Vec3 shown = camera->cam->WorldToScreenPoint(at);
     engine::Vec2 point{shown.x, shown.y};

@@ -14,23 +14,8 @@ namespace {
 
 using engine::Vec3;
 
-class Actions : public ControlsWorld {
+class Actions : public TapWorld {
  protected:
-  void SetUp() override {
-    RegisterItemResources(world);
-    items = &world.CreateObject("ItemManager").AddComponent<ItemManager>();
-    hub->Item = items;
-    hub->L_Item = &world.CreateObject("L_Item");
-    camera->gameObject().SetPosition({0, 1, -10});
-    camera->SetEnabled(false);  // stands still: the taps aim at fixed points
-    pc = &Standing(PlayerTeam::Human, {0, 0, 0});
-    controll->PC = &pc->gameObject();
-    Steps(2);
-  }
-  engine::GameObject& FloorItem(int kind, Vec3 at) {
-    return *world.Instantiate(*world.LoadPrefab(kFloorItemPrefix + std::to_string(kind)), at, engine::Quat::Identity(),
-                              hub->L_Item.Get());
-  }
   engine::Vec2 ScreenOf(Vec3 at) {
     Vec3 s = camera->cam->WorldToScreenPoint(at);
     return {s.x, s.y};
@@ -43,8 +28,6 @@ class Actions : public ControlsWorld {
     Steps(2);
   }
 
-  ItemManager* items = nullptr;
-  Player_Controller* pc = nullptr;
 };
 
 TEST_F(Actions, ATapPicksUpAnItemWithinReachAndSlop) {

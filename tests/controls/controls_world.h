@@ -12,6 +12,8 @@
 #include "match/join_player.h"
 #include "platform/camera.h"
 #include "platform/input.h"
+#include "world/item_manager.h"
+#include "world/item_resources.h"
 
 class ControlsWorld : public ::testing::Test {
  protected:
@@ -65,4 +67,28 @@ class ControlsWorld : public ::testing::Test {
   GameManager* game = nullptr;
   ControllManager* controll = nullptr;
   CameraControll* camera = nullptr;
+};
+
+// The world of taps on floor items: a survivor standing at the origin, before a camera that
+// stands still (the taps aim at fixed points), with the item manager and the items' container.
+class TapWorld : public ControlsWorld {
+ protected:
+  void SetUp() override {
+    RegisterItemResources(world);
+    items = &world.CreateObject("ItemManager").AddComponent<ItemManager>();
+    hub->Item = items;
+    hub->L_Item = &world.CreateObject("L_Item");
+    camera->gameObject().SetPosition({0, 1, -10});
+    camera->SetEnabled(false);
+    pc = &Standing(PlayerTeam::Human, {0, 0, 0});
+    controll->PC = &pc->gameObject();
+    Steps(2);
+  }
+  engine::GameObject& FloorItem(int kind, engine::Vec3 at) {
+    return *world.Instantiate(*world.LoadPrefab(kFloorItemPrefix + std::to_string(kind)), at, engine::Quat::Identity(),
+                              hub->L_Item.Get());
+  }
+
+  ItemManager* items = nullptr;
+  Player_Controller* pc = nullptr;
 };
