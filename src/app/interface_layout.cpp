@@ -8,6 +8,7 @@
 #include "core/server_connect_code.h"
 #include "lobby/chat_line.h"
 #include "lobby/list_user_block.h"
+#include "world/effect_looks.h"
 #include "lobby/secret_toggle.h"
 #include "lobby/server_manager.h"
 #include "lobby/user_list.h"
@@ -317,9 +318,9 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
 
 // A round button of the controls with the fill that shows its cooldown.
 widgets::Button& ControlButton(Layout& l, GameObject& panel, const char* name, float x, float y, int size,
-                               ControllManager* controll, const char* handler,
+                               ControllManager* controll, const char* handler, const std::string& key,
                                engine::Ref<widgets::Sprite>* fill = nullptr) {
-  auto& b = l.Button(name, panel, x, y, size, size, kScreenDepth + 11);
+  auto& b = l.Button(name, panel, x, y, size, size, kScreenDepth + 11, key);
   if (fill) *fill = &l.Sprite("Fill", b.gameObject(), 0, 0, size, size, "cooldown_fill", kScreenDepth + 12);
   if (fill) (*fill)->SetFillAmount(0);
   if (controll) b.AddOnClick(widgets::Action::Method(*controll, handler));
@@ -344,20 +345,22 @@ void BuildActionButtons(Layout& l, GameObject& human, GameObject& spector, Contr
     engine::Ref<widgets::Sprite> fill;
     const char* name = slot == 0 ? "ItemButton1" : "ItemButton2";
     widgets::Button& b = ControlButton(l, human, name, 350, -100 + 150 * slot, 110, controll,
-                                       slot == 0 ? "ItemUse1" : "ItemUse2", &fill);
+                                       slot == 0 ? "ItemUse1" : "ItemUse2", {}, &fill);
     fill->SetFillAmount(1);
     if (items) items->SlotTexture[static_cast<size_t>(slot)] = fill;
     if (items) items->Slot[static_cast<size_t>(slot)] = &b.gameObject();
   }
   engine::Ref<widgets::Sprite> emoticonFill;
-  ControlButton(l, human, "EmoticonButton", 190, -260, 90, controll, "EmoticonOpen", &emoticonFill);
+  ControlButton(l, human, "EmoticonButton", 190, -260, 90, controll, "EmoticonOpen", "game_button_emoticon",
+                &emoticonFill);
   GameObject& emoticons = l.Panel("Emoticon", &human, 190, -120, 380, 100, kScreenDepth + 11);
   for (int em = 1; em <= kEmoticonCount; ++em) {
     widgets::Button& b = l.Button("Emo" + std::to_string(em), emoticons, -140 + 95 * (em - 1), 0, 80, 80, kScreenDepth + 12);
+    if (auto* face = b.gameObject().Find("Label")) face->GetComponent<widgets::Label>()->SetText(EmoticonFace(em));
     if (controll) b.AddOnClick(widgets::Action::Method(*controll, "sendEmo", {em}));
   }
   emoticons.SetActive(false);
-  ControlButton(l, spector, "FollowButton", 510, -200, 120, controll, "CameraFollow");
+  ControlButton(l, spector, "FollowButton", 510, -200, 120, controll, "CameraFollow", "game_button_follow");
   if (!controll) return;
   controll->EmoticonFill = emoticonFill;
   controll->Emoticon = &emoticons;
@@ -376,10 +379,10 @@ void BuildControllerPanel(Layout& l, GameObject& ui, UIManager& m, ControllManag
   GameObject& zombie = l.Panel("ZombieButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
   GameObject& spector = l.Panel("SpectorButtons", &panel, 0, 0, 1280, 720, kScreenDepth + 10);
   engine::Ref<widgets::Sprite> humanFill, zombieFill, upFill;
-  ControlButton(l, human, "JumpButton", 510, -200, 150, controll, "Jump", &humanFill);
-  ControlButton(l, human, "SitButton", 350, -260, 100, controll, "Sit");
-  ControlButton(l, zombie, "JumpButton", 510, -200, 150, controll, "Jump", &zombieFill);
-  ControlButton(l, zombie, "UpJumpButton", 510, -30, 110, controll, "UpJump", &upFill);
+  ControlButton(l, human, "JumpButton", 510, -200, 150, controll, "Jump", "game_button_jump", &humanFill);
+  ControlButton(l, human, "SitButton", 350, -260, 100, controll, "Sit", "game_button_sit");
+  ControlButton(l, zombie, "JumpButton", 510, -200, 150, controll, "Jump", "game_button_jump", &zombieFill);
+  ControlButton(l, zombie, "UpJumpButton", 510, -30, 110, controll, "UpJump", "game_button_upjump", &upFill);
   BuildActionButtons(l, human, spector, controll, items);
   for (GameObject* p : {&human, &zombie, &spector}) p->SetActive(false);
   GameObject& counter = BuildActionCounter(l, panel);

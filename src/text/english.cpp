@@ -154,6 +154,11 @@ constexpr Entry kTexts[] = {
     {"loby_button_secret", "Secret Mode"},
     {"loby_button_chat", "Chat"},
     {"loby_button_block", "Block"},
+    {"game_button_jump", "Jump"},
+    {"game_button_upjump", "High Jump"},
+    {"game_button_sit", "Sit"},
+    {"game_button_emoticon", "Emote"},
+    {"game_button_follow", "Follow"},
 
     // Video messages.
     {"ad_fail", "The video could not be loaded\nPlease try again later"},

@@ -152,6 +152,11 @@ constexpr Entry kTexts[] = {
     {"loby_button_secret", "シークレット"},
     {"loby_button_chat", "チャット"},
     {"loby_button_block", "ブロック"},
+    {"game_button_jump", "ジャンプ"},
+    {"game_button_upjump", "大ジャンプ"},
+    {"game_button_sit", "しゃがむ"},
+    {"game_button_emoticon", "エモート"},
+    {"game_button_follow", "追いかける"},
 
     // Video messages.
     {"ad_fail", "動画を読み込めませんでした\nしばらくしてから再度お試しください"},

@@ -152,6 +152,11 @@ constexpr Entry kTexts[] = {
     {"loby_button_secret", "시크릿 모드"},
     {"loby_button_chat", "채팅"},
     {"loby_button_block", "차단"},
+    {"game_button_jump", "점프"},
+    {"game_button_upjump", "높이 점프"},
+    {"game_button_sit", "앉기"},
+    {"game_button_emoticon", "이모티콘"},
+    {"game_button_follow", "따라가기"},
 
     // Video messages.
     {"ad_fail", "영상을 불러오지 못했습니다\n잠시 후 다시 시도해 주세요"},

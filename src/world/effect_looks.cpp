@@ -27,7 +27,13 @@ constexpr std::array<Face, 4> kFaces{{{"^o^", {1, 0.85f, 0.2f, 0.95f}},
                                       {"!?", {1, 0.55f, 0.15f, 0.95f}},
                                       {"<3", {1, 0.4f, 0.6f, 0.95f}}}};
 
+const Face& FaceOf(int number) {
+  return kFaces[number >= 1 && number <= static_cast<int>(kFaces.size()) ? number - 1 : 0];
+}
+
 }  // namespace
+
+const char* EmoticonFace(int number) { return FaceOf(number).text; }
 
 void DrawFireArea(engine::GameObject& root) {
   ParticleEmitter& flames = Spray(root, 31);
@@ -99,7 +105,7 @@ void DrawSpeedUpEffect(engine::GameObject& root) {
 }
 
 void DrawEmoticon(engine::GameObject& root, int number) {
-  const Face& face = kFaces[number >= 1 && number <= static_cast<int>(kFaces.size()) ? number - 1 : 0];
+  const Face& face = FaceOf(number);
   auto& disc = root.AddComponent<render::Billboard>();
   disc.round = true;
   disc.width = disc.height = 0.7f;

@@ -18,3 +18,5 @@ void DrawSpeedUpEffect(engine::GameObject& root);
 // Emoticon `number` (1 to 4 on the panel; others get the first face): a face on a disc and a
 // few sparkles.
 void DrawEmoticon(engine::GameObject& root, int number);
+// The face emoticon `number` shows (the same fallback), for the panel's buttons too.
+const char* EmoticonFace(int number);

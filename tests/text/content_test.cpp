@@ -43,7 +43,9 @@ const std::vector<std::string> kKeys = {
 const std::vector<std::string> kMendedKeys = {"game_ready_info", "item_full", "loby_channel_enter",
                                               "ui_nickname_net"};
 // Captions of the interface's own buttons that the tables had no text for.
-const std::vector<std::string> kCaptionKeys = {"loby_button_chat", "loby_button_block"};
+const std::vector<std::string> kCaptionKeys = {"loby_button_chat",     "loby_button_block", "game_button_jump",
+                                               "game_button_upjump",   "game_button_sit",   "game_button_emoticon",
+                                               "game_button_follow"};
 
 constexpr int kLanguages[] = {text::kEnglish, text::kKorean, text::kJapanese};
 
@@ -82,7 +84,7 @@ TEST(TextTables, EveryLanguageHoldsTheSameKeysOnceEachWithAText) {
   std::set<std::string> expected(kKeys.begin(), kKeys.end());
   expected.insert(kMendedKeys.begin(), kMendedKeys.end());
   expected.insert(kCaptionKeys.begin(), kCaptionKeys.end());
-  ASSERT_EQ(expected.size(), 130u);
+  ASSERT_EQ(expected.size(), 135u);
   for (int language : kLanguages) {
     SCOPED_TRACE(language);
     auto entries = text::Texts(language);
