@@ -422,7 +422,7 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   auto& input = l.Input("ChatInput", chat, 0, -120, 400, 40, kScreenDepth + 1);
   input.SetCharacterLimit(chat::kMaxLineChars);
   input.AddOnSubmit(widgets::Action::Method(m, "sendChat"));
-  l.Button("ChatClose", chat, 150, 140, 110, 40, kScreenDepth + 2, "loby_button_chat").AddOnClick(widgets::Action::Method(m, "ChatClose"));
+  l.Button("ChatClose", chat, 175, 140, 100, 40, kScreenDepth + 2, "loby_button_chat").AddOnClick(widgets::Action::Method(m, "ChatClose"));
   m.Chat = &list;
   m.ChatSlider = &slider;
   m.ChatInput = &input;
@@ -436,7 +436,7 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   blocker.UP = &popup;
   popup.AddOnChange(widgets::Action::Method(blocker, "Block"));
   block.SetActive(false);
-  l.Opens(l.Button("BlockButton", chat, 30, 140, 110, 40, kScreenDepth + 2, "loby_button_block"), block);
+  l.Opens(l.Button("BlockButton", chat, 70, 140, 100, 40, kScreenDepth + 2, "loby_button_block"), block);
 }
 
 
