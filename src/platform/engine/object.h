@@ -71,6 +71,8 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
+  // False once OnTriggerStay was found to be the default, which does nothing.
+  bool MayHandleTriggerStay() const { return !(defaultHooks_ & kDefaultTriggerStay); }
 
   // Callbacks; all default to nothing. The order in which the world runs them is written
   // down in platform/engine.h.
@@ -86,7 +88,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
+  // The default marks the component like the per-frame defaults above: the physics then
+  // delivers it no more stays.
+  virtual void OnTriggerStay(Collider&) { defaultHooks_ |= kDefaultTriggerStay; }
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collision&) {}
   virtual void OnApplicationPause(bool) {}
@@ -127,7 +131,8 @@ class Component : public Object {
   bool destroyRequested_ = false;
   // The per-frame callbacks that were found to be the defaults: a component's class does not
   // change, so neither does what they do.
-  static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4;
+  static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4,
+                           kDefaultTriggerStay = 8;
   uint8_t defaultHooks_ = 0;
   size_t liveIndex_ = SIZE_MAX;  // slot in the world's update list
 };
