@@ -255,7 +255,20 @@ class GameObject : public Object {
   friend class Component;
   GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
   void Attach(std::unique_ptr<Component> c);
-  void TransformChanged() { transformStamp_ = transformClock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  void TransformChanged() {
+    transformStamp_ = transformClock_.fetch_add(1, std::memory_order_relaxed) + 1;
+    PoseChanged();
+  }
+  // The world pose, worked out through the parents when it or a parent has changed since the
+  // last read: the physics reads the poses of every collider each step.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldPose& Pose() const;
+  // Marks the kept world pose of the object and of everything below it out of date.
+  void PoseChanged();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -273,6 +286,9 @@ class GameObject : public Object {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   uint64_t transformStamp_ = 0;
+  // Kept world pose; when it is out of date, so are those of all the objects below.
+  mutable WorldPose pose_;
+  mutable bool poseStale_ = true;
   inline static std::atomic<uint64_t> transformClock_{0};
   inline static std::atomic<uint64_t> hierarchyClock_{0};
   int layer_ = 0;
