@@ -98,6 +98,13 @@ class Collider : public Component {
   uint64_t id_ = 0;  // order of first switch-on in its world's physics; 0: never
   physics_detail::Impl* physics_ = nullptr;  // set while switched on
   std::vector<Ref<Collider>> ignored_;       // colliders it never meets (IgnoreCollision)
+  // The last answer of AttachedRigidbody and the clocks it was found at (see Impl::FindBody).
+  struct BodyFoundAt {
+    uint64_t hierarchy = ~uint64_t{0};
+    uint64_t bodySwitches = ~uint64_t{0};
+  };
+  mutable Rigidbody* body_ = nullptr;
+  mutable BodyFoundAt bodyFoundAt_;
 };
 
 class BoxCollider : public Collider {

@@ -88,29 +88,50 @@ void GameObject::SetActive(bool on) {
   if (on && parentActive && !prototype_) world_->AwakenTree(*this);
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+const GameObject::WorldPose& GameObject::Pose() const {
+  if (!poseStale_) return pose_;
+  if (parent_) {
+    const WorldPose& p = parent_->Pose();
+    pose_ = {p.position + p.rotation * Vec3::Scale(p.scale, localPosition_), p.rotation * localRotation_,
+             Vec3::Scale(p.scale, localScale_)};
+  } else {
+    pose_ = {localPosition_, localRotation_, localScale_};
+  }
+  poseStale_ = false;
+  return pose_;
+}
+
+void GameObject::PoseChanged() {
+  if (poseStale_) return;  // and so are those below
+  poseStale_ = true;
+  for (auto& child : children_) child->PoseChanged();
+}
+
+Vec3 GameObject::Position() const { return Pose().position; }
 
 void GameObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   TransformChanged();
 }
 
-Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat GameObject::Rotation() const { return Pose().rotation; }
 
 void GameObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? parent_->Rotation().Inverse() * q : q;
   TransformChanged();
 }
 
-Vec3 GameObject::LossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+Vec3 GameObject::LossyScale() const { return Pose().scale; }
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+  const WorldPose& p = Pose();
+  return p.position + p.rotation * Vec3::Scale(p.scale, local);
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const { return Position() + Rotation() * Vec3::Scale(LossyScale(), local); }
-
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-  Vec3 s = LossyScale();
-  Vec3 v = Rotation().Inverse() * (world - Position());
+  const WorldPose& p = Pose();
+  Vec3 s = p.scale;
+  Vec3 v = p.rotation.Inverse() * (world - p.position);
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }

@@ -71,6 +71,8 @@ class Component : public Object {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
+  // False once OnTriggerStay was found to be the default, which does nothing.
+  bool MayHandleTriggerStay() const { return !(defaultHooks_ & kDefaultTriggerStay); }
 
   // Callbacks; all default to nothing. The order in which the world runs them is written
   // down in platform/engine.h.
@@ -86,7 +88,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
+  // The default marks the component like the per-frame defaults above: the physics then
+  // delivers it no more stays.
+  virtual void OnTriggerStay(Collider&) { defaultHooks_ |= kDefaultTriggerStay; }
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collision&) {}
   virtual void OnApplicationPause(bool) {}
@@ -127,7 +131,8 @@ class Component : public Object {
   bool destroyRequested_ = false;
   // The per-frame callbacks that were found to be the defaults: a component's class does not
   // change, so neither does what they do.
-  static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4;
+  static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4,
+                           kDefaultTriggerStay = 8;
   uint8_t defaultHooks_ = 0;
   size_t liveIndex_ = SIZE_MAX;  // slot in the world's update list
 };
@@ -250,7 +255,20 @@ class GameObject : public Object {
   friend class Component;
   GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
   void Attach(std::unique_ptr<Component> c);
-  void TransformChanged() { transformStamp_ = transformClock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  void TransformChanged() {
+    transformStamp_ = transformClock_.fetch_add(1, std::memory_order_relaxed) + 1;
+    PoseChanged();
+  }
+  // The world pose, worked out through the parents when it or a parent has changed since the
+  // last read: the physics reads the poses of every collider each step.
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldPose& Pose() const;
+  // Marks the kept world pose of the object and of everything below it out of date.
+  void PoseChanged();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
@@ -268,6 +286,9 @@ class GameObject : public Object {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   uint64_t transformStamp_ = 0;
+  // Kept world pose; when it is out of date, so are those of all the objects below.
+  mutable WorldPose pose_;
+  mutable bool poseStale_ = true;
   inline static std::atomic<uint64_t> transformClock_{0};
   inline static std::atomic<uint64_t> hierarchyClock_{0};
   int layer_ = 0;

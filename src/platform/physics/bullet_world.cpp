@@ -132,6 +132,7 @@ Impl::~Impl() {
     RemoveBody(*b);
     b->rigidbody->physics_ = nullptr;
   }
+  BodySwitched();
   colliders.clear();
   bodies.clear();
   world.reset();
@@ -167,6 +168,7 @@ void Impl::Unregister(Collider& c) {
 void Impl::Register(Rigidbody& r) {
   if (r.id_ == 0) r.id_ = nextBodyId++;
   r.physics_ = this;
+  BodySwitched();
   bodies.emplace(r.id_, std::make_unique<BodyState>(r));
   // The colliders on its object and below may belong to it now.
   std::vector<const GameObject*> open{&r.gameObject()};
@@ -182,6 +184,7 @@ void Impl::Register(Rigidbody& r) {
 
 void Impl::Unregister(Rigidbody& r) {
   r.physics_ = nullptr;
+  BodySwitched();
   auto it = bodies.find(r.id_);
   if (it == bodies.end()) return;
   BodyState& b = *it->second;
@@ -220,11 +223,23 @@ void Impl::RemoveBody(BodyState& b) {
 // ---- lookups and rules -------------------------------------------------------------------
 
 Rigidbody* Impl::FindBody(const Collider& c) {
-  for (const GameObject* o = &c.gameObject(); o; o = o->Parent())
+  // Every contact callback asks: the answer is kept until a parent changes anywhere or a body
+  // is switched on or off anywhere, the only things that change it.
+  const uint64_t hierarchy = GameObject::HierarchyClock();
+  const uint64_t switches = bodySwitches.load(std::memory_order_relaxed);
+  if (c.bodyFoundAt_.hierarchy == hierarchy && c.bodyFoundAt_.bodySwitches == switches) return c.body_;
+  c.body_ = nullptr;
+  for (const GameObject* o = &c.gameObject(); o && !c.body_; o = o->Parent())
     for (auto& component : o->Components())
-      if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->physics_) return r;
-  return nullptr;
+      if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->physics_) {
+        c.body_ = r;
+        break;
+      }
+  c.bodyFoundAt_ = {hierarchy, switches};
+  return c.body_;
 }
+
+void Impl::BodySwitched() { bodySwitches.fetch_add(1, std::memory_order_relaxed); }
 
 ColliderState* Impl::ColliderAt(const btCollisionObject* object, int child) const {
   switch (object->getUserIndex()) {

@@ -15,14 +15,15 @@ constexpr btScalar kTouchDistance = btScalar(0.005);
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 // Calls f on every active and enabled component of the object, as they were when the call
-// began; a component destroyed or switched off by an earlier call is skipped.
+// began; a component destroyed or switched off by an earlier call is skipped. The list is kept
+// at the end of `scratch`, which calls made from inside f extend and give back in turn.
 template <class F>
-void CallEach(GameObject& object, F&& f) {
-  std::vector<Ref<Component>> components;
-  components.reserve(object.Components().size());
-  for (auto& c : object.Components()) components.emplace_back(c.get());
-  for (auto& ref : components) {
-    Component* c = ref.Get();
+void CallEach(GameObject& object, std::vector<Ref<Component>>& scratch, F&& f) {
+  const size_t begin = scratch.size();
+  for (auto& c : object.Components()) scratch.emplace_back(c.get());
+  const size_t end = scratch.size();
+  for (size_t i = begin; i < end; ++i) {
+    Component* c = scratch[i].Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
     try {
       f(*c);
@@ -32,6 +33,15 @@ void CallEach(GameObject& object, F&& f) {
       LogError("physics callback of ", object.Name(), " failed");
     }
   }
+  scratch.resize(begin);
+}
+
+// Whether a component on the object may do something on OnTriggerStay: most touching pairs
+// are a sensor and what it rides through, reported every step, and most reach no handler.
+bool MayHandleStay(const GameObject& object) {
+  for (auto& c : object.Components())
+    if (c->Enabled() && c->MayHandleTriggerStay()) return true;
+  return false;
 }
 
 // Whether touches sorted by key hold the pair.
@@ -123,7 +133,12 @@ void Impl::Deliver(const Event& e) {
   // An earlier callback switched one of them off: it has queued its exits instead.
   if (e.kind != Event::Kind::TriggerExit && (!receiver->physics_ || !other->physics_)) return;
 
-  // Only a collision tells of the other's body; triggers, by far the most events, skip the look-up.
+  GameObject& own = receiver->gameObject();
+  Rigidbody* body = FindBody(*receiver);
+  GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
+  if (e.kind == Event::Kind::TriggerStay && !MayHandleStay(own) && !(bodyObject && MayHandleStay(*bodyObject)))
+    return;
+
   Rigidbody* otherBody = e.kind == Event::Kind::CollisionEnter ? FindBody(*other) : nullptr;
   Collision collision{other, &other->gameObject(), otherBody, e.point, e.normal};
   auto call = [&](Component& c) {
@@ -134,10 +149,8 @@ void Impl::Deliver(const Event& e) {
       case Event::Kind::CollisionEnter: c.OnCollisionEnter(collision); break;
     }
   };
-  GameObject& own = receiver->gameObject();
-  Rigidbody* body = FindBody(*receiver);
-  CallEach(own, call);
-  if (body && &body->gameObject() != &own) CallEach(body->gameObject(), call);
+  CallEach(own, calling, call);
+  if (bodyObject) CallEach(*bodyObject, calling, call);
 }
 
 }  // namespace engine::physics_detail

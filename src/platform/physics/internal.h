@@ -2,6 +2,7 @@
 // The physics service's state, shared by the files of platform/physics/. Bullet's types are
 // only named here; their headers stay inside the .cpp files.
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -183,6 +184,9 @@ struct Impl {
 
   // The nearest switched-on body on the collider's object or above.
   static Rigidbody* FindBody(const Collider& c);
+  // A body was switched on or off (in any world): every collider looks for its body anew.
+  static void BodySwitched();
+  inline static std::atomic<uint64_t> bodySwitches{0};
   static Pose WorldPose(const GameObject& o) { return {o.Position(), o.Rotation()}; }
   // The shape's pose: in the world, or relative to its body's object.
   static Pose ColliderPose(const ColliderState& c);
@@ -218,6 +222,7 @@ struct Impl {
   std::vector<Touch> touching;  // by key
   std::vector<Touch> found;     // the step's touches, kept to reuse its memory
   std::vector<Event> events;
+  std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
 
  private:
   // bullet_world.cpp

@@ -82,6 +82,64 @@ TEST(Transforms, ReparentKeepsWorldOrLocalPose) {
   EXPECT_EQ(child.Parent(), &parent);
 }
 
+// A change anywhere above an object shows in its world pose, also when that pose was read
+// (and kept) before the change.
+TEST(Transforms, WorldPosesFollowEveryChangeAboveThem) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& root, GameObject& mid, GameObject& other)> change;
+    Vec3 position;  // of the leaf, half a unit along the mid object's local x
+    Vec3 forward;   // the leaf's
+    Vec3 scale;     // the leaf's
+  };
+  const std::vector<Case> cases{
+      {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {11, 0, 0}, {0, 0, 1}, {2, 2, 2}},
+      {"root moved", [](GameObject& r, GameObject&, GameObject&) { r.SetPosition({0, 5, 0}); }, {11, 5, 0}, {0, 0, 1},
+       {2, 2, 2}},
+      {"root turned", [](GameObject& r, GameObject&, GameObject&) { r.SetLocalRotation(Quat::Euler(0, 90, 0)); },
+       {0, 0, -11}, {1, 0, 0}, {2, 2, 2}},
+      {"root scaled", [](GameObject& r, GameObject&, GameObject&) { r.SetLocalScale({1, 1, 1}); }, {5.5f, 0, 0},
+       {0, 0, 1}, {1, 1, 1}},
+      {"mid moved", [](GameObject&, GameObject& m, GameObject&) { m.SetLocalPosition({0, 1, 0}); }, {1, 2, 0},
+       {0, 0, 1}, {2, 2, 2}},
+      {"mid under another, world pose kept",
+       [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, true); }, {11, 0, 0}, {0, 0, 1}, {2, 2, 2}},
+      {"mid under another, local pose kept",
+       [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, false); }, {0.5f, 5, 0}, {0, 0, 1}, {1, 1, 1}},
+      {"other moved after mid went under it",
+       [](GameObject&, GameObject& m, GameObject& o) {
+         m.SetParent(&o, false);
+         o.Position();  // kept, then out of date
+         o.SetPosition({0, 0, 0});
+       },
+       {5.5f, 0, 0}, {0, 0, 1}, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    GameObject& root = w.CreateObject("root");
+    root.SetPosition({0, 0, 0});
+    root.SetLocalScale({2, 2, 2});
+    GameObject& mid = w.CreateObject("mid", &root);
+    mid.SetLocalPosition({5, 0, 0});
+    GameObject& leaf = w.CreateObject("leaf", &mid);
+    leaf.SetLocalPosition({0.5f, 0, 0});
+    GameObject& other = w.CreateObject("other");
+    other.SetPosition({-5, 5, 0});
+    // Read everything first, so that what is kept has to be found out of date.
+    for (GameObject* o : {&root, &mid, &leaf, &other}) o->Position();
+
+    c.change(root, mid, other);
+    Vec3 p = leaf.Position(), f = leaf.Forward(), s = leaf.LossyScale();
+    for (auto [got, want] : {std::pair{p, c.position}, std::pair{f, c.forward}, std::pair{s, c.scale}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-4) << c.name;
+      EXPECT_NEAR(got.y, want.y, 1e-4) << c.name;
+      EXPECT_NEAR(got.z, want.z, 1e-4) << c.name;
+    }
+    Vec3 back = leaf.InverseTransformPoint(mid.TransformPoint({1, 0, 0}));
+    EXPECT_NEAR(back.x, 0.5f, 1e-4) << c.name << ": the leaf sits half a unit along mid's x, at its scale";
+  }
+}
+
 TEST(Transforms, EulerAnglesRoundTrip) {
   for (Vec3 e : {Vec3{0, 90, 0}, Vec3{0, 270, 0}, Vec3{30, 45, 10}, Vec3{350, 200, 5}}) {
     Vec3 back = Quat::Euler(e).EulerAngles();

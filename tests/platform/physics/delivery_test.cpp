@@ -1,0 +1,116 @@
+// Who hears a contact: the body a collider's reports reach after the scene around it changed,
+// and stay handlers that come along while a pair already touches.
+#include <gtest/gtest.h>
+
+#include "platform/physics/scene.h"
+
+namespace physics_test {
+namespace {
+
+// A component with none of the physics callbacks: its stays are the default.
+struct Quiet : Component {};
+
+// An avatar with a body; its sensor trigger sits on a child. Both record what they hear.
+GameObject& Avatar(World& w, const std::string& name, std::vector<std::string>& log) {
+  GameObject& avatar = w.CreateObject(name);
+  Body(avatar, true);
+  avatar.AddComponent<Recorder>(log);
+  return avatar;
+}
+
+struct BodyChange {
+  const char* name;
+  // Changes which body the sensor of avatar A rides on, while it stays inside the zone.
+  void (*change)(GameObject& sensor, GameObject& avatarA, GameObject& avatarB);
+  std::vector<std::string> expected;  // what is heard in the next two steps
+};
+
+class SensorBody : public ::testing::TestWithParam<BodyChange> {};
+
+TEST_P(SensorBody, ReportsReachTheBodyTheSensorRidesOnNow) {
+  World w;
+  std::vector<std::string> log;
+  Box(w, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+  GameObject& a = Avatar(w, "A", log);
+  GameObject& b = Avatar(w, "B", log);
+  GameObject& sensor = Box(w, "Sensor", {0, 0, 0}, Vec3::One(), true);
+  sensor.SetParent(&a);
+  sensor.AddComponent<Recorder>(log);
+  Steps(w, 2);
+  ASSERT_EQ(log, (std::vector<std::string>{"Sensor enter Zone @1", "A enter Zone @1", "Sensor stay Zone @2",
+                                           "A stay Zone @2"}));
+  ASSERT_EQ(sensor.GetComponent<Collider>()->AttachedRigidbody(), a.GetComponent<Rigidbody>());
+
+  log.clear();
+  GetParam().change(sensor, a, b);
+  Steps(w, 2);
+  EXPECT_EQ(log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SensorBody,
+    ::testing::Values(
+        BodyChange{"MovedToAnotherBody", [](GameObject& s, GameObject&, GameObject& b) { s.SetParent(&b); },
+                   {"Sensor stay Zone @3", "B stay Zone @3", "Sensor stay Zone @4", "B stay Zone @4"}},
+        // Two colliders without a body never meet: the sensor leaves, and its old body is not told.
+        BodyChange{"BodySwitchedOff",
+                   [](GameObject&, GameObject& a, GameObject&) { a.GetComponent<Rigidbody>()->SetEnabled(false); },
+                   {"Sensor exit Zone @3"}},
+        BodyChange{"OwnBodyAdded", [](GameObject& s, GameObject&, GameObject&) { Body(s, true); },
+                   {"Sensor stay Zone @3", "Sensor stay Zone @4"}},
+        BodyChange{"MovedToTheRoot", [](GameObject& s, GameObject&, GameObject&) { s.SetParent(nullptr); },
+                   {"Sensor exit Zone @3"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(Delivery, AttachedRigidbodyFollowsBodiesSwitchedOnAndOff) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& a = Avatar(w, "A", log);
+  GameObject& sensor = Box(w, "Sensor", {0, 0, 0}, Vec3::One(), true);
+  sensor.SetParent(&a);
+  Collider& collider = *sensor.GetComponent<Collider>();
+  Rigidbody& body = *a.GetComponent<Rigidbody>();
+  EXPECT_EQ(collider.AttachedRigidbody(), &body);
+  a.SetActive(false);
+  sensor.SetParent(nullptr);  // a switched-off body does not count, wherever the collider is
+  EXPECT_EQ(collider.AttachedRigidbody(), nullptr);
+  sensor.SetParent(&a);
+  EXPECT_EQ(collider.AttachedRigidbody(), nullptr);
+  a.SetActive(true);
+  EXPECT_EQ(collider.AttachedRigidbody(), &body);
+  Rigidbody& own = Body(sensor);
+  EXPECT_EQ(collider.AttachedRigidbody(), &own);
+}
+
+TEST(Delivery, StayHandlersAddedWhileAPairTouchesAreCalled) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& zone = Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone.AddComponent<Quiet>();
+  GameObject& avatar = w.CreateObject("Avatar");
+  Body(avatar).SetUseGravity(false);
+  avatar.AddComponent<Quiet>();
+  GameObject& sensor = Box(w, "Sensor", {0, 0, 0}, Vec3::One(), true);
+  sensor.SetParent(&avatar);
+  Steps(w, 3);  // stays that reach only components without a handler
+  ASSERT_EQ(log, std::vector<std::string>{});
+
+  zone.AddComponent<Recorder>(log);
+  Steps(w, 1);
+  EXPECT_EQ(log, std::vector<std::string>{"Zone stay Sensor @4"});
+
+  log.clear();
+  Recorder& onBody = avatar.AddComponent<Recorder>(log);
+  Steps(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Zone stay Sensor @5", "Avatar stay Zone @5"}));
+
+  log.clear();
+  onBody.SetEnabled(false);
+  Steps(w, 1);
+  onBody.SetEnabled(true);
+  Steps(w, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Zone stay Sensor @6", "Zone stay Sensor @7", "Avatar stay Zone @7"}));
+}
+
+}  // namespace
+}  // namespace physics_test
