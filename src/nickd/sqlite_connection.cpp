@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace nickd {
 namespace {
 
@@ -15,6 +18,18 @@ const char* const kPragmas[] = {
 
 }  // namespace
 
+// Switching a new file to WAL needs the whole file for a moment; SQLite answers "locked" at
+// once, without waiting, when another process is doing the same, so the set-up waits here.
+bool SqliteConnection::RunWaiting(const char* sql) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (!Run(sql, {})) {
+    bool busy = failedCode_ == SQLITE_BUSY || failedCode_ == SQLITE_LOCKED;
+    if (!busy || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path, std::string* error) {
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
@@ -26,7 +41,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::Open(const std::string& path
   std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   for (const char* pragma : kPragmas) {
-    if (!connection->Run(pragma, {})) {
+    if (!connection->RunWaiting(pragma)) {
       *error = "cannot use " + path + " as a database: " + connection->Error();
       return nullptr;
     }
@@ -46,6 +61,8 @@ const Dialect& SqliteConnection::Sql() const {
 }
 
 bool SqliteConnection::Fail() {
+  // Taken at once: the reset and clear that follow a failed step overwrite the code.
+  failedCode_ = sqlite3_errcode(db_) & 0xff;
   error_ = sqlite3_errmsg(db_);
   return false;
 }
@@ -82,6 +99,7 @@ bool SqliteConnection::Bind(sqlite3_stmt* statement, const std::vector<Parameter
 }
 
 std::optional<StatementResult> SqliteConnection::Run(const std::string& sql, const std::vector<Parameter>& params) {
+  failedCode_ = 0;
   sqlite3_stmt* statement = Prepared(sql);
   if (!statement) return std::nullopt;
   StatementResult result;

@@ -25,11 +25,14 @@ class SqliteConnection : public Connection {
 
  private:
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  // Run, tried again while another connection holds the lock, up to the busy time-out.
+  bool RunWaiting(const char* sql);
   sqlite3_stmt* Prepared(const std::string& sql);
   bool Bind(sqlite3_stmt* statement, const std::vector<Parameter>& params);
   bool Fail();
 
   sqlite3* db_;
+  int failedCode_ = 0;  // the primary result code of the last failure
   std::map<std::string, sqlite3_stmt*> statements_;
   std::string error_;
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends.h"
@@ -68,6 +69,25 @@ TEST_P(RegistryTest, TakesInEachOlderRegistryOnceWithoutLosingOrDoublingAName) {
   EXPECT_EQ(registry->Size(), 5u);
   for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo"}) EXPECT_EQ(registry->Contains(name), true) << name;
   EXPECT_EQ(registry->Add("foxtrot"), Registry::AddResult::Full);
+}
+
+// Several registries started at once on a new database (several horde-nickd processes, or
+// threads here) all open it: the first-time set-up of one must not fail the others.
+TEST_P(RegistryTest, SeveralOpeningANewDatabaseAtOnceAllOpenIt) {
+  constexpr int kTrials = 10, kOpeners = 6;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    std::string fresh = NewLocation();
+    std::vector<std::string> errors(kOpeners);
+    std::vector<std::thread> openers;
+    for (int i = 0; i < kOpeners; ++i) {
+      openers.emplace_back([&, i] {
+        std::string error;
+        if (!nickd::OpenRegistry(fresh, 1000, &error)) errors[static_cast<size_t>(i)] = error.empty() ? "?" : error;
+      });
+    }
+    for (auto& t : openers) t.join();
+    for (const std::string& error : errors) EXPECT_EQ(error, "") << "trial " << trial;
+  }
 }
 
 INSTANTIATE_FOR_EACH_BACKEND(RegistryTest);
