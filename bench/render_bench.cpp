@@ -132,6 +132,13 @@ std::unique_ptr<window::Window> OpenWindow(engine::World& world, benchmark::Stat
   return win;
 }
 
+// What the window's last frame drew.
+void CountLastFrame(const window::Window& win, benchmark::State& state) {
+  window::FrameStats stats = win.LastFrameStats();
+  state.counters["items"] = stats.sceneItems;
+  state.counters["draw_calls"] = stats.sceneDrawCalls;
+}
+
 // The whole frame of the window: the 3D view, the (empty) interface, showing the frame.
 void BM_BuildAndSubmit(benchmark::State& state) {
   Scene scene;
@@ -142,9 +149,7 @@ void BM_BuildAndSubmit(benchmark::State& state) {
     scene.Animate(t += 1.0 / 60);
     win->Present();
   }
-  window::FrameStats stats = win->LastFrameStats();
-  state.counters["items"] = stats.sceneItems;
-  state.counters["draw_calls"] = stats.sceneDrawCalls;
+  CountLastFrame(*win, state);
 }
 BENCHMARK(BM_BuildAndSubmit)->Unit(benchmark::kMillisecond);
 
@@ -207,9 +212,7 @@ void BM_GameFrame(benchmark::State& state) {
     scene.world->Step(1.0 / 60);
     win->Present();
   }
-  window::FrameStats stats = win->LastFrameStats();
-  state.counters["items"] = stats.sceneItems;
-  state.counters["draw_calls"] = stats.sceneDrawCalls;
+  CountLastFrame(*win, state);
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond);
 
