@@ -1,0 +1,38 @@
+#include "app/interface_layout_parts.h"
+
+#include "lobby/chat_line.h"
+#include "lobby/list_user_block.h"
+#include "ui/ui_manager.h"
+
+namespace app::layout {
+
+void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
+  GameObject& chat = l.Panel("ChatPanel", &ui, -420, -130, 420, 300, kScreenDepth);
+  auto& list = l.Object("Chat", &chat, 0, 20).AddComponent<widgets::TextList>();
+  list.SetSize(400, 220);
+  list.SetVisibleLineCount(8);
+  list.SetDepth(kScreenDepth + 1);
+  // The scroll bar belongs to the list: switching the chat list off hides it too.
+  auto& slider = l.Slider("ChatSlider", list.gameObject(), 205, 0, 12, 220, kScreenDepth + 1, "scroll_thumb");
+  list.SetScrollBar(&slider);
+  auto& input = l.Input("ChatInput", chat, 0, -120, 400, 40, kScreenDepth + 1);
+  input.SetCharacterLimit(chat::kMaxLineChars);
+  input.AddOnSubmit(widgets::Action::Method(m, "sendChat"));
+  l.Button("ChatClose", chat, 175, 140, 100, 40, kScreenDepth + 2, "loby_button_chat").AddOnClick(widgets::Action::Method(m, "ChatClose"));
+  m.Chat = &list;
+  m.ChatSlider = &slider;
+  m.ChatInput = &input;
+
+  // The block pop-up opens from its button and closes itself after a choice.
+  GameObject& block = l.Object("ListUserBlock", &chat, 60, 140);
+  auto& popup = block.AddComponent<widgets::PopupList>();
+  popup.SetSize(300, 40);
+  popup.SetDepth(kWindowDepth);
+  auto& blocker = block.AddComponent<ListUserBlock>();
+  blocker.UP = &popup;
+  popup.AddOnChange(widgets::Action::Method(blocker, "Block"));
+  block.SetActive(false);
+  l.Opens(l.Button("BlockButton", chat, 70, 140, 100, 40, kScreenDepth + 2, "loby_button_block"), block);
+}
+
+}  // namespace app::layout
