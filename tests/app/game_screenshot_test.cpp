@@ -17,7 +17,7 @@
 #include "match/end_type.h"
 #include "match/game_manager.h"
 #include "platform/camera.h"
-#include "platform/sdl/sprite_colors.h"
+#include "platform/window/sprite_colors.h"
 #include "platform/window/test_window.h"
 #include "support/game/avatar_world.h"
 #include "support/screenshots.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sdl/draw_list.h"
+#include "platform/window/draw_list.h"
 #include "platform/utf8.h"
 #include "ui/limit_text.h"
 #include "ui/ui_alert_text.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL 3.3 core back end of the render layer, for the window (platform/sdl). Every
+// The OpenGL 3.3 core back end of the render layer, for the window (platform/window). Every
 // call needs the GL context current; nothing here includes a GL header, so the window's code
 // stays free of them.
 #include <cstdint>

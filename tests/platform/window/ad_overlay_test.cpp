@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads.h"
-#include "platform/sdl/ad_overlay.h"
-#include "platform/sdl/input_router.h"
+#include "platform/window/ad_overlay.h"
+#include "platform/window/input_router.h"
 
 namespace window {
 namespace {

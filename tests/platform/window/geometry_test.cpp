@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/sdl/font_locator.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/text_cache.h"
+#include "platform/window/font_locator.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/text_cache.h"
 #include "platform/window.h"
 
 namespace window {

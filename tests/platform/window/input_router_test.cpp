@@ -1,7 +1,7 @@
 // The player's pointer and keys as widget acts.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/input_router.h"
+#include "platform/window/input_router.h"
 
 namespace window {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/render.h"
-#include "platform/sdl/font_locator.h"
+#include "platform/window/font_locator.h"
 #include "platform/widgets.h"
 #include "platform/window/test_window.h"
 #include "support/image_files.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "platform/sdl/mixer_backend.h"
+#include "platform/window/mixer_backend.h"
 #include "platform/widgets.h"
 #include "platform/window.h"
 #include "platform/window/test_window.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/font_locator.h"
+#include "platform/window/font_locator.h"
 
 #include <cstdio>
 #include <cstdlib>

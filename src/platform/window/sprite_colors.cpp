@@ -1,4 +1,4 @@
-#include "platform/sdl/sprite_colors.h"
+#include "platform/window/sprite_colors.h"
 
 #include <cstdint>
 

@@ -5,12 +5,12 @@
 #include <map>
 
 #include "platform/render/gl_backend.h"
-#include "platform/sdl/draw_list.h"
-#include "platform/sdl/font_locator.h"
-#include "platform/sdl/input_router.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/painter.h"
-#include "platform/sdl/text_raster.h"
+#include "platform/window/draw_list.h"
+#include "platform/window/font_locator.h"
+#include "platform/window/input_router.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/painter.h"
+#include "platform/window/text_raster.h"
 #include "platform/window.h"
 
 namespace window {

@@ -1,4 +1,4 @@
-#include "platform/sdl/ad_overlay.h"
+#include "platform/window/ad_overlay.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/sdl/text_raster.h"
+#include "platform/window/text_raster.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sdl/font_locator.h"
+#include "platform/window/font_locator.h"
 
 namespace window {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/sdl/draw_list.h"
+#include "platform/window/draw_list.h"
 
 #include <algorithm>
 
-#include "platform/sdl/ad_overlay.h"
-#include "platform/sdl/sprite_colors.h"
+#include "platform/window/ad_overlay.h"
+#include "platform/window/sprite_colors.h"
 
 namespace window {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/sdl/input_router.h"
+#include "platform/window/input_router.h"
 
 #include <algorithm>
 
-#include "platform/sdl/ad_overlay.h"
-#include "platform/sdl/draw_list.h"
+#include "platform/window/ad_overlay.h"
+#include "platform/window/draw_list.h"
 #include "platform/utf8.h"
 
 namespace window {

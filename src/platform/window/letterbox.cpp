@@ -1,4 +1,4 @@
-#include "platform/sdl/letterbox.h"
+#include "platform/window/letterbox.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/mixer_backend.h"
+#include "platform/window/mixer_backend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

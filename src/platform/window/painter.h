@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/render/gl_backend.h"
-#include "platform/sdl/draw_list.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/text_raster.h"
+#include "platform/window/draw_list.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/text_raster.h"
 
 namespace window {
 

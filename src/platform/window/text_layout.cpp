@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/draw_list.h"
+#include "platform/window/draw_list.h"
 #include "platform/utf8.h"
 
 namespace window {

@@ -1,9 +1,9 @@
-#include "platform/sdl/painter.h"
+#include "platform/window/painter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/text_cache.h"
+#include "platform/window/text_cache.h"
 #include "platform/utf8.h"
 
 namespace window {
