@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/content_lines.h"
+#include "core/content_records.h"
 #include "looks/bone_follower.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"

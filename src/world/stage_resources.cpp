@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/content_lines.h"
+#include "core/content_records.h"
 #include "platform/network.h"
 #include "platform/physics.h"
 #include "platform/render.h"

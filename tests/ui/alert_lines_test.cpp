@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
 #include "ui/limit_text.h"
 #include "ui/ui_alert_text.h"

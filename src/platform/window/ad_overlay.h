@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 
 namespace window {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/window/ad_overlay.h"
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
 
 namespace window {

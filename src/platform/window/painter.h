@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/render/gl_backend.h"
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/text_raster.h"
 

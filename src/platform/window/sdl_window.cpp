@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/render/gl_backend.h"
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 #include "platform/window/font_locator.h"
 #include "platform/window/input_router.h"
 #include "platform/window/letterbox.h"

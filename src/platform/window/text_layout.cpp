@@ -1,8 +1,8 @@
-// Line breaking and placement of styled text (see draw_list.h).
+// Line breaking and placement of styled text (see widget_draw_list.h).
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
 
 namespace window {

@@ -1,4 +1,4 @@
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // What a frame draws: order, visibility, alpha, fills and the placement of marked-up text.
 #include <gtest/gtest.h>
 
-#include "platform/window/draw_list.h"
+#include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
 
 namespace window {

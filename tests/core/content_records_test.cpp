@@ -1,5 +1,5 @@
 // The shared content-line reader, and the refusals of the two content files that use it.
-#include "core/content_lines.h"
+#include "core/content_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/content_lines.h"
+#include "core/content_records.h"
 
 #include "platform/content_lines.h"
 
