@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/server_connect_code.h"
+#include "lobby/server_connect_code.h"
 #include "lobby/server_manager.h"
 #include "looks/character_manager.h"
 #include "names/nickname_text.h"
