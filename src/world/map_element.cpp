@@ -10,8 +10,8 @@
 #include "world/map_item.h"
 #include "world/map_layout.h"
 #include "world/map_manager.h"
+#include "world/stage_render_setup.h"
 #include "world/stage_resources.h"
-#include "world/stage_seams.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/stage_seams.h"
+#include "world/stage_render_setup.h"
 
 #include "controls/camera_controll.h"
 #include "core/main_manager.h"

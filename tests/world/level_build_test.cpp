@@ -13,7 +13,7 @@
 #include "world/stage_resources.h"
 #include "world/map_element.h"
 #include "world/map_item.h"
-#include "world/stage_seams.h"
+#include "world/stage_render_setup.h"
 
 namespace {
 
