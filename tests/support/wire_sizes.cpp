@@ -17,9 +17,11 @@ void Pad(engine::ValueList& values, size_t need) {
     values.push_back(std::string(n, 'x'));
     need -= kTextOverhead + n;
   }
-  if (need == 3) values.push_back(std::string());
-  if (need == 2) values.push_back(true);
-  if (need == 1) values.push_back(engine::Value{});
+  // Built in place: moving a temporary value into the list makes the optimiser warn about the
+  // variant alternatives it does not hold.
+  if (need == 3) values.emplace_back(std::string());
+  if (need == 2) values.emplace_back(true);
+  if (need == 1) values.emplace_back();
 }
 
 template <class M, class F>
