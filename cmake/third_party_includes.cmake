@@ -4,6 +4,7 @@
 #   cmake -DROOT=<src dir> -P third_party_includes.cmake
 # Scans every .h and .cpp under ROOT except ROOT/platform/ and ROOT/nickd/; lists each
 # offending include and exits non-zero when there is one.
+cmake_minimum_required(VERSION 3.20)
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "ROOT (the source tree to check) is not set")
 endif()

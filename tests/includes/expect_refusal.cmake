@@ -1,10 +1,13 @@
 # Runs an include check against a fixture tree and passes only when the check refuses it,
 # naming each planted include and nothing else.
 #   cmake -DCHECK=<check script> -DROOT=<fixture> -DEXPECTED="a.h: <x>;b.h: <y>" -DUNEXPECTED="p/;q/"
-#         [-DARGS="-DNAME=VALUE;..."] -P expect_refusal.cmake
+#         [-DAREA=<area> -DALLOWED=<a,b,...>] -P expect_refusal.cmake
+# AREA and ALLOWED go on to the layer check.
 set(extra)
-foreach(arg IN LISTS ARGS)
-  list(APPEND extra "${arg}")
+foreach(passed AREA ALLOWED)
+  if(DEFINED ${passed})
+    list(APPEND extra "-D${passed}=${${passed}}")
+  endif()
 endforeach()
 execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${ROOT} ${extra} -P "${CHECK}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
