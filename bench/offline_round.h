@@ -21,7 +21,7 @@
 #include "characters/player_hp.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "platform/network.h"
 #include "platform/physics.h"
 #include "profile/encrypted_prefs.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/autoplay_taps.h"
-#include "characters/avatar_motion.h"
+#include "core/avatar_motion.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "controls/camera_controll.h"

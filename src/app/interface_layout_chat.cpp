@@ -1,6 +1,6 @@
 #include "app/interface_layout_parts.h"
 
-#include "lobby/chat_line.h"
+#include "ui/chat_text.h"
 #include "lobby/list_user_block.h"
 #include "ui/ui_manager.h"
 

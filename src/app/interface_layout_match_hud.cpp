@@ -7,7 +7,7 @@
 #include "ui/fps.h"
 #include "ui/limit_text.h"
 #include "ui/multifalse.h"
-#include "ui/ui_action_counter.h"
+#include "controls/ui_action_counter.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
 #include "ui/ui_manager.h"

@@ -5,7 +5,7 @@
 
 #include "lobby/server_connect_code.h"
 #include "lobby/server_manager.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "names/nickname_text.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"

@@ -15,7 +15,7 @@
 #include "lobby/server_manager.h"
 #include "match/game_manager.h"
 #include "profile/ad_manager.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "profile/info_manager.h"
 #include "platform/animation.h"
 #include "profile/shop_manager.h"

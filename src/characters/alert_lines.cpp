@@ -1,6 +1,6 @@
 #include "characters/alert_lines.h"
 
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
 

@@ -2,8 +2,8 @@
 
 #include "characters/animation_exits.h"
 #include "characters/animator_view.h"
-#include "characters/name_tag_view.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_tag_view.h"
+#include "ui/name_text_3d.h"
 #include "characters/combat_resources.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"

@@ -6,15 +6,8 @@
 // feet (layer "AvatarFoot", which meets only "Land") is what a bot's dynamic body stands on
 // while its capsule is a trigger, and it touches nothing else; the ground sensor (layer
 // "LandSensor", also meeting only "Land") and the ladder sensor MotionChecker are triggers.
+#include "core/avatar_layers.h"
 #include "platform/engine.h"
-
-inline constexpr int kPlayerLayer = 10;
-inline constexpr const char* kPlayerLayerName = "Player";
-inline constexpr int kAvatarFootLayer = 14;
-inline constexpr const char* kAvatarFootLayerName = "AvatarFoot";
-inline constexpr int kLandSensorLayer = 15;
-inline constexpr const char* kLandSensorLayerName = "LandSensor";
-inline constexpr const char* kPlayerTag = "Player";
 
 inline constexpr float kAvatarHeight = 1.8f;
 inline constexpr float kAvatarRadius = 0.35f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/player_controller.h"
-#include "match/round_rules.h"
+#include "core/round_rules.h"
 
 namespace combat_rules {
 

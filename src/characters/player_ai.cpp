@@ -6,11 +6,11 @@
 #include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
 #include "characters/player_motion.h"
-#include "characters/round_state.h"
+#include "core/round_state.h"
 #include "characters/steering_math.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "world/map_element.h"
 #include "world/map_manager.h"
 #include "world/stage_resources.h"
@@ -265,8 +265,8 @@ void Player_AI::ZombieJump2() { Thrust(Side() * 14.5f); }
 void Player_AI::FixedUpdate() {
   if (!Living() || !PC->rb || PC->rb->IsKinematic() || !Master()) return;
   float dt = static_cast<float>(engine::World::kFixedDeltaTime);
-  GameManager* game = CurrentGame();
-  if (game && (game->GameReady || game->GameStart)) Steer(dt);
+  RoundState* round = CurrentRound();
+  if (round && (round->ReadyPhaseRunning() || round->PlayPhaseRunning())) Steer(dt);
   else if (PC->ani && PC->ani->GetFloat("Speed") != 0) SetSpeed(!Zombie() && Health() < StaticManager::InjuredHP ? -1 : 0);
   Brake(dt);
 }

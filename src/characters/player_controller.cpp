@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "characters/player_ai.h"
 #include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
 #include "characters/player_zombie.h"
-#include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "looks/deco_loader.h"
 #include "looks/look_resources.h"
 #include "looks/skin_loader.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "platform/utf8.h"
 #include "platform/widgets.h"
 #include "ui/ui_alert_text.h"
@@ -51,8 +50,8 @@ engine::GameObject* CreateUnder(engine::GameObject& parent, const std::string& p
 }
 
 bool LocalPlayerHasAvatar() {
-  ControllManager* controll = MainManager::Get(&MainManager::Controll);
-  return controll && controll->PC;
+  LocalControls* controls = CurrentControls();
+  return controls && controls->LocalAvatar();
 }
 
 }  // namespace
@@ -141,12 +140,12 @@ void Player_Controller::SetUpSurvivor() {
 void Player_Controller::AnnounceSide(PlayerTeam side, const char* infoKey, const char* teamKey, int controls) {
   MainManager* mm = match::Hub();
   if (!mm) return;
-  if (mm->Game) mm->Game->GameTeam = side;
+  if (RoundState* round = CurrentRound()) round->SetLocalSide(side);
   if (UIManager* ui = match::Interface()) {
     match::Alert(ui->TopInfoText, infoKey, kInfoSeconds);
     match::Alert(ui->AlertText, teamKey, kTeamAlertSeconds);
   }
-  if (mm->Controll) mm->Controll->setJoystic(controls);
+  if (LocalControls* local = CurrentControls()) local->ShowJoystick(controls);
 }
 
 void Player_Controller::SetUpBot() {
@@ -178,15 +177,16 @@ void Player_Controller::setNameView(bool b, bool end) {
   if (!b) return NameText->Show(false);
   if (end || LocalPlayers()) return NameText->Show(true);
   if (Secret) return;
-  GameManager* game = CurrentGame();
-  bool hiddenBySecret = game && game->inSecret && game->GameTeam == PlayerTeam::Human && _team == PlayerTeam::Human;
+  RoundState* round = CurrentRound();
+  bool hiddenBySecret =
+      round && round->SecretMode() && round->LocalSide() == PlayerTeam::Human && _team == PlayerTeam::Human;
   NameText->Show(!hiddenBySecret);
 }
 
 void Player_Controller::DecoLoad() {
   if (!decoLoader) return;
-  GameManager* game = CurrentGame();
-  bool zombieViewer = game && game->GameTeam == PlayerTeam::Zombie;
+  RoundState* round = CurrentRound();
+  bool zombieViewer = round && round->LocalSide() == PlayerTeam::Zombie;
   if (zombieViewer && _team == PlayerTeam::Human) {
     decoLoader->DecoLoad(0, decoLoader->FemaleNeedHead, false, false);
     return;

@@ -9,8 +9,9 @@
 // moves it, checks its ground and decides its death. The others follow its state stream.
 #include <string>
 
-#include "characters/avatar_motion.h"
-#include "match/game_manager.h"
+#include "core/avatar_contact.h"
+#include "core/avatar_motion.h"
+#include "core/player_team.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -46,7 +47,7 @@ struct AvatarCreation {
   static AvatarCreation Read(const network::CreationData& data, bool roomOwned);
 };
 
-class Player_Controller : public engine::Component {
+class Player_Controller : public engine::Component, public AvatarContact {
  public:
   static constexpr const char* kHumanPath = "Player/Player";
   static constexpr const char* kZombiePath = "Player/Zombie";
@@ -146,6 +147,17 @@ class Player_Controller : public engine::Component {
   void Healsound();
   void Heal2sound();
   void Laddersound();
+
+  // AvatarContact, for the items and effects that touch the avatar.
+  PlayerTeam ContactSide() const override { return _team; }
+  bool OwnedHere() const override { return _mine; }
+  bool IsBot() const override { return AI; }
+  bool IsAlive() const override { return Alive; }
+  engine::GameObject& AvatarObject() const override { return gameObject(); }
+  void Burn(const std::string& name, int id) override { DealFire(name, id); }
+  void AnnounceSpeedUp() override {
+    if (pv) pv->Rpc("SpeedUpEffect", network::Target::All);
+  }
 
   const engine::MethodTable& Methods() const override;
 

@@ -3,11 +3,9 @@
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "characters/player_zombie.h"
-#include "characters/round_state.h"
-#include "controls/camera_controll.h"
-#include "controls/controll_manager.h"
+#include "core/round_state.h"
 #include "core/main_manager.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "ui/sound_manager.h"
 #include "world/effect_lifetimes.h"
 #include "world/effect_pool.h"
@@ -21,8 +19,8 @@ constexpr float kEscapeBoost = 3.5f;
 constexpr int kNoKiller = -9;
 
 int RollDamage(int min, int max) {
-  GameManager* game = CurrentGame();
-  return game ? game->Random().RangeInt(min, max) : max;
+  RoundState* round = CurrentRound();
+  return round ? round->RollInt(min, max) : max;
 }
 
 void PlayHitSound() {
@@ -62,9 +60,8 @@ void Player_Controller::Deal(const std::string&, int id, int, const engine::Call
 
 void Player_Controller::TakeGrab(const Player_Controller& attacker) {
   if (LocalPlayers()) {
-    MainManager* mm = match::Hub();
-    if (mm && mm->Camera) mm->Camera->CameraWake();
-    if (mm && mm->Controll) mm->Controll->AddSpeed = kEscapeBoost;
+    if (CameraView* camera = CurrentCamera()) camera->WakeView();
+    if (LocalControls* controls = CurrentControls()) controls->BoostEscape(kEscapeBoost);
   }
   int roll = RollDamage(combat_rules::kGrabRollMin, combat_rules::kGrabRollMax);
   int d = combat_rules::GrabDamage(roll, motionType == AvatarMotion::Sit, round_state::LastMinute(),

@@ -3,11 +3,9 @@
 #include "characters/alert_lines.h"
 #include "characters/combat_rules.h"
 #include "characters/player_controller.h"
-#include "controls/controll_manager.h"
 #include "core/main_manager.h"
-#include "match/game_phases.h"
-#include "match/match_hub.h"
-#include "match/round_rules.h"
+#include "characters/match_hub.h"
+#include "core/round_rules.h"
 #include "text/format.h"
 #include "text/lang_manager.h"
 #include "ui/ui_manager.h"
@@ -33,26 +31,26 @@ void ShowFinishingPlace() {
 
 // Paid once the survivor lasted 20 s of play; nothing once the play phase is gone.
 void PaySurvival(engine::GameObject& avatar) {
-  GameManager* game = CurrentGame();
-  GameStart* play = game ? game->GameStart.Get() : nullptr;
-  if (!play || game->GameTime > round_rules::kSurvivorBonusLastClock) return;
-  int users = round_rules::ClampUsers(play->Start_User_Count);
+  RoundState* round = CurrentRound();
+  std::optional<RoundState::PlayFigures> play = round ? round->Play() : std::nullopt;
+  if (!play || round->Clock() > round_rules::kSurvivorBonusLastClock) return;
+  int users = round_rules::ClampUsers(play->users);
   float ratio = round_rules::ClampZHratio(play->ZHratio);
-  game->UIReward(&avatar, round_rules::SurvivorCoin(game->GameTime, users, ratio),
-                 round_rules::SurvivorExp(game->GameTime, users, ratio));
+  round->Reward(&avatar, round_rules::SurvivorCoin(round->Clock(), users, ratio),
+                round_rules::SurvivorExp(round->Clock(), users, ratio), "survival");
 }
 
 void BecomeSpectator() {
   MainManager* mm = match::Hub();
   if (!mm) return;
-  if (mm->Game) {
-    mm->Game->GameTeam = PlayerTeam::Dead;
-    mm->Game->setPlayersNameView(PlayerTeam::Dead, false);
+  if (RoundState* round = CurrentRound()) {
+    round->SetLocalSide(PlayerTeam::Dead);
+    round->ShowNameTags(PlayerTeam::Dead, false);
   }
-  if (mm->Controll) {
-    mm->Controll->PC.Reset();
-    mm->Controll->inGameSpecter = true;
-    mm->Controll->setJoystic(kSpectatorControls);
+  if (LocalControls* controls = CurrentControls()) {
+    controls->ForgetLocalAvatar();
+    controls->WatchAsSpectator();
+    controls->ShowJoystick(kSpectatorControls);
   }
   ShowAlert(&UIManager::AlertText2, LangManager::Text("game_specter"), kSpectatorLineSeconds);
 }
@@ -80,7 +78,7 @@ void Player_Controller::DeadRepeating() {
   // Whoever owns the avatar now: a bot's count-down carries on under the next master.
   if (!(pv && pv->IsMine())) return;
   if (!AI) {
-    if (auto* controll = MainManager::Get(&MainManager::Controll)) controll->inGameSpecter = true;
+    if (LocalControls* controls = CurrentControls()) controls->WatchAsSpectator();
   }
   match::DestroyThroughNetwork(&gameObject());
 }

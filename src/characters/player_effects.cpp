@@ -3,7 +3,7 @@
 
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "world/effect_pool.h"
 #include "world/item_resources.h"
 #include "world/thrown_items.h"

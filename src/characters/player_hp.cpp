@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "characters/player_controller.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "ui/ui_manager.h"
 
 void ShowHealthBar(int hp) {

@@ -2,14 +2,12 @@
 #include "characters/alert_lines.h"
 #include "characters/combat_resources.h"
 #include "characters/combat_rules.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
-#include "characters/round_state.h"
-#include "controls/controll_manager.h"
+#include "core/round_state.h"
 #include "core/main_manager.h"
-#include "match/game_phases.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "platform/widgets.h"
 #include "text/format.h"
 #include "text/lang_manager.h"
@@ -26,8 +24,9 @@ int ViewIdOf(const engine::GameObject* avatar) {
 }
 
 Player_Controller* LocalAvatar() {
-  auto* controll = MainManager::Get(&MainManager::Controll);
-  return controll && controll->PC ? controll->PC->GetComponent<Player_Controller>() : nullptr;
+  LocalControls* controls = CurrentControls();
+  engine::GameObject* avatar = controls ? controls->LocalAvatar() : nullptr;
+  return avatar ? avatar->GetComponent<Player_Controller>() : nullptr;
 }
 
 // The killer's name as this client knows it; the sent one (made inert) when its avatar is gone.
@@ -40,22 +39,23 @@ std::string KillerName(int killid, const std::string& sent) {
 
 // The local player's zombie killed the avatar: the reward, 8 health, the kill line from the
 // second kill on and the speed-up.
-void CreditKill(Player_Controller& killer, const GameStart& play) {
+void CreditKill(Player_Controller& killer, const RoundState::PlayFigures& play) {
   ++killer.Kill;
-  combat_rules::Reward reward = combat_rules::KillReward(killer.Kill, play.HZratio, play.Start_User_Count);
-  if (GameManager* game = CurrentGame()) game->UIReward(&killer.gameObject(), reward.coin, reward.exp, "kill");
+  combat_rules::Reward reward = combat_rules::KillReward(killer.Kill, play.HZratio, play.users);
+  if (RoundState* round = CurrentRound()) round->Reward(&killer.gameObject(), reward.coin, reward.exp, "kill");
   if (killer.HP) killer.HP->addHP(combat_rules::kKillHeal, true);
   match::RoundLog(engine::Concat("kill ", killer.Kill, " of ", killer.PlayerName));
   if (killer.pv && killer.Kill > 1) killer.pv->Rpc("KillAlert", network::Target::All, {killer.Kill});
   if (killer.pv) killer.pv->Rpc("SpeedUpEffect", network::Target::All);
-  if (auto* controll = MainManager::Get(&MainManager::Controll)) controll->ZombieItemSpeed = kZombieSpeedUp;
+  if (LocalControls* controls = CurrentControls()) controls->SpeedUpZombie(kZombieSpeedUp);
 }
 
 }  // namespace
 
 void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallInfo& info) {
   if (!SentByOwner(info, "DeadRPC")) return;
-  GameStart* play = CurrentPlayPhase();
+  RoundState* round = CurrentRound();
+  std::optional<RoundState::PlayFigures> play = round ? round->Play() : std::nullopt;
   const std::string* killname = o.size() == 2 ? o[0].Get<std::string>() : nullptr;
   const int* killid = o.size() == 2 ? o[1].Get<int>() : nullptr;
   if (!play || !killname || !killid || deathShown_) return;
@@ -68,9 +68,8 @@ void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallIn
   // A bot's count-down runs on every client, so that the next master finishes it.
   if (AI && !_mine && !IsInvoking("DeadRepeating")) InvokeRepeating("DeadRepeating", 1, 1);
   Player_Controller* mine = LocalAvatar();
-  GameManager* game = CurrentGame();
   if (mine && mine != this && mine->_team == PlayerTeam::Zombie && ViewIdOf(&mine->gameObject()) == *killid &&
-      game && game->inGameTeam == PlayerTeam::Zombie)
+      round->EnteredSide() == PlayerTeam::Zombie)
     CreditKill(*mine, *play);
   if (*killid < 0) return;
   std::string line = *killid == ViewIdOf(&gameObject())
@@ -87,12 +86,12 @@ void Player_Controller::ShowDeathLines(const std::string& killname, int killid) 
 }
 
 void Player_Controller::KillAlert(int kill, const engine::CallInfo& info) {
-  if (!SentByOwner(info, "KillAlert") || !CurrentPlayPhase()) return;
+  if (!SentByOwner(info, "KillAlert") || !PlayPhaseRunning()) return;
   std::string line = text::Format(LangManager::Text("tuser"), PlayerName) + LangManager::Text(combat_rules::StreakKey(kill));
   ShowAlert(&UIManager::TopInfoText, line, kDeathLineSeconds);
 }
 
 void Player_Controller::SpeedUpEffect(const engine::CallInfo& info) {
-  if (!SentByOwner(info, "SpeedUpEffect") || !CurrentPlayPhase()) return;
+  if (!SentByOwner(info, "SpeedUpEffect") || !PlayPhaseRunning()) return;
   if (const engine::Prefab* effect = world().LoadPrefab(kZombieSpeedUpEffectPath)) world().Instantiate(*effect, &gameObject());
 }

@@ -5,7 +5,6 @@
 
 #include "characters/player_controller.h"
 #include "characters/player_zombie.h"
-#include "controls/controll_manager.h"
 #include "core/main_manager.h"
 
 namespace {
@@ -81,8 +80,8 @@ void Player_Position::ReadState(const network::ObjectState& state, double sentAt
 }
 
 void Player_Position::ReadGrab(int victimId) {
-  ControllManager* controll = MainManager::Get(&MainManager::Controll);
-  engine::GameObject* local = controll ? controll->PC.Get() : nullptr;
+  LocalControls* controls = CurrentControls();
+  engine::GameObject* local = controls ? controls->LocalAvatar() : nullptr;
   if (local && ViewIdOf(*local) == victimId) {
     // A dead victim pins nothing: the zombie then goes to the received position.
     if (!IsLiving(*local)) return;

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "characters/player_controller.h"
-#include "controls/camera_controll.h"
 #include "core/main_manager.h"
 #include "ui/sound_manager.h"
 
@@ -21,9 +20,9 @@ void Configure(audio::Source& source, float min, float max, bool linier) {
 
 // Where the sounds are heard from: the camera's object.
 std::optional<engine::Vec3> ListeningPoint() {
-  CameraControll* camera = MainManager::Get(&MainManager::Camera);
+  CameraView* camera = CurrentCamera();
   if (!camera) return std::nullopt;
-  return camera->gameObject().Position();
+  return camera->HearingPoint();
 }
 
 SoundManager* Sounds() { return MainManager::Get(&MainManager::Sound); }

@@ -4,10 +4,8 @@
 #include "characters/combat_rules.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
-#include "characters/round_state.h"
+#include "core/round_state.h"
 #include "characters/steering_math.h"
-#include "controls/camera_controll.h"
-#include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
 
@@ -36,17 +34,17 @@ void Player_Zombie::Grab(Player_Controller& target) {
   dealtime = kHoldSeconds;
   if (PC->ani) PC->ani->SetBool("Attack", true);
   DealTarget();
-  MainManager* mm = MainManager::MM();
-  if (!PC->AI && mm && mm->Camera) mm->Camera->CameraWake();
+  if (CameraView* camera = CurrentCamera(); camera && !PC->AI) camera->WakeView();
   if (PC->HP) PC->HP->addHP(combat_rules::kGrabHeal, !PC->AI);
   if (target.pv && PC->pv)
     target.pv->Rpc("Deal", network::Target::All,
                    {PC->PlayerName, PC->pv->ViewId(), combat_rules::AttackBonus(PC->Grade)});
   if (Trigger) Trigger->SetEnabled(false);
-  if (PC->AI || !mm || !mm->Controll) return;
-  GameManager* game = CurrentGame();
-  float share = game && game->GameTime > kLastMinuteClock ? 0.9f : 0.7f;
-  mm->Controll->JumprestTime = StaticManager::Zombie_Jump_Rest_Time * share;
+  LocalControls* controls = CurrentControls();
+  if (PC->AI || !controls) return;
+  RoundState* round = CurrentRound();
+  float share = round && round->Clock() > kLastMinuteClock ? 0.9f : 0.7f;
+  controls->SetJumpRest(StaticManager::Zombie_Jump_Rest_Time * share);
 }
 
 void Player_Zombie::DealTarget() { StartRoutine("DealTarget", DealTargetRoutine()); }
@@ -79,7 +77,7 @@ void Player_Zombie::Release() {
   dMotion();
   TargetPC.Reset();
   Invoke("Active", kRearmSeconds);
-  if (auto* controll = MainManager::Get(&MainManager::Controll)) controll->FallChktime = 0;
+  if (LocalControls* controls = CurrentControls()) controls->ResetFallCheck();
 }
 
 void Player_Zombie::Active() {

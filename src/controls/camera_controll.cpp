@@ -6,7 +6,6 @@
 #include "controls/controll_manager.h"
 #include "controls/side_picks.h"
 #include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "platform/physics.h"
 
 namespace {
@@ -36,9 +35,9 @@ void CameraControll::Update() {
 }
 
 bool CameraControll::AutomaticMode() const {
-  GameManager* game = MainManager::Get(&MainManager::Game);
+  RoundState* round = CurrentRound();
   ControllManager* controll = MainManager::Get(&MainManager::Controll);
-  bool joined = game && game->joinPlayer;
+  bool joined = round && round->PresenceObject();
   return !joined || !controll || controll->inGameSpecter;
 }
 
@@ -126,4 +125,9 @@ engine::Routine CameraControll::Wake() {
 const engine::MethodTable& CameraControll::Methods() const {
   static const engine::MethodTable table = engine::MethodTable::Of<CameraControll>().Add("ALUpdate", &CameraControll::ALUpdate);
   return table;
+}
+
+void CameraControll::ShowSky(int materialIndex) {
+  if (!Sky || materialIndex < 0 || static_cast<size_t>(materialIndex) >= SkyMatarial.size()) return;
+  Sky->material = SkyMatarial[static_cast<size_t>(materialIndex)];
 }

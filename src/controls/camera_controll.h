@@ -3,6 +3,7 @@
 // object: with the local avatar it follows it from in front of the stage with a small
 // look-ahead; without one it watches other players by itself (automatic spectator) or stays
 // where the stick pans it (free spectator). Twice a second it moves the listening point.
+#include "core/camera_view.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -11,7 +12,7 @@
 
 class Player_Controller;
 
-class CameraControll : public engine::Component {
+class CameraControll : public engine::Component, public CameraView {
  public:
   static constexpr float kLookAhead = 0.5f;       // largest lead along x
   static constexpr float kAddZHeight = 0.15f;     // height gained per unit of pull-back
@@ -51,6 +52,12 @@ class CameraControll : public engine::Component {
   void getFollowAuto();
   // Starts the punch-in anew.
   void CameraWake();
+
+  // CameraView, for the areas below the controls.
+  void WakeView() override { CameraWake(); }
+  engine::Vec3 HearingPoint() const override { return gameObject().Position(); }
+  void PullBack(float distance) override { AddZ = distance; }
+  void ShowSky(int materialIndex) override;
 
   const engine::MethodTable& Methods() const override;
 

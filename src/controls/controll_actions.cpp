@@ -7,7 +7,6 @@
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/network.h"
@@ -86,8 +85,8 @@ void ControllManager::ItemUse(int slot) {
     Alert("another_action");
     return;
   }
-  GameManager* game = MainManager::Get(&MainManager::Game);
-  if (reItemtime > 0 || (game && game->_restart)) return;
+  RoundState* round = CurrentRound();
+  if (reItemtime > 0 || (round && round->EndDecided())) return;
   reItemtime = kItemCooldown;
   ItemManager* items = MainManager::Get(&MainManager::Item);
   if (!items || slot < 0 || static_cast<size_t>(slot) >= items->ItemList.size()) return;

@@ -7,7 +7,7 @@
 #include "core/static_manager.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
-#include "ui/ui_action_counter.h"
+#include "controls/ui_action_counter.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
 #include "world/item_manager.h"

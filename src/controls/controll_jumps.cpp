@@ -3,8 +3,7 @@
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "match/game_manager.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -21,8 +20,8 @@ constexpr float kUpJumpRestLate = 0.7f;
 
 // The round clock; without a round, jumps are priced as early in one.
 int Clock() {
-  GameManager* game = MainManager::Get(&MainManager::Game);
-  return game ? game->GameTime : ControllManager::kFullPriceClock;
+  RoundState* round = CurrentRound();
+  return round ? round->Clock() : ControllManager::kFullPriceClock;
 }
 
 void SetJumpParameter(const Player_Controller& pc, bool on) {

@@ -5,7 +5,6 @@
 #include "controls/movement_rules.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "match/game_manager.h"
 #include "platform/input.h"
 #include "ui/ui_manager.h"
 #include "world/item_manager.h"
@@ -58,9 +57,9 @@ void ControllManager::CountDownCooldowns(float dt) {
     SetFill(EmoticonFill, EmoticonTime > 0 ? EmoticonTime * kEmoticonFillScale : 0);
   }
   if (JumprestTime > 0) JumprestTime -= dt;
-  GameManager* game = MainManager::Get(&MainManager::Game);
+  RoundState* round = CurrentRound();
   bool ready = JumprestTime <= 0;
-  if (game && game->GameTeam == PlayerTeam::Zombie) {
+  if (round && round->LocalSide() == PlayerTeam::Zombie) {
     float fill = ready ? 0 : 1 - JumprestTime / StaticManager::Zombie_Jump_Rest_Time;
     SetFill(ZombieJumpFill, fill);
     SetFill(ZombieUpJumpFill, fill);

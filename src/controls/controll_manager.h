@@ -7,13 +7,14 @@
 //
 // The action half (taps on floor items, item use, heals, emoticons, the spectator button)
 // uses the fields marked "actions" below.
+#include "core/local_controls.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
 
 class Player_Controller;
 
-class ControllManager : public engine::Component {
+class ControllManager : public engine::Component, public LocalControls {
  public:
   // The on-screen panels, as setJoystic takes them.
   enum JoysticType { kHumanPanel = 0, kZombiePanel = 1, kSpectorPanel = 2, kNoPanel = 3 };
@@ -105,6 +106,16 @@ class ControllManager : public engine::Component {
 
   // Shows the panel of a side (see JoysticType) and resets what goes with a change of panel.
   void setJoystic(int type);
+
+  // LocalControls, for the areas below the controls.
+  engine::GameObject* LocalAvatar() const override { return PC.Get(); }
+  void ForgetLocalAvatar() override { PC.Reset(); }
+  void WatchAsSpectator() override { inGameSpecter = true; }
+  void ShowJoystick(int controls) override { setJoystic(controls); }
+  void BoostEscape(float boost) override { AddSpeed = boost; }
+  void SpeedUpZombie(float seconds) override { ZombieItemSpeed = seconds; }
+  void SetJumpRest(float seconds) override { JumprestTime = seconds; }
+  void ResetFallCheck() override { FallChktime = 0; }
 
   const engine::MethodTable& Methods() const override;
 

@@ -5,7 +5,6 @@
 #include "controls/movement_rules.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "match/game_manager.h"
 
 void ControllManager::Move(float x, float y) {
   Player_Controller* pc = Avatar();
@@ -22,10 +21,10 @@ void ControllManager::Move(float x, float y) {
     return;
   }
   float dt = static_cast<float>(world().DeltaTime());
-  GameManager* game = MainManager::Get(&MainManager::Game);
-  bool finalMinute = game && game->a60sec;
+  RoundState* round = CurrentRound();
+  bool finalMinute = round && round->LastMinute();
   movement::SpeedFactor factor =
-      movement::SpeedFactorFor({zombie, game && game->GameReady, finalMinute, AddSpeed, ZombieItemSpeed});
+      movement::SpeedFactorFor({zombie, round && round->ReadyPhaseRunning(), finalMinute, AddSpeed, ZombieItemSpeed});
   if (factor.usesItemSpeed) ZombieItemSpeed -= dt;
   float fx = x * factor.m, fz = y * factor.m;
 

@@ -9,11 +9,12 @@
 // the game through the start scene; a new ServerManager then connects with the saved choice.
 #include <string>
 
+#include "core/connection.h"
 #include "platform/engine.h"
 #include "platform/network.h"
 #include "platform/widgets.h"
 
-class ServerManager : public network::CallbackComponent {
+class ServerManager : public network::CallbackComponent, public Connection {
  public:
   static constexpr const char* kRandomRoom = "X";  // customRoom: random matchmaking
   static constexpr int kJoinLineMaxUnits = 14;     // longer room names show as "public"
@@ -58,6 +59,14 @@ class ServerManager : public network::CallbackComponent {
   // room is not found by random matchmaking) and the window itself (may be null).
   void OnJoinChannel(const std::string& name, bool visible, engine::GameObject* Window);
   void serverfullAlert();
+
+  // Connection, for the areas below the lobby.
+  std::string ServerName() const override { return Servername; }
+  bool RoomJoined() const override { return Connected; }
+  void Reconnect(int choice) override { ConnectToSpeed(choice); }
+  void ShowStatus(const std::string& text) override {
+    if (ServerLabel) ServerLabel->SetText(text);
+  }
   void serverdisconnectAlert();
 
   // network::Callbacks

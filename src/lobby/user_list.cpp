@@ -5,7 +5,7 @@
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "match/join_player.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "text/lang_manager.h"
 
 namespace {

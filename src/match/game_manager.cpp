@@ -3,11 +3,10 @@
 
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "lobby/server_manager.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"
-#include "match/match_hub.h"
-#include "match/round_rules.h"
+#include "characters/match_hub.h"
+#include "core/round_rules.h"
 #include "platform/analytics.h"
 #include "platform/network.h"
 #include "platform/utf8.h"
@@ -214,11 +213,12 @@ void GameManager::VerString() {
 
 std::string GameManager::StatusText() {
   network::Client* net = network::Current();
-  ServerManager* server = MainManager::Get(&MainManager::Server);
+  Connection* server = MainManager::Offered<Connection>(&MainManager::Server);
   int ping = net ? net->PingMs() : 0;
-  std::string text = engine::Concat("Ping: ", ping, "ms", ", ", kVersionText, "ver", ", ",
-                                    server ? server->Servername : std::string(), LangManager::Text("loby_button_server"));
-  if (!server || !server->Connected || !net || net->OfflineMode()) return text;
+  std::string text =
+      engine::Concat("Ping: ", ping, "ms", ", ", kVersionText, "ver", ", ", server ? server->ServerName() : std::string(),
+                     LangManager::Text("loby_button_server"));
+  if (!server || !server->RoomJoined() || !net || net->OfflineMode()) return text;
   text += ", ";
   auto room = net->CurrentRoom();
   if (net->IsConnected() && room) {
@@ -256,8 +256,8 @@ void GameManager::gameTimeSet() {
 void GameManager::PingFallback() { Invoke("PingRestart", 1); }
 
 void GameManager::PingRestart() {
-  MainManager* mm = Hub();
-  if (mm && mm->Server) mm->Server->ConnectToSpeed(kSinglePlayerChoice);
+  Connection* server = MainManager::Offered<Connection>(&MainManager::Server);
+  if (server) server->Reconnect(kSinglePlayerChoice);
 }
 
 const engine::MethodTable& GameManager::Methods() const {

@@ -13,17 +13,16 @@
 #include <optional>
 #include <string>
 
-#include "match/end_type.h"
+#include "core/end_type.h"
+#include "core/player_team.h"
+#include "core/round_state.h"
 #include "match/random_source.h"
 #include "platform/engine.h"
-
-// The side of a player or avatar.
-enum class PlayerTeam { None = 0, Human = 1, Zombie = 2, Dead = 3 };
 
 class GameStart;
 class JoinPlayer;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public RoundState {
  public:
   static constexpr const char* kWaitPath = "Public/GameWait";
   static constexpr const char* kReadyPath = "Public/GameReady";
@@ -105,6 +104,26 @@ class GameManager : public engine::Component {
   match::RandomSource& Random();
   void ScriptRandom(match::RandomSource* source) { scripted_ = source; }
 
+  // RoundState, for the areas below the match (game_manager_round.cpp).
+  bool PlayPhaseRunning() const override;
+  std::optional<PlayFigures> Play() const override;
+  bool ReadyPhaseRunning() const override { return static_cast<bool>(GameReady); }
+  int Clock() const override { return GameTime; }
+  bool LastMinute() const override { return a60sec; }
+  bool EndDecided() const override { return _restart; }
+  bool Master() const override { return MasterClient; }
+  PlayerTeam LocalSide() const override { return GameTeam; }
+  PlayerTeam EnteredSide() const override { return inGameTeam; }
+  bool SecretMode() const override { return inSecret; }
+  engine::GameObject* PresenceObject() const override;
+  void Reward(engine::GameObject* pos, int coin, int exp, const char* what) override { UIReward(pos, coin, exp, what); }
+  int RollInt(int min, int max) override { return Random().RangeInt(min, max); }
+  void SetLocalSide(PlayerTeam side) override { GameTeam = side; }
+  void ShowNameTags(PlayerTeam viewer, bool end) override { setPlayersNameView(viewer, end); }
+  void LeaveMatch() override;
+  void ClearMatch() override { gameClear(); }
+  void ResyncClock() override { gameTimeSet(); }
+
   const engine::MethodTable& Methods() const override;
 
  private:
@@ -125,4 +144,3 @@ class GameManager : public engine::Component {
 GameManager* CurrentGame();
 // The play phase while a round is played on this client; null otherwise.
 GameStart* CurrentPlayPhase();
-inline bool PlayPhaseRunning() { return CurrentPlayPhase() != nullptr; }

@@ -7,7 +7,7 @@
 #include "match/game_manager.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "platform/network.h"
 #include "profile/info_manager.h"
 #include "text/lang_manager.h"

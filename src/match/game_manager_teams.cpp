@@ -6,7 +6,7 @@
 #include "core/static_manager.h"
 #include "match/game_manager.h"
 #include "match/join_player.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "match/team_draw.h"
 #include "platform/network.h"
 #include "text/lang_manager.h"

@@ -26,7 +26,7 @@ class JoinPlayer : public engine::Component {
   // already has an avatar.
   void PlayerCreate(bool zombie, const engine::CallInfo& info);
   // Remote call "ChatRecive" (from the user's own client, to the others): a chat line, see
-  // lobby/chat_line.h. The side number sent along is not trusted; this client's view of the
+  // match/chat_line.h. The side number sent along is not trusted; this client's view of the
   // writer's side decides.
   void ChatRecive(const std::string& s, int team, const engine::CallInfo& info);
   // Remote call "ChatReciveJoin" (from the user's own client, to all): the join line in the

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "controls/controll_manager.h"
 #include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "platform/audio.h"
 #include "platform/network.h"
 #include "platform/prefs.h"
@@ -21,8 +19,8 @@ constexpr const char* kReward = "Reward";
 constexpr const char* kLoadVideo = "LoadVideo";
 
 engine::GameObject* LocalAvatar() {
-  ControllManager* controll = MainManager::Get(&MainManager::Controll);
-  return controll ? controll->PC.Get() : nullptr;
+  LocalControls* controls = CurrentControls();
+  return controls ? controls->LocalAvatar() : nullptr;
 }
 
 void Show(const engine::Ref<engine::GameObject>& button, bool on) {
@@ -84,8 +82,8 @@ void ADManager::RewardCheck() {
   if (!ui) return;
   bool loaded = rewardVideo && rewardVideo->IsLoaded();
   if (ui->GamePanel && ui->GamePanel->ActiveSelf()) {
-    GameManager* game = MainManager::Get(&MainManager::Game);
-    bool busy = LocalAvatar() || (game && game->GameReady);
+    RoundState* round = CurrentRound();
+    bool busy = LocalAvatar() || (round && round->ReadyPhaseRunning());
     Show(GameAD, !busy && loaded);
   } else if (ui->LobyPanel && ui->LobyPanel->ActiveSelf()) {
     Show(LobyAD, loaded);
@@ -168,16 +166,16 @@ void ADManager::ADClose2() {
 
 void ADManager::OnApplicationPause(bool paused) {
   network::Client* net = network::Current();
-  GameManager* game = MainManager::Get(&MainManager::Game);
+  RoundState* round = CurrentRound();
   if (!net) return;
   net->SetDispatchIncoming(!paused);
   if (!paused || ADview) {
     net->SetKeepAliveInBackground(kKeepAliveVideo);
     // The round clock is taken again from the network time: it stood still meanwhile.
-    if (game) game->gameTimeSet();
+    if (round) round->ResyncClock();
     return;
   }
-  bool master = game && game->MasterClient;
+  bool master = round && round->Master();
   net->SetKeepAliveInBackground(LocalAvatar() ? kKeepAlivePlaying : master ? kKeepAliveMaster : kKeepAliveOther);
 }
 

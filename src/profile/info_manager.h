@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/player_identity.h"
 #include "platform/engine.h"
 
 class EncryptedPrefs;
@@ -26,7 +27,7 @@ namespace prefs {
 class Store;
 }
 
-class InfoManager : public engine::Component {
+class InfoManager : public engine::Component, public PlayerIdentity {
  public:
   std::string PlayerName = " ";  // one blank: no nickname yet
   int MaxHumanSkinSlot = 20;
@@ -41,6 +42,9 @@ class InfoManager : public engine::Component {
 
   // Schedules LoadInfo in 0.1 s and fills BlockList from the saved "Block".
   void Awake() override;
+  // PlayerIdentity, for the interface below the profile.
+  std::string Nickname() const override { return PlayerName; }
+
   const engine::MethodTable& Methods() const override;
 
   int getGold() const;

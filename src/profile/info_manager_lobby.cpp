@@ -5,7 +5,7 @@
 #include "core/main_manager.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
 #include "ui/ui_manager.h"

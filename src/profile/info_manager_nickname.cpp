@@ -1,7 +1,6 @@
 // The nickname flows: the first nickname and the paid change, each a check of the name with
 // the registry followed by its registration.
 #include "core/main_manager.h"
-#include "lobby/server_manager.h"
 #include "platform/network.h"
 #include "profile/info_manager.h"
 #include "profile/nickname_registry.h"
@@ -38,8 +37,8 @@ void InfoManager::SetNickBusy(bool on) {
   UIManager* ui = Interface();
   if (ui && ui->Loading) ui->Loading->SetActive(on);
   if (!on) return;
-  ServerManager* server = MainManager::Get(&MainManager::Server);
-  if (server && server->ServerLabel) server->ServerLabel->SetText(LangManager::Text("server_connecting"));
+  if (Connection* server = MainManager::Offered<Connection>(&MainManager::Server))
+    server->ShowStatus(LangManager::Text("server_connecting"));
 }
 
 void InfoManager::Nick(const std::string& s) {

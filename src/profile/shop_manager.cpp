@@ -6,7 +6,7 @@
 #include "core/static_manager.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "looks/deco.h"
 #include "profile/deco_pick.h"
 #include "profile/encrypted_prefs.h"

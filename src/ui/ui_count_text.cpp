@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/main_manager.h"
-#include "match/round_rules.h"
+#include "core/round_rules.h"
 #include "platform/network.h"
 #include "ui/sound_manager.h"
 

@@ -1,10 +1,7 @@
 #include "ui/ui_manager.h"
 
-#include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "match/game_manager.h"
-#include "match/join_player.h"
 #include "platform/network.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
@@ -44,7 +41,7 @@ void UIManager::inLogin() { SetScreen(false, false, false, false, false, false);
 
 void UIManager::inLoby() {
   SetScreen(true, true, false, false, true, true);
-  if (ControllManager* controll = MainManager::Get(&MainManager::Controll)) controll->inGameSpecter = true;
+  if (LocalControls* controls = CurrentControls()) controls->WatchAsSpectator();
   if (SoundManager* sound = Sound()) sound->setMusic("Loby", world().Rng().Range(1, StaticManager::LobyMusicCount), 1);
 }
 
@@ -68,16 +65,12 @@ void UIManager::ExitGameCall() {
 }
 
 void UIManager::ExitGame() {
-  GameManager* game = MainManager::Get(&MainManager::Game);
-  if (game) game->inGame = false;
+  RoundState* round = CurrentRound();
+  if (round) round->LeaveMatch();
   inLoby();
-  if (game) {
-    game->GameTeam = PlayerTeam::None;
-    game->inGameTeam = PlayerTeam::None;
-    game->setPlayersNameView(PlayerTeam::None, false);
-    DestroyNetworked(game->joinPlayer ? &game->joinPlayer->gameObject() : nullptr);
-  }
-  if (ControllManager* controll = MainManager::Get(&MainManager::Controll)) DestroyNetworked(controll->PC.Get());
+  if (round) DestroyNetworked(round->PresenceObject());
+  if (LocalControls* controls = CurrentControls())
+    DestroyNetworked(controls->LocalAvatar());
 }
 
 void UIManager::ExitApplicationCall() {

@@ -1,11 +1,8 @@
 // The chat of the screen frame: the player's own lines, system lines and the scroll rule.
 #include "core/main_manager.h"
-#include "lobby/chat_line.h"
-#include "match/game_manager.h"
-#include "match/join_player.h"
 #include "platform/network.h"
 #include "platform/utf8.h"
-#include "profile/info_manager.h"
+#include "ui/chat_text.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_manager.h"
 
@@ -19,17 +16,18 @@ bool Markup(const std::string& s) { return s.find('[') != std::string::npos; }
 }  // namespace
 
 void UIManager::sendChat(std::string s) {
-  InfoManager* info = MainManager::Get(&MainManager::Info);
-  GameManager* game = MainManager::Get(&MainManager::Game);
-  std::string name = info ? info->PlayerName : std::string();
-  bool may = !Markup(s) && !Markup(name) && utf8::Utf16Length(name).value_or(0) >= kMinNameUnits && game &&
-             game->joinPlayer && !s.empty();
+  PlayerIdentity* player = MainManager::Offered<PlayerIdentity>(&MainManager::Info);
+  RoundState* round = CurrentRound();
+  std::string name = player ? player->Nickname() : std::string();
+  engine::GameObject* presence = round ? round->PresenceObject() : nullptr;
+  bool may = !Markup(s) && !Markup(name) && utf8::Utf16Length(name).value_or(0) >= kMinNameUnits && presence &&
+             !s.empty();
   if (may) {
-    std::string line = chat::SideColour(game->GameTeam) + name + chat::kAfterName + s;
+    std::string line = chat::SideColour(round->LocalSide()) + name + chat::kAfterName + s;
     if (Chat) Chat->Add(line);
     if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->ChatSound);
-    if (network::NetworkView* view = game->joinPlayer->pv.Get())
-      view->Rpc("ChatRecive", network::Target::Others, {chat::Filter(line), chat::SideNumber(game->GameTeam)});
+    if (auto* view = presence->GetComponent<network::NetworkView>())
+      view->Rpc("ChatRecive", network::Target::Others, {chat::Filter(line), chat::SideNumber(round->LocalSide())});
   }
   ChatScroll();
   if (ChatInput) ChatInput->SetValue("");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "characters/name_tag_view.h"
+#include "ui/name_tag_view.h"
 #include "core/main_manager.h"
 #include "ui/ui_screen_reward.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "platform/network.h"
 #include "world/item.h"
 #include "world/item_resources.h"
@@ -20,7 +19,10 @@ constexpr float kMaxHeading = 359.9f;
 
 bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool LocalPlayerIsZombie(const MainManager& mm) { return mm.Game && mm.Game->GameTeam == PlayerTeam::Zombie; }
+bool LocalPlayerIsZombie(const MainManager& mm) {
+  const RoundState* round = mm.Game.Offered<RoundState>();
+  return round && round->LocalSide() == PlayerTeam::Zombie;
+}
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 
-class Player_Controller;
+class AvatarContact;
 
 class Item_Zombie : public engine::Component {
  public:
@@ -23,10 +23,10 @@ class Item_Zombie : public engine::Component {
   void time15();
   void OnTriggerEnter(engine::Collider& other) override;
   // Applies the pickup for the touching avatar: only the living local zombie player takes it.
-  void Exe(Player_Controller* PC);
+  void Exe(AvatarContact* PC);
 
   const engine::MethodTable& Methods() const override;
 
  private:
-  void Apply(Player_Controller& pc);
+  void Apply(AvatarContact& pc);
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "ui/ui_manager.h"
 #include "world/floor_items.h"
 #include "world/item.h"
@@ -78,7 +77,7 @@ void MapElement::Start() {
     map->CurruntMap = this;
   }
   MapGenerate(LayoutText());
-  if (GameManager* game = MainManager::Get(&MainManager::Game)) game->gameClear();
+  if (RoundState* round = CurrentRound()) round->ClearMatch();
   if (UIManager* ui = MainManager::Get(&MainManager::UI)) SetActive(ui->HP, false);
 }
 

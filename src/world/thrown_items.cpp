@@ -2,10 +2,9 @@
 
 #include <type_traits>
 
-#include "characters/avatar_resources.h"
-#include "characters/player_controller.h"
+#include "core/avatar_contact.h"
+#include "core/avatar_layers.h"
 #include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "world/effect_lifetimes.h"
 #include "world/effect_looks.h"
 #include "world/stage_resources.h"
@@ -78,12 +77,13 @@ void FireTrigger::Trd() {
 
 void FireTrigger::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();
-  if (!o.CompareTag(kPlayerTag) || !PlayPhaseRunning()) return;
-  auto* pc = o.GetComponent<Player_Controller>();
-  if (!pc || pc->_team != PlayerTeam::Zombie || !pc->_mine) return;
+  RoundState* round = CurrentRound();
+  if (!o.CompareTag(kPlayerTag) || !round || !round->PlayPhaseRunning()) return;
+  auto* pc = o.GetComponent<AvatarContact>();
+  if (!pc || pc->ContactSide() != PlayerTeam::Zombie || !pc->OwnedHere()) return;
   // One burn per avatar each time the volume comes on, whatever number of its colliders enter.
   if (!burnt_.insert(pc).second) return;
-  pc->DealFire(FireName, FireID);
+  pc->Burn(FireName, FireID);
 }
 
 const engine::MethodTable& FireTrigger::Methods() const {

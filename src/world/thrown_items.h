@@ -8,7 +8,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 
-class Player_Controller;
+class AvatarContact;
 
 inline constexpr const char* kSmokeBottlePath = "Player/Item/UseItem/2";
 inline constexpr const char* kFireBottlePath = "Player/Item/UseItem/3";
@@ -54,7 +54,7 @@ class FireTrigger : public engine::Component {
   const engine::MethodTable& Methods() const override;
 
  private:
-  std::set<const Player_Controller*> burnt_;  // avatars touched since the volume came on
+  std::set<const AvatarContact*> burnt_;  // avatars touched since the volume came on
 };
 
 // The smoke bottle: its first contact of any kind leaves the smoke in front of the stage.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay_taps.h"
-#include "characters/avatar_motion.h"
+#include "core/avatar_motion.h"
 #include "controls/controls_world.h"
 #include "platform/camera.h"
 #include "platform/widgets.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/interface_layout.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "controls/camera_controll.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "looks/look_paint.h"
 #include "looks/skin_loader.h"
-#include "match/end_type.h"
+#include "core/end_type.h"
 #include "match/game_manager.h"
 #include "platform/camera.h"
 #include "platform/window/sprite_colors.h"

@@ -5,7 +5,7 @@
 #include "core/main_manager.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "profile/info_manager.h"
 #include "looks/skin_loader.h"
 #include "ui/ui_manager.h"

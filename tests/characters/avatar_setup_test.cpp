@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game/avatar_world.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "controls/controll_manager.h"
 #include "looks/deco_loader.h"
 #include "match/game_phases.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/game/avatar_world.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "looks/bone_follower.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"

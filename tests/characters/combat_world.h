@@ -10,7 +10,7 @@
 #include "controls/controll_manager.h"
 #include "match/game_phases.h"
 #include "match/scripted_random.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "profile/info_manager.h"
 #include "text/lang_manager.h"
 #include "ui/ui_alert_text.h"

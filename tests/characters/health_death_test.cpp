@@ -9,7 +9,7 @@
 #include "characters/player_hp.h"
 #include "characters/player_zombie.h"
 #include "combat_world.h"
-#include "match/round_rules.h"
+#include "core/round_rules.h"
 #include "text/format.h"
 #include "world/effect_lifetimes.h"
 

@@ -2,7 +2,7 @@
 // with their cooldown and guards, and the emoticon panel with its send limit.
 #include <gtest/gtest.h>
 
-#include "characters/avatar_motion.h"
+#include "core/avatar_motion.h"
 #include "controls_world.h"
 #include "platform/camera.h"
 #include "platform/physics.h"

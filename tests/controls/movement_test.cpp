@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "characters/avatar_motion.h"
+#include "core/avatar_motion.h"
 #include "characters/player_hp.h"
 #include "characters/avatar_resources.h"
 #include "characters/player_land_checker.h"

@@ -9,7 +9,7 @@
 
 #include "core/main_manager.h"
 #include "platform/widgets.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "profile/info_manager.h"
 #include "support/game/profile_world.h"
 #include "support/temp_dir.h"

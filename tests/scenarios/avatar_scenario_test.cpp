@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "characters/avatar_resources.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "characters/player_ai.h"
 #include "characters/player_controller.h"
 #include "characters/player_land_checker.h"

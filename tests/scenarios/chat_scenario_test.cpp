@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "lobby/list_user_block.h"
 #include "match/game_manager.h"

@@ -2,7 +2,7 @@
 // the avatar, only its non-zero parts shown, rising 1.19 units in 1.7 s, then back in the pool.
 #include <gtest/gtest.h>
 
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "platform/render.h"
 #include "support/game/ui_world.h"
 #include "ui/ui_reward.h"

@@ -9,7 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "looks/deco_loader.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"

@@ -11,7 +11,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"

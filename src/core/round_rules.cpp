@@ -1,4 +1,4 @@
-#include "match/round_rules.h"
+#include "core/round_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 
 #include "core/main_manager.h"
 #include "platform/prefs.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Small roads through the hub shared by the match's files.
+// Small roads through the hub shared by the avatars, the controls, the match and the lobby.
 #include <string>
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "lobby/chat_line.h"
+#include "match/chat_line.h"
 
 #include <algorithm>
 
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
+#include "match/game_manager.h"
 #include "match/join_player.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "platform/network.h"
-#include "platform/profanity.h"
 #include "platform/utf8.h"
 #include "platform/widgets.h"
 #include "text/lang_manager.h"
@@ -60,23 +60,6 @@ bool SentByOwner(const JoinPlayer& presence, const engine::CallInfo& info) {
 }
 
 }  // namespace
-
-const char* SideColour(PlayerTeam side) {
-  switch (side) {
-    case PlayerTeam::Zombie: return "[FFA7A7]";
-    case PlayerTeam::Human: return "[B2CCFF]";
-    default: return "[B7F0B1]";
-  }
-}
-
-int SideNumber(PlayerTeam side) {
-  return side == PlayerTeam::Zombie ? 2 : side == PlayerTeam::Human ? 1 : 0;
-}
-
-std::string Filter(const std::string& text) {
-  LangManager* lang = MainManager::Get(&MainManager::Lang);
-  return profanity::ReplaceAllBadWords(text, lang ? lang->BWL : std::vector<std::string>{});
-}
 
 void Receive(JoinPlayer& presence, const std::string& line, const engine::CallInfo& info) {
   if (!SentByOwner(presence, info)) {

@@ -5,7 +5,7 @@
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "support/game/ui_world.h"
-#include "ui/ui_action_counter.h"
+#include "controls/ui_action_counter.h"
 #include "world/item_manager.h"
 
 namespace {

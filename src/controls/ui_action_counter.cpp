@@ -1,4 +1,4 @@
-#include "ui/ui_action_counter.h"
+#include "controls/ui_action_counter.h"
 
 #include <cmath>
 #include <string>

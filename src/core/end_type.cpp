@@ -1,4 +1,4 @@
-#include "match/end_type.h"
+#include "core/end_type.h"
 
 const char* EndTypeName(int code) {
   switch (code) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "match/round_rules.h"
+#include "core/round_rules.h"
 
 namespace {
 

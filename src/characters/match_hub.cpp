@@ -1,4 +1,4 @@
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 
 #include "characters/player_controller.h"
 #include "core/main_manager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Draws an avatar's name tag: keeps the camera-facing text beside the tag in step with the
 // tag's text and colour. The tag's object being off hides both.
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "platform/render.h"
 
 class NameTagView : public engine::Component {

@@ -4,7 +4,7 @@
 // finite and inside int.
 #include <optional>
 
-#include "match/end_type.h"
+#include "core/end_type.h"
 
 namespace round_rules {
 

@@ -1,4 +1,4 @@
-#include "characters/name_tag_view.h"
+#include "ui/name_tag_view.h"
 
 #include <algorithm>
 
