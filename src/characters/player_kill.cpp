@@ -58,8 +58,10 @@ void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallIn
   GameStart* play = CurrentPlayPhase();
   const std::string* killname = o.size() == 2 ? o[0].Get<std::string>() : nullptr;
   const int* killid = o.size() == 2 ? o[1].Get<int>() : nullptr;
-  if (!play || !killname || !killid || deathShown_) return;
+  if (!killname || !killid || deathShown_) return;
   deathShown_ = true;  // one death, one credit, whatever its owner sends
+  // A death that lands just after play ended (a collision at time-over) still leaves the
+  // living here; only the kill reward belongs to play.
   if (MainManager* mm = match::Hub(); mm && mm->L_PlayerGC) gameObject().SetParent(mm->L_PlayerGC.Get());
   if (NameText) NameText->Show(true);
   std::string killer = KillerName(*killid, *killname);
@@ -69,7 +71,7 @@ void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallIn
   if (AI && !_mine && !IsInvoking("DeadRepeating")) InvokeRepeating("DeadRepeating", 1, 1);
   Player_Controller* mine = LocalAvatar();
   GameManager* game = CurrentGame();
-  if (mine && mine != this && mine->_team == PlayerTeam::Zombie && ViewIdOf(&mine->gameObject()) == *killid &&
+  if (play && mine && mine != this && mine->_team == PlayerTeam::Zombie && ViewIdOf(&mine->gameObject()) == *killid &&
       game && game->inGameTeam == PlayerTeam::Zombie)
     CreditKill(*mine, *play);
   if (*killid < 0) return;
