@@ -10,4 +10,10 @@ inline bool LastMinute() {
   return game && game->a60sec;
 }
 
+// The round's result is on screen: from the end phase's creation until it is destroyed.
+inline bool EndScreen() {
+  GameManager* game = CurrentGame();
+  return game && game->GameEnd;
+}
+
 }  // namespace round_state

@@ -4,6 +4,7 @@
 
 #include "characters/avatar_resources.h"
 #include "characters/player_controller.h"
+#include "characters/round_state.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "world/effect_lifetimes.h"
@@ -78,7 +79,7 @@ void FireTrigger::Trd() {
 
 void FireTrigger::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();
-  if (!o.CompareTag(kPlayerTag) || !PlayPhaseRunning()) return;
+  if (!o.CompareTag(kPlayerTag) || round_state::EndScreen()) return;
   auto* pc = o.GetComponent<Player_Controller>();
   if (!pc || pc->_team != PlayerTeam::Zombie || !pc->_mine) return;
   // One burn per avatar each time the volume comes on, whatever number of its colliders enter.

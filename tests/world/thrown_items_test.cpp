@@ -214,12 +214,27 @@ TEST_F(ThrownItems, TheFireBurnsOnlyZombiesOwnedHereOnceASecond) {
   }
 }
 
-TEST_F(ThrownItems, TheFireHurtsNobodyOutsideThePlayPhase) {
+TEST_F(ThrownItems, TheFireBurnsBeforeAndDuringPlayButNotOnTheEndScreen) {
   engine::Destroy(&game->GameStart->gameObject());
-  Player_Controller& pc = Avatar(PlayerTeam::Zombie, true, false, {0, 0.5f, 0});
-  Steps(1);
-  Bottle(kFireBottlePath, {0, 0.5f, 0}, false).GetComponent<Fire>()->Des();
-  EXPECT_EQ(BurnsOver(pc, 2.2), 0);
+  const struct {
+    const char* what;
+    const char* phase;  // the phase object this client holds, or none
+    int burns;
+  } cases[] = {{"the ready phase", "GameReady", 3}, {"no phase at all", nullptr, 3}, {"the end screen", "GameEnd", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* phase = c.phase ? &world.CreateObject(c.phase) : nullptr;
+    if (phase && std::string(c.phase) == "GameEnd") game->GameEnd = phase;
+    if (phase && std::string(c.phase) == "GameReady") game->GameReady = phase;
+    Player_Controller& pc = Avatar(PlayerTeam::Zombie, true, false, {0, 0.5f, 0});
+    Steps(1);
+    Bottle(kFireBottlePath, {0, 0.5f, 0}, false).GetComponent<Fire>()->Des();
+    EXPECT_EQ(BurnsOver(pc, 2.2), c.burns);  // at once, then at 1 and 2 s
+    for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
+    engine::Destroy(&pc.gameObject());
+    if (phase) engine::Destroy(phase);
+    Steps(1);
+  }
 }
 
 TEST_F(ThrownItems, SmokeStandsAtDepthMinus1Point6HalfAUnitAboveItsFirstContact) {
