@@ -29,13 +29,13 @@ def box(part, layer, tag, center, size, trigger=False, hidden=False):
 def depth_walls(half, base):
     # Invisible walls along the front and back edges of the floor, a storey high and reaching
     # over the side walls' ends: nothing an avatar does (a bot's side-step, a push) takes it
-    # off the stage's depth. On "Land" like the rest of the stage.
+    # off the stage's depth. On "StageEdge", not "Land": thrown bottles fly through them.
     z = DEPTH / 2 + WALL / 2
     size = (2 * half + 2 * WALL, STOREY, WALL)
     return [
         "part Edge 0 %s 0" % num(base),
-        box("Edge", "Land", "Untagged", (0, STOREY / 2, -z), size, hidden=True),
-        box("Edge", "Land", "Untagged", (0, STOREY / 2, z), size, hidden=True),
+        box("Edge", "StageEdge", "Untagged", (0, STOREY / 2, -z), size, hidden=True),
+        box("Edge", "StageEdge", "Untagged", (0, STOREY / 2, z), size, hidden=True),
     ]
 
 

@@ -151,6 +151,7 @@ std::string StageLadderPath(int type) { return "Map/" + std::to_string(type) + "
 
 bool RegisterStagePieces(engine::World& world, std::string_view text) {
   engine::PhysicsOf(world).SetLayerName(kLandLayer, "Land");
+  engine::PhysicsOf(world).SetLayerName(kStageEdgeLayer, kStageEdgeLayerName);
   world.RegisterPrefab(kMapElementPath, [](engine::GameObject& root) {
     root.AddComponent<network::NetworkView>();
     root.AddComponent<MapElement>();

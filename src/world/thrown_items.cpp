@@ -103,7 +103,7 @@ void Smoke::OnCollisionEnter(engine::Collision&) {
 
 void RegisterThrownItems(engine::World& world) {
   engine::Physics& physics = engine::PhysicsOf(world);
-  for (int layer : {kPlayerLayer, kAvatarFootLayer, kLandSensorLayer, kBottleLayer})
+  for (int layer : {kPlayerLayer, kAvatarFootLayer, kLandSensorLayer, kBottleLayer, kStageEdgeLayer})
     physics.IgnoreLayerCollision(kBottleLayer, layer);
   world.RegisterPrefab(kFireBottlePath, BuildBottle<Fire>);
   world.RegisterPrefab(kSmokeBottlePath, BuildBottle<Smoke>);

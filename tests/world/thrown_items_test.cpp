@@ -189,6 +189,32 @@ TEST_F(ThrownItems, AFireBottleBurstsWhereItFirstTouchesABuiltStage) {
   }
 }
 
+// The stage's front and back edges are closed to avatars only: a bottle thrown across the
+// depth flies past them as it does past the floor's edge, and neither bottle bursts there.
+TEST_F(ThrownItems, BottlesThrownAcrossTheDepthFlyPastTheStagesEdges) {
+  ASSERT_TRUE(RegisterStageResources(world));
+  std::optional<std::string> layout = DescribeStage(world, world.Rng(), StageShape{0, 3, 2});
+  ASSERT_TRUE(layout);
+  auto& level = world.CreateObject("Level").AddComponent<MapElement>();
+  level.MapGenerate(*layout);
+  Steps(1);
+  const float middle = (level.max_X + level.maxX) / 2;
+  for (const char* path : {kFireBottlePath, kSmokeBottlePath})
+    for (float toward : {-1.f, 1.f}) {
+      SCOPED_TRACE(std::string(path) + (toward > 0 ? ", to the back" : ", to the front"));
+      engine::GameObject& bottle = Bottle(path, {middle, 3 + 1.2f, 1.5f * toward});
+      bottle.GetComponent<engine::Rigidbody>()->AddForce({0, 0, 6 * toward}, engine::ForceMode::VelocityChange);
+      engine::Ref<engine::GameObject> flying = &bottle;
+      Steps(25);  // half a second: well past the edge, not yet down to the ground floor's height
+      ASSERT_TRUE(flying);
+      EXPECT_GT(flying->Position().z * toward, 2.5f);
+      EXPECT_TRUE(Areas(true).empty());
+      EXPECT_TRUE(Areas(false).empty());
+      for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
+      Steps(1);
+    }
+}
+
 TEST_F(ThrownItems, TheFireBurnsOnlyZombiesOwnedHereOnceASecond) {
   const struct {
     const char* what;
