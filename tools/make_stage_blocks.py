@@ -20,10 +20,23 @@ def num(v):
     return "%g" % v
 
 
-def box(part, layer, tag, center, size, trigger=False):
+def box(part, layer, tag, center, size, trigger=False, hidden=False):
     line = "box %s %s %s %s %s" % (part, layer, tag, " ".join(num(c) for c in center),
                                   " ".join(num(s) for s in size))
-    return line + (" trigger" if trigger else "")
+    return line + (" trigger" if trigger else "") + (" hidden" if hidden else "")
+
+
+def depth_walls(half, base):
+    # Invisible walls along the front and back edges of the floor, a storey high and reaching
+    # over the side walls' ends: nothing an avatar does (a bot's side-step, a push) takes it
+    # off the stage's depth. On "StageEdge", not "Land": thrown bottles fly through them.
+    z = DEPTH / 2 + WALL / 2
+    size = (2 * half + 2 * WALL, STOREY, WALL)
+    return [
+        "part Edge 0 %s 0" % num(base),
+        box("Edge", "StageEdge", "Untagged", (0, STOREY / 2, -z), size, hidden=True),
+        box("Edge", "StageEdge", "Untagged", (0, STOREY / 2, z), size, hidden=True),
+    ]
 
 
 def walls(half, base):
@@ -53,6 +66,7 @@ def floor_piece(stage, n):
     if n % 4 != 0:
         lines.append("part Down %s %s 0" % (num(hole), num(base)))
         lines.append(box("Down", "Default", "Obj_Ladder", (0, -STOREY / 2, 0), (1, STOREY, 1), trigger=True))
+    lines += depth_walls(half, base)
     lines.append("spawn %s %s 0" % (num(-half / 2), num(base + 0.5)))
     lines.append("spawn %s %s 0" % (num(half / 2), num(base + 0.5)))
     return lines + ["end"]
@@ -68,6 +82,7 @@ def roof_piece(stage):
     lines = ["piece %d 0" % stage] + walls(ROOF_HALF, 0.5)
     lines.append("part DownFloor 0 0.5 0")
     lines.append(box("DownFloor", "Land", "Untagged", (0, -PLATE / 2, 0), (2 * ROOF_HALF, PLATE, DEPTH)))
+    lines += depth_walls(ROOF_HALF, 0.5)
     return lines + ["end"]
 
 

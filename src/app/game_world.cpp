@@ -37,6 +37,7 @@ WorldSetup SetupFromOptions(const Options& o) {
   s.logScreen = o.headless;
   s.autoplay = o.autoplay;
   s.online = !o.seconds;  // only a run paced by the wall clock can talk to a relay
+  s.simulatedClock = o.seconds.has_value();
   return s;
 }
 
@@ -83,7 +84,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   world->AddService<prefs::Store>(dir.empty() ? "" : dir + "/prefs.txt");
   EncryptedPrefs::Install(*world);  // stops here on a bad key or IV setting
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");
-  world->AddService<http::Client>();
+  world->AddService<http::Client>().SetAnswersAwaited(setup.simulatedClock);
   world->AddService<ads::Service>(*world);
   std::shared_ptr<network::Connector> links = setup.connector;
   if (!links && setup.online) links = network::MakeRelayConnector(config);

@@ -25,6 +25,9 @@ struct WorldSetup {
   // Connect to the relays of the settings. Off, the network has only its offline mode: a run
   // on a simulated clock that races ahead of the wall clock cannot keep time with a server.
   bool online = false;
+  // The clock is simulated (a run of N seconds): web answers are awaited, so that each lands
+  // on a frame the simulation alone decides.
+  bool simulatedClock = false;
   // Where the network client's links go instead (the in-process cloud of tests); set, it
   // replaces the relays of the settings.
   std::shared_ptr<network::Connector> connector;

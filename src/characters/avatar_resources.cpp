@@ -29,7 +29,7 @@ void RegisterLayers(engine::World& world) {
   physics.SetLayerName(kAvatarFootLayer, kAvatarFootLayerName);
   physics.SetLayerName(kLandSensorLayer, kLandSensorLayerName);
   for (int layer = 0; layer < engine::kLayerCount; ++layer) {
-    physics.IgnoreLayerCollision(kAvatarFootLayer, layer, layer != kLandLayer);
+    physics.IgnoreLayerCollision(kAvatarFootLayer, layer, layer != kLandLayer && layer != kStageEdgeLayer);
     physics.IgnoreLayerCollision(kLandSensorLayer, layer, layer != kLandLayer);
   }
 }

@@ -3,8 +3,8 @@
 //
 // Colliders of one avatar: the capsule CC (layer "Player", tag "Player") is solid on the
 // avatar's owner and a trigger everywhere else and on every bot; a small solid sphere at the
-// feet (layer "AvatarFoot", which meets only "Land") is what a bot's dynamic body stands on
-// while its capsule is a trigger, and it touches nothing else; the ground sensor (layer
+// feet (layer "AvatarFoot", which meets only "Land" and the stage's unseen edges) is what a
+// bot's dynamic body stands on and is held by while its capsule is a trigger; the ground sensor (layer
 // "LandSensor", also meeting only "Land") and the ladder sensor MotionChecker are triggers.
 #include "core/avatar_layers.h"
 #include "platform/engine.h"

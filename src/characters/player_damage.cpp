@@ -70,7 +70,8 @@ void Player_Controller::TakeGrab(const Player_Controller& attacker) {
 }
 
 void Player_Controller::DealFire(const std::string& name, int id) {
-  if (!_mine || !PlayPhaseRunning()) return;
+  // Fire burns in the ready phase too; the end screen freezes the result.
+  if (!_mine || round_state::EndScreen()) return;
   if (LocalPlayers()) PlayHitSound();
   if (ani) ani->SetBool("Hit", true);
   bool lastMinute = round_state::LastMinute();

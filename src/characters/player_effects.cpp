@@ -45,7 +45,8 @@ void Player_Controller::Emoticon(int em, const engine::CallInfo& info) {
   if (now - lastEmoticonTime < kLeastEmoticonGap) return;
   lastEmoticonTime = now;
   MainManager* mm = match::Hub();
-  engine::GameObject* emo = TakeNamedFromPool(mm ? mm->GC_Emo.Get() : nullptr, gameObject(), kEmoticonPrefix, em);
+  engine::GameObject* emo = TakeNamedFromPool(mm ? mm->GC_Emo.Get() : nullptr, gameObject(), kEmoticonPrefix, em,
+                                            PoolPick::Last);
   if (emo) emo->SetLocalPosition({0, kEmoticonHeight, 0});
 }
 

@@ -58,8 +58,10 @@ void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallIn
   std::optional<RoundState::PlayFigures> play = round ? round->Play() : std::nullopt;
   const std::string* killname = o.size() == 2 ? o[0].Get<std::string>() : nullptr;
   const int* killid = o.size() == 2 ? o[1].Get<int>() : nullptr;
-  if (!play || !killname || !killid || deathShown_) return;
+  if (!killname || !killid || deathShown_) return;
   deathShown_ = true;  // one death, one credit, whatever its owner sends
+  // A death that lands just after play ended (a collision at time-over) still leaves the
+  // living here; only the kill reward belongs to play.
   if (MainManager* mm = match::Hub(); mm && mm->L_PlayerGC) gameObject().SetParent(mm->L_PlayerGC.Get());
   if (NameText) NameText->Show(true);
   std::string killer = KillerName(*killid, *killname);
@@ -68,7 +70,7 @@ void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallIn
   // A bot's count-down runs on every client, so that the next master finishes it.
   if (AI && !_mine && !IsInvoking("DeadRepeating")) InvokeRepeating("DeadRepeating", 1, 1);
   Player_Controller* mine = LocalAvatar();
-  if (mine && mine != this && mine->_team == PlayerTeam::Zombie && ViewIdOf(&mine->gameObject()) == *killid &&
+  if (play && mine && mine != this && mine->_team == PlayerTeam::Zombie && ViewIdOf(&mine->gameObject()) == *killid &&
       round->EnteredSide() == PlayerTeam::Zombie)
     CreditKill(*mine, *play);
   if (*killid < 0) return;

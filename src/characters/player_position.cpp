@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "characters/player_controller.h"
 #include "characters/player_zombie.h"
@@ -21,6 +22,12 @@ int ViewIdOf(const engine::GameObject& avatar) {
 bool IsLiving(const engine::GameObject& avatar) {
   auto* pc = avatar.GetComponent<Player_Controller>();
   return pc && pc->Alive;
+}
+
+// A grab-mode id that an int holds; a float past its range has no defined conversion.
+bool HoldsAnId(float id) {
+  return id >= static_cast<float>(std::numeric_limits<int>::min()) &&
+         id < -static_cast<float>(std::numeric_limits<int>::min());
 }
 
 // The signed turn from one heading to another the short way, in (-180, 180].
@@ -65,6 +72,7 @@ void Player_Position::WriteState(network::ObjectState& state) {
 }
 
 void Player_Position::ReadState(const network::ObjectState& state, double sentAt) {
+  if (state.first.x == kGrabMarker && !HoldsAnId(state.first.z)) return;  // refused whole
   oldPosition = m_NetworkPosition;
   Velocityx = state.first.x;
   recivey = state.first.y;

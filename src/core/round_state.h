@@ -26,6 +26,8 @@ class RoundState {
   virtual bool LastMinute() const = 0;
   // The master has decided the end of the round.
   virtual bool EndDecided() const = 0;
+  // The round's result is on screen: from the end phase's creation until it is destroyed.
+  virtual bool EndScreen() const = 0;
   virtual bool Master() const = 0;
   // The local player's side now, and the side it entered the play phase with.
   virtual PlayerTeam LocalSide() const = 0;
@@ -69,6 +71,11 @@ namespace round_state {
 inline bool LastMinute() {
   const RoundState* round = CurrentRound();
   return round && round->LastMinute();
+}
+
+inline bool EndScreen() {
+  const RoundState* round = CurrentRound();
+  return round && round->EndScreen();
 }
 
 }  // namespace round_state

@@ -111,6 +111,7 @@ class GameManager : public engine::Component, public RoundState {
   int Clock() const override { return GameTime; }
   bool LastMinute() const override { return a60sec; }
   bool EndDecided() const override { return _restart; }
+  bool EndScreen() const override { return static_cast<bool>(GameEnd); }
   bool Master() const override { return MasterClient; }
   PlayerTeam LocalSide() const override { return GameTeam; }
   PlayerTeam EnteredSide() const override { return inGameTeam; }

@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr int kSecretMinGold = 10;
 constexpr int kSecretCharge = 20;
 
-// Survivors pay for secret mode each round; a player who cannot is switched back quietly.
+// Survivors pay for secret mode each round; a player who cannot pay the whole price is
+// switched back quietly, so the charge never takes gold below zero.
 bool ChargeSecretMode(GameManager& game, InfoManager& info) {
-  if (game.inSecret && info.getGold() < kSecretMinGold) {
+  if (game.inSecret && info.getGold() < kSecretCharge) {
     game.inSecret = false;
     if (UIManager* ui = match::Interface(); ui && ui->SecretToggle) ui->SecretToggle->SetValue(false);
   }

@@ -40,10 +40,14 @@ void AnswerRequest(Registry& registry, const httplib::Request& req, httplib::Res
   }
 }
 
+ServerLimits EndpointLimits() {
+  ServerLimits limits;
+  limits.maxBodyBytes = kMaxBodyBytes;
+  return limits;
+}
+
 void ServeEndpoint(httplib::Server& server, Registry& registry) {
   server.set_payload_max_length(kMaxBodyBytes);
-  server.set_read_timeout(kReadTimeoutSeconds, 0);
-  server.set_keep_alive_timeout(kKeepAliveSeconds);
   server.Post("/rq.php", [&registry](const httplib::Request& req, httplib::Response& res) {
     AnswerRequest(registry, req, res);
   });

@@ -6,16 +6,17 @@
 // read or write 500 "error".
 #include <httplib.h>
 
+#include "nickd/guarded_server.h"
 #include "nickd/registry.h"
 
 namespace nickd {
 
 // Limits on what a client may send.
 constexpr size_t kMaxBodyBytes = 1024;
-constexpr time_t kReadTimeoutSeconds = 5;
-// Idle connections hold a worker thread: let them go soon.
-constexpr time_t kKeepAliveSeconds = 1;
 
+// The server's limits for this endpoint.
+ServerLimits EndpointLimits();
+// Routes the endpoint on `server` (the routes of a GuardedServer).
 void ServeEndpoint(httplib::Server& server, Registry& registry);
 // The answer to one request of the endpoint, from its parameters (query and form body).
 void AnswerRequest(Registry& registry, const httplib::Request& req, httplib::Response& res);

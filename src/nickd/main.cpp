@@ -84,11 +84,11 @@ std::unique_ptr<nickd::Registry> OpenWithOlderNames(const Arguments& args) {
 }
 
 // Stops the server from a thread of its own, so that no signal handler touches it.
-std::thread StopOnSignal(httplib::Server& server, sigset_t signals) {
+std::thread StopOnSignal(nickd::GuardedServer& server, sigset_t signals) {
   return std::thread([&server, signals] {
     int received = 0;
     sigwait(&signals, &received);
-    server.stop();
+    server.Stop();
   });
 }
 
@@ -112,10 +112,9 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  httplib::Server server;
-  nickd::ServeEndpoint(server, *registry);
-  int port = args.port == 0 ? server.bind_to_any_port(args.host)
-                            : (server.bind_to_port(args.host, static_cast<int>(args.port)) ? static_cast<int>(args.port) : -1);
+  nickd::GuardedServer server(nickd::EndpointLimits());
+  nickd::ServeEndpoint(server.Routes(), *registry);
+  int port = server.Bind(args.host, static_cast<int>(args.port));
   if (port <= 0) {
     std::fprintf(stderr, "horde-nickd: cannot listen on %s:%ld\n", args.host.c_str(), args.port);
     return 1;
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
   std::optional<size_t> names = registry->Size();
   std::printf("horde-nickd: listening on %s:%d (%zu names)\n", args.host.c_str(), port, names.value_or(0));
   std::fflush(stdout);
-  bool served = server.listen_after_bind();
+  bool served = server.Serve();
   // A listen that ended on its own leaves the stopper waiting: wake it.
   if (!served) kill(getpid(), SIGTERM);
   stopper.join();

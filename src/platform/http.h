@@ -71,8 +71,16 @@ class Client : public engine::Service {
   void Pump();
   // Transfers not yet completed.
   size_t Pending() const;
+  // Pumps until no transfer is left, blocking (each ends by its time-out at the latest).
+  void AwaitAll();
+  // On a simulated clock, a frame begins only once every transfer started before it has
+  // completed, so each answer arrives on the frame after its request, however long it took.
+  void SetAnswersAwaited(bool on) { awaitAnswers_ = on; }
 
-  void OnFrameBegin(engine::World&) override { Pump(); }
+  void OnFrameBegin(engine::World&) override {
+    if (awaitAnswers_) AwaitAll();
+    else Pump();
+  }
   // Ends every transfer; their requests complete as network errors.
   void OnQuit(engine::World&) override;
 
@@ -81,6 +89,7 @@ class Client : public engine::Service {
   // Completes a request (Request lets only this class write it).
   static void Finish(Request& r, bool networkError, long status, std::string body, std::string errorText);
   std::unique_ptr<Impl> impl_;
+  bool awaitAnswers_ = false;
 };
 
 // The current world's HTTP client, or null when it has none.

@@ -74,7 +74,10 @@ engine::Routine InfoManager::NickRegister(std::string n, bool change) {
     // check and now is refused instead of ending up with two players.
     nickname::Pending add = nickname::SendAdd(endpoint, n);
     co_await nickname::Answered(add);
-    if (nickname::Read(add.get()) == nickname::Answer::Taken) answer = nickname::Answer::Taken;
+    nickname::Answer registered = nickname::ReadRegistration(add.get());
+    // A change is paid only for a name the registry now holds; a first name goes in unless
+    // someone else holds it.
+    if (change || registered == nickname::Answer::Taken) answer = registered;
   }
   if (change) NickChanged(n, answer);
   else NickMade(n, answer);
@@ -83,7 +86,7 @@ engine::Routine InfoManager::NickRegister(std::string n, bool change) {
 
 void InfoManager::NickMade(const std::string& n, nickname::Answer answer) {
   if (answer == nickname::Answer::Taken) return NickDialog(LangManager::Text("ui_nickname_exist"));
-  // Free and registered, or no answer: the player goes in with the name either way.
+  // Registered, free but not registered, or no answer: the player goes in with the name.
   NickDialog(text::Format(LangManager::Text("ui_nickname_welcome"), n));
   setName(n);
   UIManager* ui = Interface();
@@ -92,13 +95,13 @@ void InfoManager::NickMade(const std::string& n, nickname::Answer answer) {
 }
 
 void InfoManager::NickChanged(const std::string& n, nickname::Answer answer) {
-  if (answer == nickname::Answer::Failed) {
+  if (answer != nickname::Answer::Taken && answer != nickname::Answer::Registered) {
     UIManager* ui = Interface();
     if (ui && ui->AlertText) ui->AlertText->addText(kChangeErrorText, kChangeErrorSeconds);
     return;
   }
   if (answer == nickname::Answer::Taken) return NickDialog(LangManager::Text("ui_nickname_exist"));
-  // Charged only once no one else holds the name.
+  // Charged only once the registry holds the name for this player.
   addGold(-kNickChangeCost);
   NickDialog(text::Format(LangManager::Text("ui_nickname_change_alret"), n));
   setName(n);

@@ -1,5 +1,7 @@
 #include "profile/nickname_registry.h"
 
+#include <string_view>
+
 #include "platform/settings.h"
 
 namespace nickname {
@@ -30,13 +32,31 @@ engine::detail::WaitAwaiter Answered(Pending request) {
   return engine::WaitUntil([request] { return !request || request->Done(); });
 }
 
-Answer Read(const http::Request* request) {
-  if (!request || !request->Done() || request->NetworkError() || request->HttpError()) return Answer::Failed;
-  const std::string& text = request->Text();
+namespace {
+
+bool Answered(const http::Request* request) {
+  return request && request->Done() && !request->NetworkError() && !request->HttpError();
+}
+
+std::string_view Trimmed(const std::string& text) {
   size_t a = text.find_first_not_of(kWhiteSpace);
-  if (a == std::string::npos) return Answer::Free;
+  if (a == std::string::npos) return {};
   size_t b = text.find_last_not_of(kWhiteSpace);
-  return text.compare(a, b - a + 1, "exist") == 0 ? Answer::Taken : Answer::Free;
+  return std::string_view(text).substr(a, b - a + 1);
+}
+
+}  // namespace
+
+Answer Read(const http::Request* request) {
+  if (!Answered(request)) return Answer::Failed;
+  return Trimmed(request->Text()) == "exist" ? Answer::Taken : Answer::Free;
+}
+
+Answer ReadRegistration(const http::Request* request) {
+  if (!Answered(request)) return Answer::Failed;
+  std::string_view text = Trimmed(request->Text());
+  if (text == "ok") return Answer::Registered;
+  return text == "exist" ? Answer::Taken : Answer::Failed;
 }
 
 }  // namespace nickname

@@ -23,8 +23,12 @@ Pending SendAdd(const std::string& endpoint, const std::string& name);
 // Waits until the request is answered (at once for a null one).
 engine::detail::WaitAwaiter Answered(Pending request);
 
-enum class Answer { Failed, Taken, Free };
-// Failed on a network or HTTP error; Taken when the trimmed text is exactly "exist".
+enum class Answer { Failed, Taken, Free, Registered };
+// The check's answer: Failed on a network or HTTP error; Taken when the trimmed text is
+// exactly "exist"; Free otherwise.
 Answer Read(const http::Request* request);
+// The add's answer: Registered only for the registry's success text "ok", Taken for "exist",
+// Failed for anything else (an error status, another text, no answer).
+Answer ReadRegistration(const http::Request* request);
 
 }  // namespace nickname

@@ -25,11 +25,16 @@ engine::GameObject* TakeFromPool(engine::GameObject* pool, engine::GameObject& h
 }
 
 engine::GameObject* TakeNamedFromPool(engine::GameObject* pool, engine::GameObject& holder,
-                                      const std::string& resourcePrefix, int number) {
+                                      const std::string& resourcePrefix, int number, PoolPick pick) {
   const std::string name = std::to_string(number);
+  engine::GameObject* match = nullptr;
   if (pool)
-    for (engine::GameObject* parked : pool->Children())
-      if (parked->Name() == name) return Reuse(*parked, holder);
+    for (engine::GameObject* parked : pool->Children()) {
+      if (parked->Name() != name) continue;
+      match = parked;
+      if (pick == PoolPick::First) break;
+    }
+  if (match) return Reuse(*match, holder);
   engine::GameObject* created = Create(holder, resourcePrefix + name);
   if (created) created->SetName(name);
   return created;

@@ -10,10 +10,14 @@
 // taken is switched on and hangs under the holder; null only when the resource is missing.
 engine::GameObject* TakeFromPool(engine::GameObject* pool, engine::GameObject& holder, const std::string& resource);
 
-// Takes the parked object named `number` in decimal, else creates `resourcePrefix` followed
-// by the number under `holder` and gives it that name, so it is found again once parked.
+// Which of several parked objects of one name is taken back.
+enum class PoolPick { First, Last };
+
+// Takes the parked object named `number` in decimal (the first or the last of that name),
+// else creates `resourcePrefix` followed by the number under `holder` and gives it that name,
+// so it is found again once parked.
 engine::GameObject* TakeNamedFromPool(engine::GameObject* pool, engine::GameObject& holder,
-                                      const std::string& resourcePrefix, int number);
+                                      const std::string& resourcePrefix, int number, PoolPick pick);
 
 // Hangs the object under its pool again and switches it off. Without a pool it is only
 // switched off.

@@ -1,5 +1,6 @@
 #include "world/floor_items.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,7 +52,12 @@ void GenerateItem(MapManager& map) {
 
 engine::Vec3 getTargetPos(const MapElement& level, engine::Random& rng) {
   float x = rng.Range(level.max_X, level.maxX);
-  float y = std::trunc(rng.Range(level.max_Y, level.maxY) / kFloorHeight) * kFloorHeight;
+  // The upper bound is the roof's anchor, above the top floor: draw only over the floors an
+  // avatar stands on, or an item lands on the roof row out of everybody's reach.
+  int floors = std::max(level.MapV, 1);
+  float height = rng.Range(level.max_Y, std::min(level.maxY, kFloorHeight * static_cast<float>(floors)));
+  int floor = std::clamp(static_cast<int>(height / kFloorHeight), 0, floors - 1);
+  float y = static_cast<float>(floor) * kFloorHeight;
   float z = rng.Range(-kDepth, kDepth);
   return {x, y, z};
 }

@@ -37,7 +37,7 @@ void ItemManager::InsItem(int item, int slot) {
   if (!widget) return;
   widget->SetActive(true);
   ParkIcon(slot);
-  engine::GameObject* icon = TakeNamedFromPool(IconPool(), *widget, kItemIconPrefix, item);
+  engine::GameObject* icon = TakeNamedFromPool(IconPool(), *widget, kItemIconPrefix, item, PoolPick::First);
   if (!icon) return;
   icon->SetName(std::to_string(item));
   icon->SetLocalScale({kIconScale, kIconScale, kIconScale});

@@ -23,6 +23,7 @@ struct BoxRecipe {
   std::string part, layer, tag;
   engine::Vec3 center, size;
   bool trigger = false;
+  bool hidden = false;  // felt, not drawn
 };
 
 struct PieceRecipe {
@@ -46,6 +47,7 @@ void AddBox(engine::GameObject& part, const BoxRecipe& box) {
   collider.SetCenter(box.center);
   collider.SetSize(box.size);
   collider.SetTrigger(box.trigger);
+  if (box.hidden) return;
   // The drawn box sits where the collider does, off its object's origin by the centre.
   render::Mesh mesh;
   mesh.Append(render::BoxMesh(box.size), render::Mat4::Translation(box.center));
@@ -102,10 +104,10 @@ bool ReadPieceLine(const std::string& word, std::istringstream& in, PieceRecipe&
   if (word == "box") {
     BoxRecipe box;
     if (!(in >> box.part >> box.layer >> box.tag && ReadVec3(in, box.center) && ReadVec3(in, box.size))) return false;
-    std::string flag;
-    if (in >> flag) {
-      if (flag != "trigger") return false;
-      box.trigger = true;
+    for (std::string flag; in >> flag;) {
+      if (flag == "trigger") box.trigger = true;
+      else if (flag == "hidden") box.hidden = true;
+      else return false;
     }
     piece.boxes.push_back(box);
     return true;
@@ -149,6 +151,7 @@ std::string StageLadderPath(int type) { return "Map/" + std::to_string(type) + "
 
 bool RegisterStagePieces(engine::World& world, std::string_view text) {
   engine::PhysicsOf(world).SetLayerName(kLandLayer, "Land");
+  engine::PhysicsOf(world).SetLayerName(kStageEdgeLayer, kStageEdgeLayerName);
   world.RegisterPrefab(kMapElementPath, [](engine::GameObject& root) {
     root.AddComponent<network::NetworkView>();
     root.AddComponent<MapElement>();

@@ -11,6 +11,10 @@ inline constexpr const char* kStagePiecesFile = "stage/blocks";  // assets/stage
 // The stage's solid parts (floors, plates, walls, the roof) are on "Land", which is layer 13:
 // the layer fire bottles burst on. Everything else finds them by the name or this constant.
 inline constexpr int kLandLayer = 13;
+// The unseen walls closing the front and back of the floors: they stop avatars (bodies and
+// the feet that meet "Land") but not thrown bottles, which fly past the stage's depth.
+inline constexpr int kStageEdgeLayer = 17;
+inline constexpr const char* kStageEdgeLayerName = "StageEdge";
 
 // "Map/<type>/Map <piece>" and "Map/<type>/MapLadder".
 std::string StagePiecePath(int type, int piece);

@@ -77,8 +77,7 @@ void FireTrigger::Trd() {
 
 void FireTrigger::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();
-  RoundState* round = CurrentRound();
-  if (!o.CompareTag(kPlayerTag) || !round || !round->PlayPhaseRunning()) return;
+  if (!o.CompareTag(kPlayerTag) || round_state::EndScreen()) return;
   auto* pc = o.GetComponent<AvatarContact>();
   if (!pc || pc->ContactSide() != PlayerTeam::Zombie || !pc->OwnedHere()) return;
   // One burn per avatar each time the volume comes on, whatever number of its colliders enter.
@@ -102,7 +101,7 @@ void Smoke::OnCollisionEnter(engine::Collision&) {
 
 void RegisterThrownItems(engine::World& world) {
   engine::Physics& physics = engine::PhysicsOf(world);
-  for (int layer : {kPlayerLayer, kAvatarFootLayer, kLandSensorLayer, kBottleLayer})
+  for (int layer : {kPlayerLayer, kAvatarFootLayer, kLandSensorLayer, kBottleLayer, kStageEdgeLayer})
     physics.IgnoreLayerCollision(kBottleLayer, layer);
   world.RegisterPrefab(kFireBottlePath, BuildBottle<Fire>);
   world.RegisterPrefab(kSmokeBottlePath, BuildBottle<Smoke>);

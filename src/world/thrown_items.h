@@ -14,7 +14,8 @@ inline constexpr const char* kSmokeBottlePath = "Player/Item/UseItem/2";
 inline constexpr const char* kFireBottlePath = "Player/Item/UseItem/3";
 inline constexpr const char* kSmokeAreaPath = "Player/Item/UseItem/Use/2";
 inline constexpr const char* kFireAreaPath = "Player/Item/UseItem/Use/3";
-// Surfaces a fire bottle bursts on; bottles fly on their own layer, which meets no avatar.
+// Surfaces a fire bottle bursts on; bottles fly on their own layer, which meets no avatar and
+// passes the stage's unseen edges.
 inline constexpr int kFireSurfaceLayer = 13;
 inline constexpr int kBottleLayer = 16;
 

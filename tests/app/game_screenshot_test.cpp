@@ -114,7 +114,7 @@ TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
   ASSERT_NE(world->Instantiate(*world->LoadPrefab(kFireAreaPath), fireAt, {}, hub()->L_ActiveItem.Get()), nullptr);
   engine::GameObject& holder = world->CreateObject("EmoticonHolder");
   holder.SetPosition(first + engine::Vec3{1.5f, 0, 0});
-  engine::GameObject* emo = TakeNamedFromPool(hub()->GC_Emo.Get(), holder, kEmoticonPrefix, 1);
+  engine::GameObject* emo = TakeNamedFromPool(hub()->GC_Emo.Get(), holder, kEmoticonPrefix, 1, PoolPick::Last);
   ASSERT_NE(emo, nullptr);
   emo->SetLocalPosition({0, 2, 0});
   RunFor(0.5);

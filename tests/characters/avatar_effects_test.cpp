@@ -51,9 +51,11 @@ TEST_F(AvatarEffects, EmoticonsComeFromThePoolByNumberAndGoBackToIt) {
   RunFor(2.6);
   EXPECT_EQ(Emoticons(pc.gameObject()), 0);
   EXPECT_EQ(Emoticons(pool), 2);
+  engine::GameObject* lastParked = pool.Child(pool.ChildCount() - 1);
   pc.Emoticon(kEmoticon, From(Owner()));
   EXPECT_EQ(Emoticons(pc.gameObject()), 1);
   EXPECT_EQ(Emoticons(pool), 1) << "taken back, not created";
+  EXPECT_EQ(lastParked->Parent(), &pc.gameObject()) << "the last parked copy of that number";
 }
 
 TEST_F(AvatarEffects, EmoticonsOfAnotherSenderOrOfAnUnknownNumberShowNothing) {

@@ -135,6 +135,20 @@ TEST_F(AvatarStream, AGrabNamingNoLivingSurvivorPinsNothing) {
   EXPECT_EQ(receiver->m_NetworkPosition, kFloor + engine::Vec3(1, 0, 0)) << "it goes to the received position";
 }
 
+TEST_F(AvatarStream, AGrabIdOutsideTheRangeOfAnIntIsRefusedWhole) {
+  Receive({0, 0, 0}, kFloor);
+  for (float id : {1e10f, -1e10f, 2147483648.0f, -2147483904.0f}) {
+    SCOPED_TRACE(id);
+    Receive({Player_Position::kGrabMarker, 90, id}, kFloor + engine::Vec3{3, 0, 0});
+    EXPECT_FALSE(receiver->meAttack);
+    EXPECT_EQ(receiver->m_NetworkPosition, kFloor) << "the update changed nothing";
+    EXPECT_NE(receiver->recivey, 90);
+  }
+  Player_Controller& victim = Bot({}, {4, 0, 0});
+  Receive({Player_Position::kGrabMarker, 0, static_cast<float>(victim.pv->ViewId())}, kFloor);
+  EXPECT_TRUE(receiver->meAttack) << "an id in range still pins";
+}
+
 TEST_F(AvatarStream, AGrabOfTheLocalPlayerKeepsThePinFreshWhileUpdatesCome) {
   Player_Controller& me = Create({}, {4, 0, 0});
   hub()->Controll->PC = &me.gameObject();

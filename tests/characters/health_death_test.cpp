@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "characters/combat_rules.h"
+#include "characters/name_text_3d.h"
 #include "characters/player_hp.h"
 #include "characters/player_zombie.h"
 #include "combat_world.h"
@@ -172,6 +173,23 @@ TEST_F(HealthAndDeath, WithThePlayPhaseGoneNoRewardButTheSpectatorSwitchFinishes
   EXPECT_EQ(Gold(), before);
   EXPECT_EQ(game().GameTeam, PlayerTeam::Dead);
   EXPECT_FALSE(hub()->Controll->PC);
+}
+
+TEST_F(HealthAndDeath, ADeathJustAfterPlayLeavesTheLivingAndShowsItsTagButPaysNoKill) {
+  StartPlay();
+  Player_Controller& me = LocalPlayer({.zombie = true, .name = "Me"});
+  Player_Controller& victim = Bot({.name = "Vic"}, {2, 0, 0});
+  RunFor(0.6);
+  ASSERT_EQ(victim.gameObject().Parent(), hub()->L_Human.Get());
+  victim.NameText->Show(false);
+  EndPlay();  // the time-over, with the death still on its way
+  int gold = Gold();
+  ASSERT_TRUE(victim.CallMethod("DeadRPC", DeadArgs("Me", ViewId(me)), FromHere()));
+  EXPECT_EQ(victim.gameObject().Parent(), hub()->L_PlayerGC.Get()) << "no longer counted among the living";
+  EXPECT_TRUE(victim.NameText->Shown());
+  EXPECT_EQ(me.Kill, 0);
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_EQ(Lines(&UIManager::TopInfoText).back(), text::Format(Text("game_another_death_zombie"), "Vic", "Me"));
 }
 
 TEST_F(HealthAndDeath, TheKillIsCreditedOnceToAZombieAtStartAndNeverForBotsOrFire) {

@@ -251,7 +251,7 @@ TEST_F(RoundWorld, SecretModeCostsASurvivorTwentyGoldARound) {
     int gold;
     bool secretAfter;
     int goldAfter;
-  } cases[] = {{20, true, 0}, {15, true, -5}, {10, true, -10}, {9, false, 9}, {100, true, 80}};
+  } cases[] = {{20, true, 0}, {19, false, 19}, {15, false, 15}, {10, false, 10}, {9, false, 9}, {100, true, 80}};
   {
     engine::World::Scope scope(*world);
     game().JoinGame();

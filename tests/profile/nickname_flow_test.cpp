@@ -199,6 +199,25 @@ TEST_F(ChangeNickname, TakenOrFailedCheckChargesNothing) {
   EXPECT_EQ(info->PlayerName, "OldName");
 }
 
+TEST_F(ChangeNickname, AFreeNameThatTheAddDoesNotRegisterChargesAndChangesNothing) {
+  GoOnline();
+  const struct {
+    int status;
+    const char* text;
+  } answers[] = {{500, "error"}, {507, "full"}, {200, ""}, {200, "free"}};
+  for (const auto& a : answers) {
+    SCOPED_TRACE(std::to_string(a.status) + " " + a.text);
+    registry.AnswerAddWith(a.status, a.text);
+    info->Nickchange("Fresh1");
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(AlertShows("Error"));
+    EXPECT_EQ(TakeDialog(), "");
+    EXPECT_EQ(info->getGold(), InfoManager::kNickChangeCost);
+    EXPECT_EQ(info->PlayerName, "OldName");
+    EXPECT_EQ(SavedName(), "OldName");
+  }
+}
+
 TEST_F(ChangeNickname, ChecksRunInOrderBeforeAnyRequest) {
   // Offline (single-player): the network box even for a name that is too short.
   info->Nickchange("ab");

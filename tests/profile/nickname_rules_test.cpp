@@ -40,6 +40,14 @@ TEST_F(NameRules, EveryNameTheRegistryRefusesIsRefusedLocally) {
       {"a paragraph separator", "ab\xe2\x80\xa9" "cd", "ui_nickname_not"},
       {"markup", "[FF0000]red", "ui_nickname_not"},
       {"malformed UTF-8", "ab\xff\xfe" "cd", "ui_nickname_not"},
+      {"only spaces", "   ", "ui_nickname_not"},
+      {"only ideographic and no-break spaces", "\u3000\u00a0\u3000", "ui_nickname_not"},
+      {"a zero-width space", "ab\u200b" "cd", "ui_nickname_not"},
+      {"a zero-width joiner", "ab\u200d" "cd", "ui_nickname_not"},
+      {"a byte order mark", "\ufeff" "abcd", "ui_nickname_not"},
+      {"a soft hyphen", "ab\u00ad" "cd", "ui_nickname_not"},
+      {"a right-to-left override", "ab\u202e" "dc", "ui_nickname_not"},
+      {"a tag character", "abc\U000E0041", "ui_nickname_not"},
       {"too short", "ab", "ui_nickname_length3"},
       {"too long", "abcdefghijklmno", ""},
   };
@@ -52,7 +60,7 @@ TEST_F(NameRules, EveryNameTheRegistryRefusesIsRefusedLocally) {
     EXPECT_EQ(info->PlayerName, " ");
   }
   // What the registry takes goes past the local checks, to the registry.
-  for (const std::string name : {"abc", "좀비 헌터", "ゾンビハンター1234567", "a&b=c+d#e"}) {
+  for (const std::string name : {"abc", "좀비 헌터", "ゾンビハンター1234567", "a&b=c+d#e", " a b "}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(RegistryCheck(name), "free");
     info->Nick(name);

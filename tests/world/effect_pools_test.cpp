@@ -31,7 +31,9 @@ class EffectPools : public ::testing::Test {
     effect->GetComponent<Effect_GCTimer>()->setGC(hub->GC_HitEff.Get(), 1.5f);
     return effect;
   }
-  engine::GameObject* Emo(int number) { return TakeNamedFromPool(hub->GC_Emo.Get(), *avatar, kEmoticonPrefix, number); }
+  engine::GameObject* Emo(int number) {
+    return TakeNamedFromPool(hub->GC_Emo.Get(), *avatar, kEmoticonPrefix, number, PoolPick::Last);
+  }
   static bool IsParkedIn(engine::GameObject* o, engine::GameObject* pool) {
     return o->Parent() == pool && !o->ActiveSelf();
   }
@@ -49,6 +51,7 @@ struct TakeCase {
   int number;         // the wanted number, for named pools
   int expectReused;   // index into `parked`, or -1: created from the resource
   const char* expectName;
+  PoolPick pick = PoolPick::First;  // for named pools
 };
 
 TEST_F(EffectPools, TakingPrefersTheRightParkedObjectAndCreatesWhenNoneFits) {
@@ -57,13 +60,15 @@ TEST_F(EffectPools, TakingPrefersTheRightParkedObjectAndCreatesWhenNoneFits) {
       {"first child of two", false, {"a", "b"}, 0, 0, "a"},
       {"named child among others", true, {"2", "3"}, 3, 1, "3"},
       {"no child of that name", true, {"2"}, 3, -1, "3"},
+      {"the first of two of that name", true, {"3", "2", "3"}, 3, 0, "3", PoolPick::First},
+      {"the last of two of that name", true, {"3", "2", "3"}, 3, 2, "3", PoolPick::Last},
   };
   for (const TakeCase& c : cases) {
     SCOPED_TRACE(c.what);
     engine::GameObject& pool = world.CreateObject("Pool");
     std::vector<engine::GameObject*> parked;
     for (auto& name : c.parked) parked.push_back(&Parked(pool, name));
-    engine::GameObject* taken = c.named ? TakeNamedFromPool(&pool, *avatar, kEmoticonPrefix, c.number)
+    engine::GameObject* taken = c.named ? TakeNamedFromPool(&pool, *avatar, kEmoticonPrefix, c.number, c.pick)
                                         : TakeFromPool(&pool, *avatar, "Test/Thing");
     ASSERT_NE(taken, nullptr);
     if (c.expectReused >= 0) EXPECT_EQ(taken, parked[c.expectReused]);

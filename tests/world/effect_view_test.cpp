@@ -43,7 +43,7 @@ class EffectView : public ::testing::Test {
     return effect;
   }
   engine::GameObject* Emo(int number) {
-    engine::GameObject* emo = TakeNamedFromPool(hub->GC_Emo.Get(), *avatar, kEmoticonPrefix, number);
+    engine::GameObject* emo = TakeNamedFromPool(hub->GC_Emo.Get(), *avatar, kEmoticonPrefix, number, PoolPick::Last);
     emo->SetLocalPosition({0, 2, 0});
     return emo;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/main_manager.h"
 #include "match/game_manager.h"
@@ -42,16 +43,35 @@ class FloorItems : public ::testing::Test {
   MapElement* level = nullptr;
 };
 
-TEST_F(FloorItems, TargetsLieOnAFloorBaseWithinTheBoundsAndDepth) {
-  for (int i = 0; i < 300; ++i) {
-    engine::Vec3 p = getTargetPos(*level, world.Rng());
-    ASSERT_GE(p.x, level->max_X);
-    ASSERT_LE(p.x, level->maxX);
-    ASSERT_TRUE(p.y == 0 || p.y == 3 || p.y == 6) << p.y;
-    ASSERT_GE(p.z, -1);
-    ASSERT_LE(p.z, 1);
-    ASSERT_TRUE(OnLevelFloors(*level, p));
+TEST_F(FloorItems, TargetsLieOnAFloorAnAvatarStandsOnWithinTheBoundsAndDepth) {
+  // The upper bound comes from the roof's anchor, 0.5 above the top floor's ceiling in the
+  // shipped pieces: the roof row itself is no floor.
+  const struct {
+    int floors;
+    float maxY;
+  } levels[] = {{3, 8.9f}, {3, 9.4f}, {5, 15.4f}, {1, 3.4f}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE(l.maxY);
+    level->MapV = l.floors;
+    level->maxY = l.maxY;
+    std::vector<int> perFloor(l.floors);
+    const int draws = 1500;
+    for (int i = 0; i < draws; ++i) {
+      engine::Vec3 p = getTargetPos(*level, world.Rng());
+      ASSERT_GE(p.x, level->max_X);
+      ASSERT_LE(p.x, level->maxX);
+      int floor = static_cast<int>(p.y / 3);
+      ASSERT_EQ(p.y, floor * 3.0f);
+      ASSERT_GE(floor, 0);
+      ASSERT_LT(floor, l.floors) << "on the roof row";
+      ++perFloor[floor];
+      ASSERT_GE(p.z, -1);
+      ASSERT_LE(p.z, 1);
+      ASSERT_TRUE(OnLevelFloors(*level, p));
+    }
+    for (int n : perFloor) EXPECT_GT(n, draws / l.floors * 3 / 4) << "every floor about as often";
   }
+  level->maxY = 8.9f;
   EXPECT_FALSE(OnLevelFloors(*level, {50, 3, 0}));
   EXPECT_FALSE(OnLevelFloors(*level, {0, NAN, 0}));
 }

@@ -71,6 +71,7 @@ TEST_F(LevelView, BoxesTakeTheirColliderPlaceAndTheirKindsColour) {
   ASSERT_NE(piece, nullptr);
   for (auto* box : piece->GetComponentsInChildren<engine::BoxCollider>(true)) {
     auto* look = box->gameObject().GetComponent<render::MeshRenderer>();
+    if (box->gameObject().Name() == "EdgeBox") continue;  // the unseen walls at the depth's edges
     ASSERT_NE(look, nullptr) << box->gameObject().Name();
     render::MeshTable& meshes = render::RendererOf(world).meshes;
     const render::Mesh* mesh = meshes.Get(look->MeshIn(meshes));

@@ -189,6 +189,32 @@ TEST_F(ThrownItems, AFireBottleBurstsWhereItFirstTouchesABuiltStage) {
   }
 }
 
+// The stage's front and back edges are closed to avatars only: a bottle thrown across the
+// depth flies past them as it does past the floor's edge, and neither bottle bursts there.
+TEST_F(ThrownItems, BottlesThrownAcrossTheDepthFlyPastTheStagesEdges) {
+  ASSERT_TRUE(RegisterStageResources(world));
+  std::optional<std::string> layout = DescribeStage(world, world.Rng(), StageShape{0, 3, 2});
+  ASSERT_TRUE(layout);
+  auto& level = world.CreateObject("Level").AddComponent<MapElement>();
+  level.MapGenerate(*layout);
+  Steps(1);
+  const float middle = (level.max_X + level.maxX) / 2;
+  for (const char* path : {kFireBottlePath, kSmokeBottlePath})
+    for (float toward : {-1.f, 1.f}) {
+      SCOPED_TRACE(std::string(path) + (toward > 0 ? ", to the back" : ", to the front"));
+      engine::GameObject& bottle = Bottle(path, {middle, 3 + 1.2f, 1.5f * toward});
+      bottle.GetComponent<engine::Rigidbody>()->AddForce({0, 0, 6 * toward}, engine::ForceMode::VelocityChange);
+      engine::Ref<engine::GameObject> flying = &bottle;
+      Steps(25);  // half a second: well past the edge, not yet down to the ground floor's height
+      ASSERT_TRUE(flying);
+      EXPECT_GT(flying->Position().z * toward, 2.5f);
+      EXPECT_TRUE(Areas(true).empty());
+      EXPECT_TRUE(Areas(false).empty());
+      for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
+      Steps(1);
+    }
+}
+
 TEST_F(ThrownItems, TheFireBurnsOnlyZombiesOwnedHereOnceASecond) {
   const struct {
     const char* what;
@@ -214,12 +240,27 @@ TEST_F(ThrownItems, TheFireBurnsOnlyZombiesOwnedHereOnceASecond) {
   }
 }
 
-TEST_F(ThrownItems, TheFireHurtsNobodyOutsideThePlayPhase) {
+TEST_F(ThrownItems, TheFireBurnsBeforeAndDuringPlayButNotOnTheEndScreen) {
   engine::Destroy(&game->GameStart->gameObject());
-  Player_Controller& pc = Avatar(PlayerTeam::Zombie, true, false, {0, 0.5f, 0});
-  Steps(1);
-  Bottle(kFireBottlePath, {0, 0.5f, 0}, false).GetComponent<Fire>()->Des();
-  EXPECT_EQ(BurnsOver(pc, 2.2), 0);
+  const struct {
+    const char* what;
+    const char* phase;  // the phase object this client holds, or none
+    int burns;
+  } cases[] = {{"the ready phase", "GameReady", 3}, {"no phase at all", nullptr, 3}, {"the end screen", "GameEnd", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* phase = c.phase ? &world.CreateObject(c.phase) : nullptr;
+    if (phase && std::string(c.phase) == "GameEnd") game->GameEnd = phase;
+    if (phase && std::string(c.phase) == "GameReady") game->GameReady = phase;
+    Player_Controller& pc = Avatar(PlayerTeam::Zombie, true, false, {0, 0.5f, 0});
+    Steps(1);
+    Bottle(kFireBottlePath, {0, 0.5f, 0}, false).GetComponent<Fire>()->Des();
+    EXPECT_EQ(BurnsOver(pc, 2.2), c.burns);  // at once, then at 1 and 2 s
+    for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
+    engine::Destroy(&pc.gameObject());
+    if (phase) engine::Destroy(phase);
+    Steps(1);
+  }
 }
 
 TEST_F(ThrownItems, SmokeStandsAtDepthMinus1Point6HalfAUnitAboveItsFirstContact) {

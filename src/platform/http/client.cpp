@@ -161,6 +161,11 @@ void Client::Pump() {
 
 size_t Client::Pending() const { return impl_->transfers.size() + impl_->refused.size(); }
 
+void Client::AwaitAll() {
+  constexpr int kWaitMs = 10;
+  for (Pump(); Pending() > 0; Pump()) curl_multi_poll(impl_->multi, nullptr, 0, kWaitMs, nullptr);
+}
+
 void Client::OnQuit(engine::World&) { impl_->AbortAll("the game is closing"); }
 
 Client* Current() {

@@ -47,6 +47,12 @@ void FakeRegistry::LoseRaces() {
   loseRaces_ = true;
 }
 
+void FakeRegistry::AnswerAddWith(int status, std::string text) {
+  std::lock_guard lock(mutex_);
+  addStatus_ = status;
+  addText_ = std::move(text);
+}
+
 void FakeRegistry::Handle(const httplib::Request& req, httplib::Response& res) {
   std::lock_guard lock(mutex_);
   Call call{req.get_param_value("type"), req.get_param_value("name"), req.body};
@@ -58,6 +64,10 @@ void FakeRegistry::Handle(const httplib::Request& req, httplib::Response& res) {
   if (call.type == "check") {
     if (overrideCheck_) return res.set_content(checkText_, "text/plain");
     return res.set_content(names_.count(call.name) ? "exist" : "free", "text/plain");
+  }
+  if (addStatus_) {
+    res.status = addStatus_;
+    return res.set_content(addText_, "text/plain");
   }
   if (loseRaces_) names_.insert(call.name);
   bool added = names_.insert(call.name).second;

@@ -30,6 +30,8 @@ class FakeRegistry {
   void AnswerCheckWith(std::string text);
   // Someone else registers each name between its check and its add.
   void LoseRaces();
+  // Every add answers this status and text and registers nothing (status 0: normal answers).
+  void AnswerAddWith(int status, std::string text);
 
  private:
   void Handle(const httplib::Request& req, httplib::Response& res);
@@ -44,6 +46,8 @@ class FakeRegistry {
   bool overrideCheck_ = false;
   std::string checkText_;
   bool loseRaces_ = false;
+  int addStatus_ = 0;
+  std::string addText_;
 };
 
 }  // namespace nickname_test
