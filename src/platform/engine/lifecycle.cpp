@@ -35,10 +35,21 @@ void World::Awaken(Component& c) {
   if (c.awoken_ || c.destroyRequested_ || c.owner_->dying_ || tearingDown_) return;
   c.awoken_ = true;
   Guarded("Awake", c, [&] { c.Awake(); });
-  if (c.enabled_ && c.gameObject().ActiveInHierarchy()) {
-    Guarded("OnEnable", c, [&] { c.OnEnable(); });
-    if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
-  }
+  if (c.enabled_ && c.gameObject().ActiveInHierarchy()) SwitchOn(c);
+}
+
+void World::SwitchOn(Component& c) {
+  if (c.switchedOn_) return;
+  c.switchedOn_ = true;
+  Guarded("OnEnable", c, [&] { c.OnEnable(); });
+  if (!c.started_) pendingStart_.push_back(Ref<Component>(&c));
+}
+
+void World::SwitchOff(Component& c) {
+  // Once per switch-off, whatever its OnDisable or OnDestroy switches off on the way.
+  if (!c.switchedOn_) return;
+  c.switchedOn_ = false;
+  Guarded("OnDisable", c, [&] { c.OnDisable(); });
 }
 
 void World::AwakenTree(GameObject& root) {
@@ -55,8 +66,7 @@ void World::AwakenTree(GameObject& root) {
     if (!c->awoken_) {
       if (batchDepth_ == 0) Awaken(*c);
     } else if (c->enabled_) {
-      Guarded("OnEnable", *c, [&] { c->OnEnable(); });
-      if (!c->started_) pendingStart_.push_back(Ref<Component>(c));
+      SwitchOn(*c);
     }
   }
   for (GameObject* child : root.Children())
@@ -67,11 +77,17 @@ void World::DisableTree(GameObject& root) {
   // By index: an OnDisable may add components to the object.
   for (size_t i = 0; i < root.components_.size(); ++i) {
     Component* c = root.components_[i].get();
-    if (c->awoken_ && c->enabled_) Guarded("OnDisable", *c, [&] { c->OnDisable(); });
+    SwitchOff(*c);
     StopRoutines(*c, nullptr, 0);
   }
   for (GameObject* child : root.Children())
     if (child->active_) DisableTree(*child);
+}
+
+void World::StopTreeRoutines(const GameObject& root) {
+  for (auto& s : routines_)
+    if (s->token->alive && s->owner->gameObject().IsChildOf(&root)) s->finished = true;
+  if (routinePasses_ == 0) SweepRoutines();
 }
 
 void World::ForgetComponent(Component& c) {
@@ -82,8 +98,7 @@ void World::ForgetComponent(Component& c) {
 }
 
 void World::DestroyNow(Component& c) {
-  bool wasOn = c.awoken_ && c.enabled_ && c.gameObject().ActiveInHierarchy();
-  if (wasOn) Guarded("OnDisable", c, [&] { c.OnDisable(); });
+  SwitchOff(c);
   if (c.awoken_) Guarded("OnDestroy", c, [&] { c.OnDestroy(); });
   ForgetComponent(c);
   c.Token()->alive = false;
@@ -109,9 +124,12 @@ void World::DestroyNow(GameObject& object) {
     if (Component& c = *object.components_[i]; c.Alive()) DestroyNow(c);
   DestroyChildren(object);
   object.Token()->alive = false;
+  // Freed once out of the list: destructors may search the world.
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  std::unique_ptr<GameObject> freed = std::move(*it);
+  list.erase(it);
 }
 
 void World::ProcessDestroys() {
@@ -126,7 +144,10 @@ void World::ProcessDestroys() {
       GameObject& owner = c->gameObject();
       DestroyNow(*c);
       auto& list = owner.components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+      auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+      if (it == list.end()) continue;
+      std::unique_ptr<Component> freed = std::move(*it);  // freed once out of the list
+      list.erase(it);
     }
     for (auto& r : objects)
       if (GameObject* o = r.Get()) DestroyNow(*o);

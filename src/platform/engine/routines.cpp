@@ -70,6 +70,13 @@ bool World::ConditionHolds(RoutineSlot& slot) {
   return holds;
 }
 
+bool World::MayResume(RoutineSlot& slot) {
+  if (slot.finished || !slot.token->alive) return false;
+  // Routines run only on active objects; one started on the way to a switch-off ends here.
+  if (!slot.owner->gameObject().ActiveInHierarchy()) slot.finished = true;
+  return !slot.finished;
+}
+
 void World::ResumeRoutines(bool physicsPhase) {
   // Routines started during this pass wait for the next one. Conditions and steps may stop
   // routines, switch objects off or start routines: no slot is freed before the pass ends.
@@ -78,7 +85,7 @@ void World::ResumeRoutines(bool physicsPhase) {
   std::vector<RoutineSlot*> due;
   for (size_t i = 0; i < n; ++i) {
     RoutineSlot* s = routines_[i].get();
-    if (s->finished || !s->token->alive) continue;
+    if (!MayResume(*s)) continue;
     const RoutineWait& w = s->handle.promise().wait;
     bool ready = false;
     switch (w.kind) {
@@ -91,7 +98,7 @@ void World::ResumeRoutines(bool physicsPhase) {
     if (ready) due.push_back(s);
   }
   for (RoutineSlot* s : due)
-    if (!s->finished && s->token->alive) Resume(*s);
+    if (MayResume(*s)) Resume(*s);
   --routinePasses_;
   SweepRoutines();
 }

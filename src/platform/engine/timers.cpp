@@ -20,10 +20,13 @@ struct LaterTimer {
 };
 
 // The first due time after `now` on the rhythm of `due` and `rate`: a repeating call that
-// fell behind (a long frame, a period shorter than a frame) skips the calls it missed.
+// fell behind (a long frame, a period shorter than a frame) skips the calls it missed. A rate
+// below the clock's precision at this time cannot move the due time past now, nor can the
+// count of missed calls when it overflows: such a call comes again in the next frame.
 double NextDue(double due, double rate, double now) {
   due += rate;
   if (due <= now + kEpsilon) due += (std::floor((now + kEpsilon - due) / rate) + 1) * rate;
+  if (!(due > now + kEpsilon) || !std::isfinite(due)) due = std::nextafter(now + kEpsilon, HUGE_VAL);
   return due;
 }
 

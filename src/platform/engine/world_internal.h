@@ -34,8 +34,10 @@ struct World::RoutineSlot {
 
 template <class F>
 void World::ForEachService(const char* hook, F&& f) {
-  // By index: services are added on first use, from another service's hook too.
-  for (size_t i = 0; i < services_.size(); ++i) {
+  // By index, over the services there were when the pass began: one added from a hook (a
+  // service made on first use) takes part from the next hook on.
+  const size_t count = services_.size();
+  for (size_t i = 0; i < count; ++i) {
     Service& s = *services_[i];
     detail::RunGuarded([&] { return Concat(hook, " of a service"); }, [&] { f(s); });
   }
