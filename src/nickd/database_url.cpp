@@ -27,11 +27,14 @@ std::vector<Span> PasswordSpans(std::string_view url) {
   size_t start = SchemeLength(url);
   if (start == 0) return spans;
   size_t userEnd = url.find_first_of("@/", start);
+  size_t afterUser = start;
   if (userEnd != std::string_view::npos && url[userEnd] == '@') {
     size_t colon = url.find(':', start);
     if (colon < userEnd) spans.push_back({colon + 1, userEnd - colon - 1});
+    afterUser = userEnd + 1;
   }
-  size_t query = url.find('?', start);
+  // The query comes after the user part: spans never overlap.
+  size_t query = url.find('?', afterUser);
   for (size_t at = query; at != std::string_view::npos; at = url.find('&', at + 1)) {
     constexpr std::string_view key = "password=";
     if (url.substr(at + 1, key.size()) != key) continue;
