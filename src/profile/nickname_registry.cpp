@@ -32,11 +32,14 @@ engine::detail::WaitAwaiter Answered(Pending request) {
 
 Answer Read(const http::Request* request) {
   if (!request || !request->Done() || request->NetworkError() || request->HttpError()) return Answer::Failed;
-  const std::string& text = request->Text();
+  return ReadText(request->Text());
+}
+
+Answer ReadText(std::string_view text) {
   size_t a = text.find_first_not_of(kWhiteSpace);
-  if (a == std::string::npos) return Answer::Free;
+  if (a == std::string_view::npos) return Answer::Free;
   size_t b = text.find_last_not_of(kWhiteSpace);
-  return text.compare(a, b - a + 1, "exist") == 0 ? Answer::Taken : Answer::Free;
+  return text.substr(a, b - a + 1) == "exist" ? Answer::Taken : Answer::Free;
 }
 
 }  // namespace nickname

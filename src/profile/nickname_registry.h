@@ -4,6 +4,7 @@
 // "?type=check&name=" or "?type=add&name=" and the name percent-encoded as UTF-8.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/http.h"
@@ -24,7 +25,9 @@ Pending SendAdd(const std::string& endpoint, const std::string& name);
 engine::detail::WaitAwaiter Answered(Pending request);
 
 enum class Answer { Failed, Taken, Free };
-// Failed on a network or HTTP error; Taken when the trimmed text is exactly "exist".
+// Failed on a network or HTTP error; else the answer of its text.
 Answer Read(const http::Request* request);
+// Taken when the text without the white space around it is exactly "exist", else Free.
+Answer ReadText(std::string_view text);
 
 }  // namespace nickname
