@@ -1,6 +1,8 @@
 #include "nickd/database_url.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <string_view>
 
 namespace nickd {
@@ -66,10 +68,11 @@ std::string PercentDecoded(std::string_view text) {
   return out;
 }
 
-void ReplaceAll(std::string& text, const std::string& secret) {
+void MarkAll(const std::string& text, const std::string& secret, std::vector<bool>& marked) {
   if (secret.empty()) return;
-  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + kMask.size()))
-    text.replace(at, secret.size(), kMask);
+  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1))
+    std::fill(marked.begin() + static_cast<std::ptrdiff_t>(at),
+              marked.begin() + static_cast<std::ptrdiff_t>(at + secret.size()), true);
 }
 
 }  // namespace
@@ -87,12 +90,20 @@ std::string MaskPassword(const std::string& url) {
 }
 
 std::string RedactPassword(std::string text, const std::string& url) {
+  // Every password is found in the text as it came, and each stretch of them becomes one
+  // mask: a password that a mask holds ("*") is not found again in the masks.
+  std::vector<bool> marked(text.size(), false);
   for (const Span& span : PasswordSpans(url)) {
     std::string written = url.substr(span.at, span.length);
-    ReplaceAll(text, written);
-    ReplaceAll(text, PercentDecoded(written));
+    MarkAll(text, written, marked);
+    MarkAll(text, PercentDecoded(written), marked);
   }
-  return text;
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!marked[i]) out += text[i];
+    else if (i == 0 || !marked[i - 1]) out += kMask;
+  }
+  return out;
 }
 
 }  // namespace nickd

@@ -50,6 +50,8 @@ TEST(DatabaseUrl, RedactsThePasswordFromMessagesInBothItsForms) {
   std::string redacted = RedactPassword(message, url);
   EXPECT_EQ(redacted, "invalid percent-encoded token: \"***\"; user ***; also *** and ***");
   EXPECT_EQ(RedactPassword("no secret here", "postgresql://nick@h/reg"), "no secret here");
+  // A password that a mask holds is not found again in the masks: the text does not grow.
+  EXPECT_EQ(RedactPassword("**********", "postgresql://h/reg?password=*&password=*&password=*"), "***");
 }
 
 }  // namespace
