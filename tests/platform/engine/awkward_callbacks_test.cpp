@@ -189,7 +189,7 @@ TEST(SwitchedOffRoutines, AStartOnAComponentTheSwitchOffHasPassedEndsAtItsFirstW
   parent.SetActive(false);
   EXPECT_EQ(early.RunningRoutines("Late"), 0);
   for (int i = 0; i < 3; ++i) world.Step(World::kHeadlessFrame);
-  EXPECT_LE(steps, 1) << "no step of it runs on the inactive object";
+  EXPECT_EQ(steps, 1) << "no step after its first runs on the inactive object";
   EXPECT_EQ(early.RunningRoutines("Late"), 0);
 }
 
