@@ -7,11 +7,17 @@
 //   "Map/MapElement"                   the level with a layout text, then "ItemGenerate"
 //                                      calls with drawn arguments
 // Nothing the data holds may crash a client or break a sanitizer's rule.
+//
+// One world serves every input, and each input steps it a few frames: the leak check (which
+// runs every input with new coverage twice to count its allocations, and cannot tell the
+// world's growth from a leak) and the entropic weighing of the many features a whole game
+// reaches cost more than the game itself. Both are off unless asked for on the command line.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_world.h"
 #include "fuzz_values.h"
@@ -26,7 +32,7 @@ namespace {
 const char* const kAvatarAndPhasePaths[] = {"Player/Player",   "Player/Zombie",    "Player/JoinPlayer",
                                             "Public/GameWait", "Public/GameReady", "Public/GameStart",
                                             "Public/GameEnd"};
-constexpr int kFrames = 4;
+constexpr int kFrames = 2;
 
 struct OfflineGame {
   std::unique_ptr<engine::World> world;
@@ -79,6 +85,22 @@ void LevelWithItems(FuzzedDataProvider& in, OfflineGame& game) {
 }
 
 }  // namespace
+
+// LeakSanitizer stays quiet at exit too: the world is kept to the end on purpose.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Placed before the flags given, so that those still win.
+  static std::vector<char*> args;
+  static char noLeaks[] = "-detect_leaks=0";
+  static char noEntropic[] = "-entropic=0";
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, {noLeaks, noEntropic});
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static OfflineGame game;

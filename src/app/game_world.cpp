@@ -3,6 +3,7 @@
 #include "app/interface_layout.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "characters/avatar_resources.h"
@@ -66,6 +67,20 @@ void RegisterResources(engine::World& world) {
   RegisterAvatarResources(world);
 }
 
+namespace {
+
+// The profile's folder, made when it is not there yet: a file, or a folder that cannot be
+// made, is refused now rather than at the first save.
+void MakeDataDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) throw std::runtime_error("the profile folder " + dir + " cannot be made: " + ec.message());
+  if (!std::filesystem::is_directory(dir, ec))
+    throw std::runtime_error("the profile folder " + dir + " is not a folder");
+}
+
+}  // namespace
+
 std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   auto world = std::make_unique<engine::World>(setup.name, setup.seed);
   engine::World::Scope scope(*world);
@@ -75,12 +90,14 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
 
   auto& config = world->AddService<settings::Settings>();
   std::string file = setup.settingsFile.empty() ? world->AssetDir() + "/settings.cfg" : setup.settingsFile;
-  if (!config.LoadFile(file)) throw std::runtime_error("cannot read the settings file " + file);
+  if (std::string error; !config.LoadFile(file, &error))
+    throw std::runtime_error("cannot read the settings file " + error);
   if (!StaticManager::IsServerKeyForm(config.Get("server_key")))
     throw std::runtime_error("the setting server_key must be an application id of the form "
                              "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx (lower-case hexadecimal)");
 
   std::string dir = setup.dataDir;
+  if (!dir.empty()) MakeDataDir(dir);
   world->AddService<prefs::Store>(dir.empty() ? "" : dir + "/prefs.txt");
   EncryptedPrefs::Install(*world);  // stops here on a bad key or IV setting
   world->AddService<analytics::Sink>(dir.empty() ? "" : dir + "/analytics.jsonl");

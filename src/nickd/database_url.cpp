@@ -1,6 +1,8 @@
 #include "nickd/database_url.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <string_view>
 
 namespace nickd {
@@ -27,11 +29,14 @@ std::vector<Span> PasswordSpans(std::string_view url) {
   size_t start = SchemeLength(url);
   if (start == 0) return spans;
   size_t userEnd = url.find_first_of("@/", start);
+  size_t afterUser = start;
   if (userEnd != std::string_view::npos && url[userEnd] == '@') {
     size_t colon = url.find(':', start);
     if (colon < userEnd) spans.push_back({colon + 1, userEnd - colon - 1});
+    afterUser = userEnd + 1;
   }
-  size_t query = url.find('?', start);
+  // The query comes after the user part: spans never overlap.
+  size_t query = url.find('?', afterUser);
   for (size_t at = query; at != std::string_view::npos; at = url.find('&', at + 1)) {
     constexpr std::string_view key = "password=";
     if (url.substr(at + 1, key.size()) != key) continue;
@@ -63,10 +68,11 @@ std::string PercentDecoded(std::string_view text) {
   return out;
 }
 
-void ReplaceAll(std::string& text, const std::string& secret) {
+void MarkAll(const std::string& text, const std::string& secret, std::vector<bool>& marked) {
   if (secret.empty()) return;
-  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + kMask.size()))
-    text.replace(at, secret.size(), kMask);
+  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1))
+    std::fill(marked.begin() + static_cast<std::ptrdiff_t>(at),
+              marked.begin() + static_cast<std::ptrdiff_t>(at + secret.size()), true);
 }
 
 }  // namespace
@@ -84,12 +90,20 @@ std::string MaskPassword(const std::string& url) {
 }
 
 std::string RedactPassword(std::string text, const std::string& url) {
+  // Every password is found in the text as it came, and each stretch of them becomes one
+  // mask: a password that a mask holds ("*") is not found again in the masks.
+  std::vector<bool> marked(text.size(), false);
   for (const Span& span : PasswordSpans(url)) {
     std::string written = url.substr(span.at, span.length);
-    ReplaceAll(text, written);
-    ReplaceAll(text, PercentDecoded(written));
+    MarkAll(text, written, marked);
+    MarkAll(text, PercentDecoded(written), marked);
   }
-  return text;
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!marked[i]) out += text[i];
+    else if (i == 0 || !marked[i - 1]) out += kMask;
+  }
+  return out;
 }
 
 }  // namespace nickd

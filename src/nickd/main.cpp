@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,27 +42,51 @@ bool ReadNumber(const char* text, long lo, long hi, long* out) {
   return true;
 }
 
-bool Parse(int argc, char** argv, Arguments* a) {
+// False with `error` naming the argument that was wrong.
+bool Parse(int argc, char** argv, Arguments* a, std::string* error) {
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
-    if (i + 1 >= argc) return false;
+    if (flag != "--port" && flag != "--data" && flag != "--db" && flag != "--host" && flag != "--max-names") {
+      *error = flag + ": no such argument";
+      return false;
+    }
+    if (i + 1 >= argc) {
+      *error = flag + " needs a value";
+      return false;
+    }
     const char* value = argv[++i];
     if (flag == "--port") {
-      if (!ReadNumber(value, 0, 65535, &a->port)) return false;
+      if (!ReadNumber(value, 0, 65535, &a->port)) {
+        *error = "--port takes a port number from 0 to 65535, not \"" + std::string(value) + "\"";
+        return false;
+      }
     } else if (flag == "--data") {
       a->data = value;
     } else if (flag == "--db") {
       a->db = value;
     } else if (flag == "--host") {
       a->host = value;
-    } else if (flag == "--max-names") {
-      if (!ReadNumber(value, 1, 10000000, &a->maxNames)) return false;
-    } else {
+    } else if (!ReadNumber(value, 1, 10000000, &a->maxNames)) {
+      *error = "--max-names takes a number from 1 to 10000000, not \"" + std::string(value) + "\"";
       return false;
     }
   }
+  // The text file is the names to take in: one that is not there is a mistake, not an empty list.
+  std::error_code ec;
+  if (!a->data.empty() && !std::filesystem::is_regular_file(a->data, ec)) {
+    *error = "--data " + a->data + ": no such file";
+    return false;
+  }
   if (a->db.empty() && !a->data.empty()) a->db = nickd::DatabaseBeside(a->data);
-  return a->port >= 0 && !a->db.empty();
+  if (a->port < 0) {
+    *error = "--port is missing";
+    return false;
+  }
+  if (a->db.empty()) {
+    *error = "--db or --data is missing";
+    return false;
+  }
+  return true;
 }
 
 // The registry with the names of the text file taken in; none (after a message) on failure.
@@ -96,7 +121,8 @@ std::thread StopOnSignal(nickd::GuardedServer& server, sigset_t signals) {
 
 int main(int argc, char** argv) {
   Arguments args;
-  if (!Parse(argc, argv, &args)) {
+  if (std::string error; !Parse(argc, argv, &args, &error)) {
+    std::fprintf(stderr, "horde-nickd: %s\n", error.c_str());
     std::fprintf(stderr,
                  "usage: horde-nickd --port P (--db SQLITE_FILE|postgresql://URL | --data FILE | both) "
                  "[--host ADDRESS] [--max-names N]\n");

@@ -2,19 +2,32 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "names/nickname_text.h"
 
 namespace nickd {
 
 std::optional<std::vector<std::string>> ReadTextRegistry(const std::string& path, std::string* error) {
-  std::vector<std::string> names;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (!std::filesystem::exists(path)) return names;
+    if (!std::filesystem::exists(path)) return std::vector<std::string>{};
     *error = "cannot read " + path;
     return std::nullopt;
   }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  return ParseTextRegistry(text.str(), path, error);
+}
+
+std::optional<std::vector<std::string>> ParseTextRegistry(const std::string& text, const std::string& path,
+                                                          std::string* error) {
+  std::vector<std::string> names;
+  std::istringstream in(text);
   std::string line;
   for (size_t number = 1; std::getline(in, line); ++number) {
     if (!nickname_text::IsAcceptable(line)) {
@@ -22,10 +35,6 @@ std::optional<std::vector<std::string>> ReadTextRegistry(const std::string& path
       return std::nullopt;
     }
     names.push_back(line);
-  }
-  if (in.bad()) {
-    *error = "cannot read " + path;
-    return std::nullopt;
   }
   return names;
 }

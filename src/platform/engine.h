@@ -29,7 +29,9 @@
 // object; inside World::Instantiate or a scene build they run once the whole tree is built
 // and placed, in attach order, before the call returns. A component on an inactive object is awakened
 // when the object is first switched on. Switching an object off runs OnDisable and stops its
-// routines; its calls by name keep running until it is destroyed.
+// routines; its calls by name keep running until it is destroyed. OnDisable runs once for each
+// OnEnable, whatever its own code or OnDestroy switches off on the way, and routines run only
+// on active objects (one started on the way to a switch-off ends after its first step).
 //
 // Pause: World::SetPaused tells the services first (OnApplicationPause), then every awake
 // component.
@@ -37,7 +39,8 @@
 // Game code may change the world from any callback: destroy, switch off, create, start and
 // stop routines, add services, load scenes. What is attached to an object while it is being
 // destroyed (and what is created while the world itself is destroyed) never wakes and goes
-// with it. An exception thrown by any game code (callbacks, routines and their conditions,
+// with it; an object being destroyed cannot be moved out of its tree. Objects and components
+// are freed only once out of every list, so destructors may search the world. An exception thrown by any game code (callbacks, routines and their conditions,
 // timed calls, prefab and scene builders, service hooks) is logged, and the frame goes on.
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"

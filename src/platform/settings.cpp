@@ -20,17 +20,43 @@ std::string EnvName(const std::string& key) {
   return name;
 }
 
-bool Settings::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    line = Trim(line);
+bool Settings::LoadFile(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot be opened");
+  // One byte more than allowed tells a file that is too long.
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return fail("cannot be read");
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) return fail("is longer than " + std::to_string(kMaxFileBytes) + " bytes");
+  std::string why;
+  if (!LoadText(text, &why)) return fail(why);
+  return true;
+}
+
+bool Settings::LoadText(std::string_view text, std::string* error) {
+  std::map<std::string, std::string> read;
+  size_t number = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (raw.size() > kMaxLineBytes) {
+      if (error) *error = "line " + std::to_string(number) + " is longer than " + std::to_string(kMaxLineBytes) + " bytes";
+      return false;
+    }
+    std::string line = Trim(std::string(raw));
     if (line.empty() || line[0] == '#') continue;
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    values_[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+    read[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
   }
+  for (auto& [key, value] : read) values_[key] = std::move(value);
   return true;
 }
 

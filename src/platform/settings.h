@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/world.h"
 
@@ -14,8 +15,15 @@ namespace settings {
 class Settings : public engine::Service {
  public:
   Settings() = default;
-  // Reads a settings file; false when it cannot be opened. Later files override earlier ones.
-  bool LoadFile(const std::string& path);
+  // Larger files and longer lines are no settings file (a device such as /dev/zero never
+  // ends): they are refused rather than read.
+  static constexpr size_t kMaxFileBytes = 1 << 20;
+  static constexpr size_t kMaxLineBytes = 4096;
+  // Reads a settings file; false (with the reason in `error`) when it cannot be read or is
+  // refused, the settings then as they were. Later files override earlier ones.
+  bool LoadFile(const std::string& path, std::string* error = nullptr);
+  // The same for the text of a settings file.
+  bool LoadText(std::string_view text, std::string* error = nullptr);
   void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
   // The environment variable wins over the files.
   std::optional<std::string> Find(const std::string& key) const;

@@ -38,19 +38,21 @@ bool Answered(const http::Request* request) {
   return request && request->Done() && !request->NetworkError() && !request->HttpError();
 }
 
-std::string_view Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
   size_t a = text.find_first_not_of(kWhiteSpace);
-  if (a == std::string::npos) return {};
+  if (a == std::string_view::npos) return {};
   size_t b = text.find_last_not_of(kWhiteSpace);
-  return std::string_view(text).substr(a, b - a + 1);
+  return text.substr(a, b - a + 1);
 }
 
 }  // namespace
 
 Answer Read(const http::Request* request) {
   if (!Answered(request)) return Answer::Failed;
-  return Trimmed(request->Text()) == "exist" ? Answer::Taken : Answer::Free;
+  return ReadText(request->Text());
 }
+
+Answer ReadText(std::string_view text) { return Trimmed(text) == "exist" ? Answer::Taken : Answer::Free; }
 
 Answer ReadRegistration(const http::Request* request) {
   if (!Answered(request)) return Answer::Failed;

@@ -4,6 +4,7 @@
 // "?type=check&name=" or "?type=add&name=" and the name percent-encoded as UTF-8.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/http.h"
@@ -24,9 +25,10 @@ Pending SendAdd(const std::string& endpoint, const std::string& name);
 engine::detail::WaitAwaiter Answered(Pending request);
 
 enum class Answer { Failed, Taken, Free, Registered };
-// The check's answer: Failed on a network or HTTP error; Taken when the trimmed text is
-// exactly "exist"; Free otherwise.
+// The check's answer: Failed on a network or HTTP error; else the answer of its text.
 Answer Read(const http::Request* request);
+// Taken when the text without the white space around it is exactly "exist", else Free.
+Answer ReadText(std::string_view text);
 // The add's answer: Registered only for the registry's success text "ok", Taken for "exist",
 // Failed for anything else (an error status, another text, no answer).
 Answer ReadRegistration(const http::Request* request);

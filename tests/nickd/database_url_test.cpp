@@ -38,6 +38,8 @@ TEST(DatabaseUrl, MasksEachPasswordAndNothingElse) {
       {"postgresql://nick:@h/reg", "postgresql://nick:@h/reg"},
       {"postgresql:///reg?host=/tmp/a:b", "postgresql:///reg?host=/tmp/a:b"},
       {"/data/a:b@c.sqlite", "/data/a:b@c.sqlite"},
+      // A "?password=" inside the user part is part of the password, not a query.
+      {"postgresql://u?x&password=y:pw@h/reg", "postgresql://u?x&password=y:***@h/reg"},
   };
   for (const Case& c : cases) EXPECT_EQ(MaskPassword(c.url), c.masked) << c.url;
 }
@@ -48,6 +50,8 @@ TEST(DatabaseUrl, RedactsThePasswordFromMessagesInBothItsForms) {
   std::string redacted = RedactPassword(message, url);
   EXPECT_EQ(redacted, "invalid percent-encoded token: \"***\"; user ***; also *** and ***");
   EXPECT_EQ(RedactPassword("no secret here", "postgresql://nick@h/reg"), "no secret here");
+  // A password that a mask holds is not found again in the masks: the text does not grow.
+  EXPECT_EQ(RedactPassword("**********", "postgresql://h/reg?password=*&password=*&password=*"), "***");
 }
 
 }  // namespace

@@ -106,6 +106,26 @@ TEST(NickdService, RefusesToStartOnATextFileItCannotTakeIn) {
   EXPECT_NE(nickd.Process().Output().find("line 2"), std::string::npos) << nickd.Process().Output();
 }
 
+TEST(NickdService, RefusesAWrongCommandLineNamingTheArgumentThatWasWrong) {
+  testing_support::TempDir dir;
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--data", dir.File("absent.txt")}, "--data"},
+      {{"--db", dir.File("names.sqlite"), "--max-names", "0"}, "--max-names"},
+      {{"--db", dir.File("names.sqlite"), "--colour", "red"}, "--colour"},
+      {{"--db", dir.File("names.sqlite"), "--host"}, "--host"},
+      {{}, "--db"},
+  };
+  for (const auto& [args, named] : cases) {
+    SCOPED_TRACE(named);
+    NickdProcess nickd(args);
+    EXPECT_EQ(nickd.Process().WaitForExit(10), 2);
+    const std::string output = nickd.Process().Output();
+    EXPECT_NE(output.find(std::string("horde-nickd: ") + named), std::string::npos) << output;
+    EXPECT_NE(output.find("usage:"), std::string::npos) << output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("absent.sqlite"))) << "no registry was made for it";
+}
+
 using NickdOnEachDatabase = BackendTest;
 
 TEST_P(NickdOnEachDatabase, TwoProcessesAddingOneNameAtOnceGiveOneOkAndOneExist) {

@@ -1,4 +1,5 @@
 // RIFF/WAVE reading: 16-bit PCM only, the one format the game's sounds use.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -52,7 +53,8 @@ ClipRef DecodeWav(const std::string& path, const std::string& bytes) {
       for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples[i] = int16_t(ReadU16(bytes, at + 2 * i));
       return clip;
     }
-    at += size + (size & 1);  // chunks are padded to an even length
+    // Chunks are padded to an even length; a last chunk may lack its pad byte.
+    at = std::min(bytes.size(), at + size + (size & 1));
   }
   return nullptr;
 }

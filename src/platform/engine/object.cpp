@@ -22,12 +22,8 @@ void Component::SetEnabled(bool on) {
   if (!awoken_ || !owner_->ActiveInHierarchy() || owner_->IsPrototype()) return;
   World& w = world();
   World::Scope scope(w);
-  if (on) {
-    detail::Guarded("OnEnable", *this, [&] { OnEnable(); });
-    if (!started_) w.pendingStart_.push_back(Ref<Component>(this));
-  } else {
-    detail::Guarded("OnDisable", *this, [&] { OnDisable(); });
-  }
+  if (on) w.SwitchOn(*this);
+  else w.SwitchOff(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
@@ -64,9 +60,16 @@ int Component::RunningRoutines(const std::string& name) const { return world().C
 // ---- GameObject ------------------------------------------------------------------------
 
 GameObject::~GameObject() {
-  // Children and components go first, while their parent still exists.
-  children_.clear();
-  components_.clear();
+  // Children and components go first, while their parent still exists, each freed once out
+  // of its list: their destructors may look around.
+  while (!children_.empty()) {
+    std::unique_ptr<GameObject> child = std::move(children_.front());
+    children_.erase(children_.begin());
+  }
+  while (!components_.empty()) {
+    std::unique_ptr<Component> component = std::move(components_.front());
+    components_.erase(components_.begin());
+  }
 }
 
 std::string GameObject::Path() const {
@@ -85,6 +88,7 @@ void GameObject::SetActive(bool on) {
   World::Scope scope(*world_);
   if (!on && parentActive && !prototype_) world_->DisableTree(*this);
   active_ = on;
+  if (!on && parentActive && !prototype_) world_->StopTreeRoutines(*this);
   if (on && parentActive && !prototype_) world_->AwakenTree(*this);
 }
 
@@ -138,6 +142,10 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   if (parent == parent_) return;
+  if (dying_ && !(parent && parent->dying_)) {
+    LogWarning(name_, " is being destroyed: it stays in its tree");
+    return;
+  }
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a loop
   Vec3 pos = Position();
@@ -169,8 +177,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
   if (prototype_ || wasActive == nowActive) return;
   // Moving under an inactive parent switches the object off, and back.
   World::Scope scope(*world_);
-  if (nowActive) world_->AwakenTree(*this);
-  else world_->DisableTree(*this);
+  if (nowActive) {
+    world_->AwakenTree(*this);
+  } else {
+    world_->DisableTree(*this);
+    world_->StopTreeRoutines(*this);
+  }
 }
 
 std::vector<GameObject*> GameObject::Children() const {

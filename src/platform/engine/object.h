@@ -128,6 +128,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool switchedOn_ = false;  // OnEnable has run, and OnDisable not since
   bool destroyRequested_ = false;
   // The per-frame callbacks that were found to be the defaults: a component's class does not
   // change, so neither does what they do.

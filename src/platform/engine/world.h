@@ -167,7 +167,11 @@ class World {
   void OnAttached(Component& c);
   void AwakenTree(GameObject& root);
   void Awaken(Component& c);
+  void SwitchOn(Component& c);
+  void SwitchOff(Component& c);
   void DisableTree(GameObject& root);
+  // Ends the routines of every component in the tree, those that its OnDisables started too.
+  void StopTreeRoutines(const GameObject& root);
   void RunStarts();
   // Calls f on every started, switched-on component in an active object whose `hook` (one of
   // Component's kDefault bits) is not known to be the default.
@@ -186,6 +190,7 @@ class World {
   void ForEachService(const char* hook, F&& f);
   void RunTimers();
   bool ConditionHolds(RoutineSlot& slot);
+  bool MayResume(RoutineSlot& slot);
   void ResumeRoutines(bool physicsPhase);
   void Resume(RoutineSlot& slot);
   void SweepRoutines();

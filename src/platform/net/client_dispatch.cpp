@@ -73,6 +73,14 @@ void Client::Impl::OnWelcome(const wire::Welcome& m) {
 
 void Client::Impl::OnJoined(const wire::Joined& m) {
   if (state != ClientState::Joining) return;
+  // The local actor numbers this client's view ids: past the protocol's limit they overflow.
+  if (m.localActor < 1 || m.localActor > wire::kMaxActorNumber) {
+    engine::LogWarning("network: the service put this client in a room as actor ", m.localActor,
+                       ", which no room has; leaving that service");
+    CloseLink(false);
+    ReportLocally(wire::Disconnected{DisconnectCause::Exception});
+    return;
+  }
   RoomState r;
   r.name = m.roomName;
   r.visible = m.visible;

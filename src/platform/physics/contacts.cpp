@@ -130,8 +130,10 @@ void Impl::Deliver(const Event& e) {
   Collider* receiver = e.receiver.Get();
   Collider* other = e.other.Get();
   if (!receiver || !other) return;
-  // An earlier callback switched one of them off: it has queued its exits instead.
-  if (e.kind != Event::Kind::TriggerExit && (!receiver->physics_ || !other->physics_)) return;
+  // An earlier callback switched one of them off: it has queued its exits instead. An enter
+  // happened all the same: a receiver still on hears it (and then the exit of a trigger).
+  const bool enter = e.kind == Event::Kind::TriggerEnter || e.kind == Event::Kind::CollisionEnter;
+  if (e.kind != Event::Kind::TriggerExit && (!receiver->physics_ || (!enter && !other->physics_))) return;
 
   GameObject& own = receiver->gameObject();
   Rigidbody* body = FindBody(*receiver);

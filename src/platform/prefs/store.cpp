@@ -4,8 +4,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "platform/prefs.h"
@@ -22,6 +20,33 @@ void SyncFolder(const std::string& file) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The whole file. Missing only when there is no file by that name; any other error is Failed
+// with its reason.
+ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    why = std::strerror(errno);
+    return ReadResult::Failed;
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::Read;
 }
 
 }  // namespace
@@ -58,31 +83,51 @@ void Store::DeleteAll() { entries_.clear(); }
 
 void Store::Load() {
   if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // no file yet: a new player
-  std::ostringstream text;
-  text << in.rdbuf();
-  in.close();
+  std::string text;
+  std::string why;
+  switch (ReadWholeFile(path_, text, why)) {
+    case ReadResult::Missing: return;  // no file yet: a new player
+    case ReadResult::Failed:
+      keptBecause_ = "it could not be read (" + why + ")";
+      engine::LogError("cannot read the settings file ", path_, ": ", why,
+                       "; playing with defaults, and saving nothing over it");
+      return;
+    case ReadResult::Read: break;
+  }
   std::map<std::string, Entry> parsed;
   std::string error;
-  if (format::Parse(text.str(), parsed, error)) {
+  if (format::Parse(text, parsed, error)) {
     entries_ = std::move(parsed);
     return;
   }
+  MoveAside(error);
+}
+
+void Store::MoveAside(const std::string& error) {
   // Keep the unreadable file for a person to look at; the next save starts afresh.
+  std::error_code ec;
+  std::string aside;
   for (int n = 1;; ++n) {
-    std::string aside = path_ + ".unreadable-" + std::to_string(n);
-    if (std::filesystem::exists(aside)) continue;
-    std::error_code ec;
-    std::filesystem::rename(path_, aside, ec);
-    if (!ec) movedAside_ = aside;
-    engine::LogWarning("settings file ", path_, " is unreadable (", error, "); moved to ", aside);
-    break;
+    aside = path_ + ".unreadable-" + std::to_string(n);
+    if (!std::filesystem::exists(aside, ec)) break;  // free, or refused: the rename says why
   }
+  std::filesystem::rename(path_, aside, ec);
+  if (ec) {
+    keptBecause_ = "it is unreadable and could not be moved aside";
+    engine::LogError("settings file ", path_, " is unreadable (", error, ") and could not move it to ", aside, ": ",
+                     ec.message(), "; playing with defaults, and saving nothing over it");
+    return;
+  }
+  movedAside_ = aside;
+  engine::LogWarning("settings file ", path_, " is unreadable (", error, "); moved to ", aside);
 }
 
 bool Store::Save() {
   if (path_.empty()) return true;
+  if (keptBecause_) {
+    engine::LogError("not saving ", path_, ": ", *keptBecause_);
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   std::string tmp = path_ + ".tmp";

@@ -71,6 +71,8 @@ TEST(Wav, DecodesSixteenBitPcmAndRefusesEverythingElse) {
       {"8-bit", Wav(8000, 100, 8)},
       {"six channels", Wav(8000, 100, 16, 6)},
       {"rate 0", Wav(0, 100)},
+      // A last chunk of odd length whose pad byte is missing.
+      {"odd last chunk without its pad", "RIFF" + U32(4 + 8 + 3) + "WAVE" + "junk" + U32(3) + "abc"},
   };
   for (const auto& [name, bytes] : bad) EXPECT_EQ(audio::DecodeWav("x", bytes), nullptr) << name;
 }

@@ -112,5 +112,30 @@ TEST(Delivery, StayHandlersAddedWhileAPairTouchesAreCalled) {
   EXPECT_EQ(log, (std::vector<std::string>{"Zone stay Sensor @6", "Zone stay Sensor @7", "Avatar stay Zone @7"}));
 }
 
+// Switches its own object off when something enters it.
+struct SwitchesOffOnEnter : Component {
+  void OnCollisionEnter(Collision&) override { gameObject().SetActive(false); }
+  void OnTriggerEnter(Collider&) override { gameObject().SetActive(false); }
+};
+
+TEST(Delivery, ASideThatSwitchesItselfOffOnEnterLeavesTheOtherSidesEnter) {
+  for (bool trigger : {false, true}) {
+    SCOPED_TRACE(trigger ? "trigger" : "collision");
+    World w;
+    std::vector<std::string> log;
+    // Made first, so that its side of the pair hears first.
+    Box(w, "Floor", {0, 0, 0}, {4, 1, 4}, trigger).AddComponent<SwitchesOffOnEnter>();
+    GameObject& crate = FloatingCrate(w, "Crate", {0, 0.9f, 0}, log);
+    crate.GetComponent<Rigidbody>()->SetVelocity({0, -2, 0});
+    Steps(w, 10);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].rfind(trigger ? "Crate enter Floor" : "Crate hit Floor", 0), 0u) << log[0];
+    if (trigger) {
+      ASSERT_EQ(log.size(), 2u);
+      EXPECT_EQ(log[1].rfind("Crate exit Floor", 0), 0u) << log[1];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

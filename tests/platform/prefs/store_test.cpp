@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/analytics.h"
 #include "platform/prefs.h"
@@ -64,6 +68,72 @@ TEST(PlainStore, AnUnreadableFileGivesDefaultsAndIsMovedAsideNotOverwritten) {
     EXPECT_EQ(prefs::Store(file).GetInt("Level"), 2);
     std::filesystem::remove(file);
   }
+}
+
+namespace {
+
+// The world's log lines while it lives, the store's among them.
+struct LoggingWorld {
+  engine::World world;
+  engine::World::Scope scope{world};
+  std::vector<std::string> lines;
+  LoggingWorld() {
+    world.SetLogSink([this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+  }
+  bool Logged(const std::string& part) const {
+    for (auto& line : lines)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(PlainStore, AFileThatCannotBeOpenedIsLeftAloneAndNeverSavedOver) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& file);
+  };
+  const Case cases[] = {
+      {"a symbolic link to itself", [](const std::string& f) { std::filesystem::create_symlink(f, f); }},
+      {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); }},
+      {"mode 000",
+       [](const std::string& f) {
+         std::ofstream(f) << "horde-prefs 1\ni\tCoin\t900\n";
+         std::filesystem::permissions(f, std::filesystem::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "mode 000" && geteuid() == 0) continue;  // root opens it all the same
+    TempDir dir;
+    std::string file = dir.File("prefs.txt");
+    c.make(file);
+    auto before = std::filesystem::symlink_status(file).type();
+    LoggingWorld log;
+    prefs::Store store(file);
+    EXPECT_TRUE(log.Logged(file)) << "says which file it cannot read";
+    EXPECT_FALSE(store.MovedAside());
+    store.SetInt("Coin", 0);
+    EXPECT_FALSE(store.Save()) << "nothing is written over a profile it could not read";
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  }
+}
+
+TEST(PlainStore, AnUnreadableFileThatCannotBeMovedAsideIsKeptAndNotReportedMoved) {
+  TempDir dir;
+  // Its aside name would pass the longest name a folder entry may have.
+  std::string file = dir.File(std::string(250, 'p'));
+  { std::ofstream(file) << "not a store at all"; }
+  LoggingWorld log;
+  prefs::Store store(file);
+  EXPECT_FALSE(store.MovedAside());
+  EXPECT_FALSE(log.Logged("moved to")) << "no claim of a move that did not happen";
+  EXPECT_TRUE(log.Logged("could not move"));
+  store.SetInt("Level", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(ReadFile(file), "not a store at all");
 }
 
 TEST(PlainStore, ACleanExitOfTheWorldSaves) {
