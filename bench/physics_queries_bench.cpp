@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/physics.h"
-#include "platform/physics/baseline.h"
+#include "bullet_baseline.h"
 
 namespace {
 
 using namespace engine;
-using physics_detail::BulletBaseline;
+using bench_bullet::BulletBaseline;
 
 constexpr int kCapsules = 20;
 constexpr int kColumns = 50;  // the floor runs along x, rows go into the depth

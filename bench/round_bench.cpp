@@ -2,7 +2,7 @@
 // local player and bots, 20 avatars in all, on the largest stage a 20-player room draws, from
 // one wait phase to the next (the draw, the ready phase, play to the end of the clock, the end
 // screen and the next stage; see bench/offline_round.h). Against it, in the same run, Bullet
-// stepped directly (platform/physics/baseline.h) with the same static boxes, one capsule per
+// stepped directly (bench/bullet_baseline.h) with the same static boxes, one capsule per
 // avatar where it began play, and the round's own numbers of steps, rays and overlap tests:
 // what the round would cost if it did nothing but its physics and its queries, done by a
 // careful direct user of Bullet.
@@ -19,7 +19,7 @@
 #include <iterator>
 
 #include "offline_round.h"
-#include "platform/physics/baseline.h"
+#include "bullet_baseline.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ RoundFigures PlayRound() {
 // rays (an avatar's ground check: 4 down from 2 above its feet) and overlaps (a bot's ladder
 // probe), over the capsules in turn; the capsules run back and forth along x.
 double BaselineSeconds(const RoundFigures& f, int& sink) {
-  engine::physics_detail::BulletBaseline bullet;
+  bench_bullet::BulletBaseline bullet;
   for (const StaticBox& b : f.boxes) bullet.AddStaticBox(b.center, b.size, b.rotation);
   for (const Capsule& c : f.capsules) bullet.AddCapsule(c.center, c.radius, c.height);
   const uint64_t capsules = f.capsules.size();

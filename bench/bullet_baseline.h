@@ -7,7 +7,10 @@
 
 #include "platform/engine/math.h"
 
-namespace engine::physics_detail {
+namespace bench_bullet {
+
+using engine::Quat;
+using engine::Vec3;
 
 class BulletBaseline {
  public:
@@ -35,4 +38,4 @@ class BulletBaseline {
   std::unique_ptr<Scene> scene_;
 };
 
-}  // namespace engine::physics_detail
+}  // namespace bench_bullet

@@ -1,5 +1,5 @@
 // The direct Bullet reference scene of the benchmarks.
-#include "platform/physics/baseline.h"
+#include "bullet_baseline.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/engine.h"
 
-namespace engine::physics_detail {
+namespace bench_bullet {
 namespace {
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -78,7 +78,7 @@ void BulletBaseline::SetVelocity(int capsule, Vec3 velocity) {
   scene_->capsules[capsule]->setLinearVelocity(ToBt(velocity));
 }
 
-void BulletBaseline::Step() { scene_->world.stepSimulation(btScalar(World::kFixedDeltaTime), 0); }
+void BulletBaseline::Step() { scene_->world.stepSimulation(btScalar(engine::World::kFixedDeltaTime), 0); }
 
 bool BulletBaseline::Raycast(Vec3 origin, Vec3 direction, float length, float* distance) const {
   btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
@@ -120,4 +120,4 @@ int BulletBaseline::OverlapSphere(Vec3 center, float radius) const {
   return touching.count;
 }
 
-}  // namespace engine::physics_detail
+}  // namespace bench_bullet
