@@ -5,14 +5,32 @@
 #include <algorithm>
 
 #include "platform/physics/internal.h"
+#include "platform/physics/overlap.h"
 
 namespace engine::physics_detail {
 namespace {
 
-// Bullet keeps contact points a little before shapes touch; closer than this counts.
-constexpr btScalar kTouchDistance = btScalar(0.005);
-
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// Calls f(collider, its shape, the shape's world transform) for each collider a Bullet object
+// stands for: its own collider, or the solid parts of a body.
+template <class F>
+void EachPart(const btCollisionObject& object, F&& f) {
+  if (object.getUserIndex() == kColliderObject) {
+    auto& c = *static_cast<ColliderState*>(object.getUserPointer());
+    f(c, *object.getCollisionShape(), object.getWorldTransform());
+    return;
+  }
+  if (object.getUserIndex() != kBodyObject) return;
+  auto& b = *static_cast<BodyState*>(object.getUserPointer());
+  if (b.Direct()) {
+    f(*b.children.front(), *object.getCollisionShape(), object.getWorldTransform());
+    return;
+  }
+  for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+    f(*b.children[static_cast<size_t>(i)], *b.compound->getChildShape(i),
+      object.getWorldTransform() * b.compound->getChildTransform(i));
+}
 
 // Calls f on every active and enabled component of the object, as they were when the call
 // began; a component destroyed or switched off by an earlier call is skipped. The list is kept
@@ -53,6 +71,19 @@ bool Holds(const std::vector<Touch>& touches, const PairKey& key) {
 
 }  // namespace
 
+void Impl::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+  EachPart(a, [&](ColliderState& x, const btCollisionShape& shapeX, const btTransform& atX) {
+    EachPart(b, [&](ColliderState& y, const btCollisionShape& shapeY, const btTransform& atY) {
+      if (&x == &y || !CollidersMeet(x, y) || !ShapesTouch(shapeX, atX, shapeY, atY, kTouchDistance)) return;
+      const bool xIsLow = x.id < y.id;
+      ColliderState& low = xIsLow ? x : y;
+      ColliderState& high = xIsLow ? y : x;
+      triggerTouches.push_back({PairKey{low.id, high.id, true}, Ref<Collider>(low.collider),
+                                Ref<Collider>(high.collider), Vec3{}, Vec3{}});
+    });
+  });
+}
+
 void Impl::FindContacts() {
   std::vector<Touch>& now = found;
   now.clear();
@@ -75,6 +106,7 @@ void Impl::FindContacts() {
                      aIsLow ? normal : -normal});
     }
   }
+  now.insert(now.end(), triggerTouches.begin(), triggerTouches.end());
   // One touch per pair, the first found.
   std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
   now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),

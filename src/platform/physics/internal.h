@@ -27,6 +27,10 @@ namespace engine::physics_detail {
 // pointer.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
+// Bullet keeps contact points a little before shapes touch; closer than this counts, and
+// trigger pairs are tested to the same distance.
+inline constexpr float kTouchDistance = 0.005f;
+
 // A world pose, compared exactly to notice moves made by code.
 struct Pose {
   Vec3 position;
@@ -57,6 +61,10 @@ struct ColliderState {
   uint64_t shapeVersion = 0;
   Vec3 scale;
   Pose pose;  // last pose given to Bullet (world pose, or local to the body in a compound)
+  // The bounds the broadphase has for an object of its own: a little larger than the shape,
+  // so that one that moves a little (a trigger riding on a body) leaves the broadphase alone.
+  bool bounded = false;
+  Vec3 boundsMin, boundsMax;
   size_t slot = 0;  // in Impl::watched
 };
 
@@ -177,6 +185,9 @@ struct Impl {
   // The one collider a Bullet object stands for, if it stands for one.
   ColliderState* SoleCollider(const btCollisionObject* object) const;
   int LayerOf(const ColliderState& c) const;
+  // Tests a pair of Bullet objects with a trigger among them, part against part, and keeps
+  // the touching pairs in triggerTouches (contacts.cpp).
+  void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
   // The rules of who meets whom (see platform/physics.h).
   bool ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const;
   bool CollidersMeet(const ColliderState& a, const ColliderState& b) const;
@@ -211,7 +222,6 @@ struct Impl {
   bool structureDirty = true;       // something is queued or a body's settings changed
   bool outersStale = true;          // a body came or went
   bool posesStale = true;           // a body has not been given its pose
-  bool nested = false;              // some body lies in another body's tree
   uint64_t syncedClock = 0;         // the transform clock as of the last pose sync
   uint64_t resolvedHierarchy = ~uint64_t{0};  // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
@@ -221,6 +231,7 @@ struct Impl {
 
   std::vector<Touch> touching;  // by key
   std::vector<Touch> found;     // the step's touches, kept to reuse its memory
+  std::vector<Touch> triggerTouches;  // the step's trigger pairs, found as Bullet looks at its pairs
   std::vector<Event> events;
   std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
 
@@ -237,6 +248,7 @@ struct Impl {
   void SyncBodyPose(BodyState& b);
   void SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped);
   void AabbChanged(btCollisionObject& object);
+  void BoundsChanged(ColliderState& c);
   void ForgetPairs(btCollisionObject& object);
   void ApplyPushes();
   void WriteBack();
