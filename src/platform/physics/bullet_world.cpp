@@ -445,6 +445,7 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     c.object->setWorldTransform(ToBt(c.pose));
     world->addCollisionObject(c.object.get());
     c.bounded = false;
+    c.onBodyKnown = false;
     // Sleeping, so that the step leaves its bounds alone: the sync updates them when it moves.
     // Its pairs are still looked at every step (a trigger's by TestTriggerPair; a solid one
     // without a body meets only bodies, which are awake).
@@ -560,8 +561,30 @@ void Impl::SyncBodyPose(BodyState& b) {
   AabbChanged(*b.object);
 }
 
-void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped) {
+// Whether a collider on a body sits where it sat on it: nothing between its object and the
+// body's (the body's own excluded) moved, and the body's scale is as it was.
+bool Impl::MovesAsBodyDoes(const ColliderState& c, uint64_t since) const {
+  if (!c.body || c.body->rescaled) return false;
+  const GameObject* bodyObject = &c.body->rigidbody->gameObject();
+  for (const GameObject* o = &c.collider->gameObject(); o != bodyObject; o = o->Parent())
+    if (!o || o->TransformStamp() > since) return false;
+  return true;
+}
+
+void Impl::SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped) {
   if (!c.placed) return;
+  // Most moves are a body's, after its step: its parts keep their place in it, its triggers
+  // ride along.
+  if (MovesAsBodyDoes(c, since) && (c.inCompound || c.onBodyKnown)) {
+    if (c.inCompound) return;
+    const Pose& body = c.body->synced;
+    Pose pose{body.position + body.rotation * c.onBody.position, body.rotation * c.onBody.rotation};
+    if (pose == c.pose) return;
+    c.object->setWorldTransform(ToBt(pose));
+    c.pose = pose;
+    BoundsChanged(c);
+    return;
+  }
   if (!(c.collider->gameObject().LossyScale() == c.scale)) {
     restage.push_back(c.id);  // a new size: a new shape
     structureDirty = true;
@@ -577,6 +600,12 @@ void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped)
     return;
   }
   Pose pose = ColliderPose(c);
+  if (c.body) {
+    const Pose& body = c.body->synced;
+    Quat inverse = body.rotation.Inverse();
+    c.onBody = {inverse * (pose.position - body.position), inverse * pose.rotation};
+    c.onBodyKnown = true;
+  }
   if (pose == c.pose) return;
   c.object->setWorldTransform(ToBt(pose));
   c.pose = pose;
@@ -587,11 +616,17 @@ void Impl::SyncPoses() {
   const uint64_t since = syncedClock;
   syncedClock = GameObject::TransformClock();
   posesStale = false;
-  for (auto& [id, b] : bodies)
-    if (b->poseStale || MovedSince(b->rigidbody->gameObject(), since)) SyncBodyPose(*b);
+  for (auto& [id, b] : bodies) {
+    b->rescaled = false;
+    if (!b->poseStale && !MovedSince(b->rigidbody->gameObject(), since)) continue;
+    SyncBodyPose(*b);
+    const Vec3 scale = b->rigidbody->gameObject().LossyScale();
+    b->rescaled = !(scale == b->scale);
+    b->scale = scale;
+  }
   std::vector<BodyState*> reshaped;
   for (const Watched& w : watched)
-    if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, reshaped);
+    if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, since, reshaped);
   for (BodyState* b : reshaped) {
     b->compound->recalculateLocalAabb();
     ChooseShape(*b);

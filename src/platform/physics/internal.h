@@ -65,6 +65,10 @@ struct ColliderState {
   // so that one that moves a little (a trigger riding on a body) leaves the broadphase alone.
   bool bounded = false;
   Vec3 boundsMin, boundsMax;
+  // A trigger riding on a body: its pose relative to the body's object, as last worked out
+  // from the objects between the two.
+  bool onBodyKnown = false;
+  Pose onBody;
   size_t slot = 0;  // in Impl::watched
 };
 
@@ -87,6 +91,8 @@ struct BodyState {
   bool kinematic = false;  // as configured
   bool poseStale = true;   // Bullet has not been given the object's pose yet
   Pose synced;             // the object's pose after the last write-back or teleport
+  Vec3 scale;              // the object's, as of the last pose sync
+  bool rescaled = true;    // the scale changed in the pose sync under way
   bool inWorld = false;
 };
 
@@ -111,6 +117,15 @@ struct Touch {
   PairKey key;
   Ref<Collider> low;
   Ref<Collider> high;
+  Vec3 point;
+  Vec3 normal;  // from high to low
+  bool entered = false;  // in the last step
+};
+// A touch the step found, before it is matched with those of the step before.
+struct Found {
+  PairKey key;
+  Collider* low;
+  Collider* high;
   Vec3 point;
   Vec3 normal;  // from high to low
 };
@@ -229,9 +244,10 @@ struct Impl {
 
   QueryCounts queries;
 
-  std::vector<Touch> touching;  // by key
-  std::vector<Touch> found;     // the step's touches, kept to reuse its memory
-  std::vector<Touch> triggerTouches;  // the step's trigger pairs, found as Bullet looks at its pairs
+  std::vector<Touch> touching;        // by key
+  std::vector<Found> found;           // the step's touches
+  std::vector<Found> triggerTouches;  // the step's trigger pairs, found as Bullet looks at its pairs
+  std::vector<Touch> nextTouching, ended;  // kept to reuse their memory
   std::vector<Event> events;
   std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
 
@@ -246,7 +262,8 @@ struct Impl {
   void Unplace(ColliderState& c);
   void SyncPoses();
   void SyncBodyPose(BodyState& b);
-  void SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped);
+  void SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped);
+  bool MovesAsBodyDoes(const ColliderState& c, uint64_t since) const;
   void AabbChanged(btCollisionObject& object);
   void BoundsChanged(ColliderState& c);
   void ForgetPairs(btCollisionObject& object);
