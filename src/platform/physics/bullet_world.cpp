@@ -401,15 +401,23 @@ void Impl::BoundsChanged(ColliderState& c) {
   if (!proxy) return;
   btVector3 low, high;
   object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  c.shapeMin = FromBt(low);
+  c.shapeMax = FromBt(high);
   const btVector3 had = ToBt(c.boundsMin), hadHigh = ToBt(c.boundsMax);
   if (c.bounded && had.x() <= low.x() && had.y() <= low.y() && had.z() <= low.z() && high.x() <= hadHigh.x() &&
       high.y() <= hadHigh.y() && high.z() <= hadHigh.z())
     return;
+  // Ahead of a steady move the bounds reach as far again as it went since they were last set.
+  const btVector3 centre = (low + high) * btScalar(0.5);
+  const btVector3 moved = c.bounded ? centre - ToBt(c.boundsCentre) : btVector3(0, 0, 0);
+  for (int axis = 0; axis < 3; ++axis)
+    (moved[axis] > 0 ? high : low)[axis] += moved[axis];
   const btVector3 slack(kSlack, kSlack, kSlack);
   low -= slack;
   high += slack;
   broadphase->setAabb(proxy, low, high, dispatcher.get());
   c.bounded = true;
+  c.boundsCentre = FromBt(centre);
   c.boundsMin = FromBt(low);
   c.boundsMax = FromBt(high);
 }
@@ -444,6 +452,10 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     c.pose = ColliderPose(c);
     c.object->setWorldTransform(ToBt(c.pose));
     world->addCollisionObject(c.object.get());
+    btVector3 low, high;
+    c.shape->getAabb(c.object->getWorldTransform(), low, high);
+    c.shapeMin = FromBt(low);
+    c.shapeMax = FromBt(high);
     c.bounded = false;
     c.onBodyKnown = false;
     // Sleeping, so that the step leaves its bounds alone: the sync updates them when it moves.

@@ -11,6 +11,20 @@ namespace engine::physics_detail {
 namespace {
 
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+
+// The bounds of what a Bullet object stands for as of now: a collider's own shape (the
+// broadphase has larger ones for it), or a body's as the step has just worked them out.
+void BoundsOf(const btCollisionObject& object, btVector3& low, btVector3& high) {
+  if (object.getUserIndex() == kColliderObject) {
+    auto& c = *static_cast<const ColliderState*>(object.getUserPointer());
+    low = ToBt(c.shapeMin);
+    high = ToBt(c.shapeMax);
+    return;
+  }
+  low = object.getBroadphaseHandle()->m_aabbMin;
+  high = object.getBroadphaseHandle()->m_aabbMax;
+}
 
 // Calls f(collider, its shape, the shape's world transform) for each collider a Bullet object
 // stands for: its own collider, or the solid parts of a body.
@@ -67,6 +81,11 @@ bool MayHandleStay(const GameObject& object) {
 }  // namespace
 
 void Impl::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+  btVector3 lowA, highA, lowB, highB;
+  BoundsOf(a, lowA, highA);
+  BoundsOf(b, lowB, highB);
+  const btVector3 within(kTouchDistance, kTouchDistance, kTouchDistance);
+  if (!TestAabbAgainstAabb2(lowA - within, highA + within, lowB, highB)) return;
   EachPart(a, [&](ColliderState& x, const btCollisionShape& shapeX, const btTransform& atX) {
     EachPart(b, [&](ColliderState& y, const btCollisionShape& shapeY, const btTransform& atY) {
       if (&x == &y || !CollidersMeet(x, y) || !ShapesTouch(shapeX, atX, shapeY, atY, kTouchDistance)) return;

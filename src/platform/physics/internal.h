@@ -65,6 +65,8 @@ struct ColliderState {
   // so that one that moves a little (a trigger riding on a body) leaves the broadphase alone.
   bool bounded = false;
   Vec3 boundsMin, boundsMax;
+  Vec3 boundsCentre;  // of the shape's own bounds when they were set
+  Vec3 shapeMin, shapeMax;  // the shape's own bounds, as of its last move
   // A trigger riding on a body: its pose relative to the body's object, as last worked out
   // from the objects between the two.
   bool onBodyKnown = false;
