@@ -25,6 +25,7 @@
 #include "platform/network.h"
 #include "platform/physics.h"
 #include "profile/encrypted_prefs.h"
+#include "scene_shapes.h"
 #include "world/map_element.h"
 #include "world/map_layout.h"
 #include "world/map_manager.h"
@@ -80,22 +81,6 @@ inline std::string MostBoxesStage(engine::World& game) {
   return best;
 }
 
-// What the physics service has to step: switched-on colliders, how many of them triggers, and
-// the bodies.
-struct PhysicsScene {
-  int colliders = 0, triggers = 0, bodies = 0;
-};
-
-inline PhysicsScene CountPhysicsScene(engine::World& world) {
-  PhysicsScene scene;
-  for (engine::GameObject* root : world.Roots()) {
-    for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>())
-      if (c->Enabled()) ++scene.colliders, scene.triggers += c->IsTrigger();
-    for (engine::Rigidbody* b : root->GetComponentsInChildren<engine::Rigidbody>()) scene.bodies += b->Enabled();
-  }
-  return scene;
-}
-
 struct Capsule {
   Vec3 center;
   float radius, height;
@@ -124,7 +109,7 @@ class OfflineRound {
   int Plays() const { return plays_; }
   // The body capsules of the avatars, and the physics scene, as the last play phase began.
   const std::vector<Capsule>& Capsules() const { return capsules_; }
-  const PhysicsScene& SceneAtPlay() const { return sceneAtPlay_; }
+  const bench_scene::SceneShapes& SceneAtPlay() const { return sceneAtPlay_; }
 
   // Puts the stage up and runs until the first wait phase; an error text when it could not.
   std::string Prepare() {
@@ -146,7 +131,7 @@ class OfflineRound {
     if (plays_ > capsulesAt_) {
       capsulesAt_ = plays_;
       capsules_ = BodyCapsules();
-      sceneAtPlay_ = CountPhysicsScene(*world_);
+      sceneAtPlay_ = bench_scene::CaptureScene(*world_);
     }
     HealSurvivors();
   }
@@ -223,7 +208,7 @@ class OfflineRound {
   int waits_ = 0, plays_ = 0, capsulesAt_ = 0;
   bool drawn_ = false;
   std::vector<Capsule> capsules_;
-  PhysicsScene sceneAtPlay_;
+  bench_scene::SceneShapes sceneAtPlay_;
 };
 
 }  // namespace bench_round

@@ -2,16 +2,18 @@
 // local player and bots, 20 avatars in all, on the largest stage a 20-player room draws, from
 // one wait phase to the next (the draw, the ready phase, play to the end of the clock, the end
 // screen and the next stage; see bench/offline_round.h). Against it, in the same run, Bullet
-// stepped directly (platform/physics/baseline.h) with the same static boxes, one capsule per
-// avatar where it began play, and the round's own numbers of steps, rays and overlap tests:
-// what the round would cost if it did nothing but its physics and its queries, done by a
-// careful direct user of Bullet.
-//   round_s     wall seconds of the round         baseline_s  of the Bullet baseline (median of 3)
-//   ratio       round_s / baseline_s (goal: within 2)
+// stepped directly (bench/bullet_baseline.h) with the round's own numbers of steps, rays and
+// overlap tests, on two scenes: the old one, the static boxes all solid and one capsule per
+// avatar where it began play; and the fair one, the round's own scene as play began (solid and
+// trigger statics, the bodies with their solid parts, the triggers riding on them as ghost
+// objects tested for overlap after each step). The fair one is what the round would cost if it
+// did nothing but its physics and its queries, done by a careful direct user of Bullet.
+//   round_s     wall seconds of the round         baseline_s  of the old baseline (median of 3)
+//   ratio       round_s / baseline_s              fair_s      of the fair baseline (median of 3)
+//   fair_ratio  round_s / fair_s (goal: within 2)
 //   sim_s       simulated seconds of the round    realtime_x  sim_s / round_s
 //   steps, rays, overlaps, boxes, avatars: what the round made and had
-//   colliders, triggers, bodies: the service's scene as play began (the baseline has the
-//               boxes and one capsule body per avatar)
+//   colliders, triggers, bodies: the service's scene as play began
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +21,8 @@
 #include <iterator>
 
 #include "offline_round.h"
-#include "platform/physics/baseline.h"
+#include "bullet_baseline.h"
+#include "scene_shapes.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ struct RoundFigures {
   uint64_t steps = 0, rays = 0, overlaps = 0;
   std::vector<StaticBox> boxes;
   std::vector<Capsule> capsules;
-  PhysicsScene scene;
+  bench_scene::SceneShapes scene;
   std::string error;
 };
 
@@ -68,50 +71,75 @@ RoundFigures PlayRound() {
   return f;
 }
 
-// The round's physics done straight on Bullet: the same steps; after each the same share of
-// rays (an avatar's ground check: 4 down from 2 above its feet) and overlaps (a bot's ladder
-// probe), over the capsules in turn; the capsules run back and forth along x.
-double BaselineSeconds(const RoundFigures& f, int& sink) {
-  engine::physics_detail::BulletBaseline bullet;
+// The old baseline: the static boxes, all solid, and one capsule body per avatar.
+// Both builders return how many bodies they made.
+int BuildBoxesAndCapsules(const RoundFigures& f, bench_bullet::BulletBaseline& bullet) {
   for (const StaticBox& b : f.boxes) bullet.AddStaticBox(b.center, b.size, b.rotation);
   for (const Capsule& c : f.capsules) bullet.AddCapsule(c.center, c.radius, c.height);
-  const uint64_t capsules = f.capsules.size();
+  return int(f.capsules.size());
+}
+
+// The fair baseline: the round's own scene, its triggers as ghost objects.
+int BuildRoundScene(const RoundFigures& f, bench_bullet::BulletBaseline& bullet) {
+  bench_scene::Build(f.scene, bullet);
+  return int(f.scene.bodies.size());
+}
+
+using Builder = int (*)(const RoundFigures&, bench_bullet::BulletBaseline&);
+
+// The round's physics done straight on Bullet: the same steps; after each the same share of
+// rays (an avatar's ground check: 4 down from 2 above its feet) and overlaps (a bot's ladder
+// probe), over the bodies in turn; the bodies run back and forth along x.
+double BaselineSeconds(const RoundFigures& f, Builder build, int& sink) {
+  bench_bullet::BulletBaseline bullet;
+  const uint64_t bodies = build(f, bullet);
   auto start = Clock::now();
   uint64_t rays = 0, overlaps = 0, next = 0;
   for (uint64_t step = 1; step <= f.steps; ++step) {
     float vx = (step / 100) % 2 ? -3.f : 3.f;
-    for (int k = 0; k < int(capsules); ++k) bullet.SetVelocity(k, {vx, bullet.Velocity(k).y, 0});
+    for (int k = 0; k < int(bodies); ++k) bullet.SetVelocity(k, {vx, bullet.Velocity(k).y, 0});
     bullet.Step();
+    sink += bullet.SensorTouches();
     for (; rays < f.rays * step / f.steps; ++rays, ++next)
-      sink += bullet.Raycast(bullet.Position(int(next % capsules)) + Vec3{0, 2, 0}, {0, -1, 0}, 4);
+      sink += bullet.Raycast(bullet.Position(int(next % bodies)) + Vec3{0, 2, 0}, {0, -1, 0}, 4);
     for (; overlaps < f.overlaps * step / f.steps; ++overlaps, ++next)
-      sink += bullet.OverlapSphere(bullet.Position(int(next % capsules)) + Vec3{0, 0.9f, 0}, 0.4f);
+      sink += bullet.OverlapSphere(bullet.Position(int(next % bodies)) + Vec3{0, 0.9f, 0}, 0.4f);
   }
   return Since(start);
 }
 
-// The median of three runs of the baseline: it is short, and a shared machine's noise shows.
-double BaselineMedian(const RoundFigures& f, int& sink) {
-  double runs[3];
-  for (double& r : runs) r = BaselineSeconds(f, sink);
-  std::sort(std::begin(runs), std::end(runs));
-  return runs[1];
+// The medians of three runs of each baseline, interleaved: they are short, and a shared
+// machine's noise shows.
+struct Baselines {
+  double old = 0, fair = 0;
+};
+Baselines BaselineMedians(const RoundFigures& f, int& sink) {
+  double old[3], fair[3];
+  for (int i = 0; i < 3; ++i) {
+    old[i] = BaselineSeconds(f, BuildBoxesAndCapsules, sink);
+    fair[i] = BaselineSeconds(f, BuildRoundScene, sink);
+  }
+  std::sort(std::begin(old), std::end(old));
+  std::sort(std::begin(fair), std::end(fair));
+  return {old[1], fair[1]};
 }
 
 void BM_WholeRound(benchmark::State& state) {
   RoundFigures f;
-  double baseline = 0;
+  Baselines baseline;
   int sink = 0;
   for (auto _ : state) {
     f = PlayRound();
     if (!f.error.empty()) return state.SkipWithError(f.error.c_str());
-    baseline = BaselineMedian(f, sink);
+    baseline = BaselineMedians(f, sink);
     state.SetIterationTime(f.wallSeconds);
   }
   benchmark::DoNotOptimize(sink);
   state.counters["round_s"] = f.wallSeconds;
-  state.counters["baseline_s"] = baseline;
-  state.counters["ratio"] = f.wallSeconds / baseline;
+  state.counters["baseline_s"] = baseline.old;
+  state.counters["ratio"] = f.wallSeconds / baseline.old;
+  state.counters["fair_s"] = baseline.fair;
+  state.counters["fair_ratio"] = f.wallSeconds / baseline.fair;
   state.counters["sim_s"] = f.simSeconds;
   state.counters["realtime_x"] = f.simSeconds / f.wallSeconds;
   state.counters["steps"] = double(f.steps);
@@ -121,7 +149,7 @@ void BM_WholeRound(benchmark::State& state) {
   state.counters["avatars"] = double(f.capsules.size());
   state.counters["colliders"] = f.scene.colliders;
   state.counters["triggers"] = f.scene.triggers;
-  state.counters["bodies"] = f.scene.bodies;
+  state.counters["bodies"] = double(f.scene.bodies.size());
 }
 BENCHMARK(BM_WholeRound)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kSecond);
 

@@ -30,13 +30,14 @@ btScalar DampingOf(float drag) {
 // Asks the service, for every pair Bullet considers each step, whether the two meet now.
 class Dispatcher : public btCollisionDispatcher {
  public:
-  Dispatcher(btCollisionConfiguration* config, const Impl& impl) : btCollisionDispatcher(config), impl_(impl) {}
+  Dispatcher(btCollisionConfiguration* config, Impl& impl) : btCollisionDispatcher(config), impl_(impl) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     return btCollisionDispatcher::needsCollision(a, b) && impl_.ObjectsMeet(a, b);
   }
+  Impl& Service() const { return impl_; }
 
  private:
-  const Impl& impl_;
+  Impl& impl_;
 };
 
 // Keeps pairs that can never meet out of the broadphase: parts of one body, and two objects
@@ -66,9 +67,18 @@ const ColliderState* OwnCollider(const btCollisionObject* o) {
   return o->getUserIndex() == kColliderObject ? static_cast<const ColliderState*>(o->getUserPointer()) : nullptr;
 }
 
+// A pair with a trigger only needs a yes or a no: it is tested here, at the poses the step's
+// contacts are found at, and gets no contact points from Bullet.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  const ColliderState* a = OwnCollider(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-  tPairCollider = a ? a : OwnCollider(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  auto* objectA = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* objectB = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const ColliderState* a = OwnCollider(objectA);
+  const ColliderState* b = OwnCollider(objectB);
+  if ((a && a->trigger) || (b && b->trigger)) {
+    static_cast<Dispatcher&>(dispatcher).Service().TestTriggerPair(*objectA, *objectB);
+    return;
+  }
+  tPairCollider = a ? a : b;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   tPairCollider = nullptr;
 }
@@ -295,12 +305,11 @@ bool Impl::ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) c
   ColliderState* cb = SoleCollider(b);
   if (ca && cb) return CollidersMeet(*ca, *cb);
   // A body's compound: its parts are judged one by one (ChildShapesMeet); here only whether
-  // anything could be pushed or reported.
+  // anything could be pushed. Pairs with a trigger never come here (NearCallback).
   BodyState* ba = OwnerBody(a);
   BodyState* bb = OwnerBody(b);
   if (ba && bb && ba->outer == bb->outer) return false;
-  bool trigger = (ca && ca->trigger) || (cb && cb->trigger);
-  return trigger || (ba && !ba->kinematic) || (bb && !bb->kinematic);
+  return (ba && !ba->kinematic) || (bb && !bb->kinematic);
 }
 
 Pose Impl::ColliderPose(const ColliderState& c) {
@@ -385,6 +394,34 @@ void Impl::AabbChanged(btCollisionObject& object) {
   if (object.getBroadphaseHandle()) world->updateSingleAabb(&object);
 }
 
+void Impl::BoundsChanged(ColliderState& c) {
+  constexpr btScalar kSlack = btScalar(0.3);  // a few steps of a running avatar
+  btCollisionObject& object = *c.object;
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  btVector3 low, high;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  c.shapeMin = FromBt(low);
+  c.shapeMax = FromBt(high);
+  const btVector3 had = ToBt(c.boundsMin), hadHigh = ToBt(c.boundsMax);
+  if (c.bounded && had.x() <= low.x() && had.y() <= low.y() && had.z() <= low.z() && high.x() <= hadHigh.x() &&
+      high.y() <= hadHigh.y() && high.z() <= hadHigh.z())
+    return;
+  // Ahead of a steady move the bounds reach as far again as it went since they were last set.
+  const btVector3 centre = (low + high) * btScalar(0.5);
+  const btVector3 moved = c.bounded ? centre - ToBt(c.boundsCentre) : btVector3(0, 0, 0);
+  for (int axis = 0; axis < 3; ++axis)
+    (moved[axis] > 0 ? high : low)[axis] += moved[axis];
+  const btVector3 slack(kSlack, kSlack, kSlack);
+  low -= slack;
+  high += slack;
+  broadphase->setAabb(proxy, low, high, dispatcher.get());
+  c.bounded = true;
+  c.boundsCentre = FromBt(centre);
+  c.boundsMin = FromBt(low);
+  c.boundsMax = FromBt(high);
+}
+
 void Impl::ForgetPairs(btCollisionObject& object) {
   if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
     world->getPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
@@ -415,9 +452,16 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     c.pose = ColliderPose(c);
     c.object->setWorldTransform(ToBt(c.pose));
     world->addCollisionObject(c.object.get());
-    // A collider with a body goes where the body goes and must report what it meets while the
-    // body is awake; one without sleeps (two colliders without a body never meet).
-    c.object->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    btVector3 low, high;
+    c.shape->getAabb(c.object->getWorldTransform(), low, high);
+    c.shapeMin = FromBt(low);
+    c.shapeMax = FromBt(high);
+    c.bounded = false;
+    c.onBodyKnown = false;
+    // Sleeping, so that the step leaves its bounds alone: the sync updates them when it moves.
+    // Its pairs are still looked at every step (a trigger's by TestTriggerPair; a solid one
+    // without a body meets only bodies, which are awake).
+    c.object->forceActivationState(ISLAND_SLEEPING);
     if (c.body) c.body->riders.push_back(&c);
   }
   c.placed = true;
@@ -460,7 +504,6 @@ void Impl::Restage(ColliderState& c) {
 }
 
 void Impl::ResolveOuters() {
-  nested = false;
   for (auto& [id, b] : bodies) {
     BodyState* outer = b.get();
     for (const GameObject* o = b->rigidbody->gameObject().Parent(); o; o = o->Parent())
@@ -473,7 +516,6 @@ void Impl::ResolveOuters() {
       for (ColliderState* c : b->riders) ForgetPairs(*c->object);
       b->outer = outer;
     }
-    nested = nested || outer != b.get();
   }
   outersStale = false;
 }
@@ -531,8 +573,30 @@ void Impl::SyncBodyPose(BodyState& b) {
   AabbChanged(*b.object);
 }
 
-void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped) {
+// Whether a collider on a body sits where it sat on it: nothing between its object and the
+// body's (the body's own excluded) moved, and the body's scale is as it was.
+bool Impl::MovesAsBodyDoes(const ColliderState& c, uint64_t since) const {
+  if (!c.body || c.body->rescaled) return false;
+  const GameObject* bodyObject = &c.body->rigidbody->gameObject();
+  for (const GameObject* o = &c.collider->gameObject(); o != bodyObject; o = o->Parent())
+    if (!o || o->TransformStamp() > since) return false;
+  return true;
+}
+
+void Impl::SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped) {
   if (!c.placed) return;
+  // Most moves are a body's, after its step: its parts keep their place in it, its triggers
+  // ride along.
+  if (MovesAsBodyDoes(c, since) && (c.inCompound || c.onBodyKnown)) {
+    if (c.inCompound) return;
+    const Pose& body = c.body->synced;
+    Pose pose{body.position + body.rotation * c.onBody.position, body.rotation * c.onBody.rotation};
+    if (pose == c.pose) return;
+    c.object->setWorldTransform(ToBt(pose));
+    c.pose = pose;
+    BoundsChanged(c);
+    return;
+  }
   if (!(c.collider->gameObject().LossyScale() == c.scale)) {
     restage.push_back(c.id);  // a new size: a new shape
     structureDirty = true;
@@ -548,21 +612,33 @@ void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped)
     return;
   }
   Pose pose = ColliderPose(c);
+  if (c.body) {
+    const Pose& body = c.body->synced;
+    Quat inverse = body.rotation.Inverse();
+    c.onBody = {inverse * (pose.position - body.position), inverse * pose.rotation};
+    c.onBodyKnown = true;
+  }
   if (pose == c.pose) return;
   c.object->setWorldTransform(ToBt(pose));
   c.pose = pose;
-  AabbChanged(*c.object);
+  BoundsChanged(c);
 }
 
 void Impl::SyncPoses() {
   const uint64_t since = syncedClock;
   syncedClock = GameObject::TransformClock();
   posesStale = false;
-  for (auto& [id, b] : bodies)
-    if (b->poseStale || MovedSince(b->rigidbody->gameObject(), since)) SyncBodyPose(*b);
+  for (auto& [id, b] : bodies) {
+    b->rescaled = false;
+    if (!b->poseStale && !MovedSince(b->rigidbody->gameObject(), since)) continue;
+    SyncBodyPose(*b);
+    const Vec3 scale = b->rigidbody->gameObject().LossyScale();
+    b->rescaled = !(scale == b->scale);
+    b->scale = scale;
+  }
   std::vector<BodyState*> reshaped;
   for (const Watched& w : watched)
-    if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, reshaped);
+    if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, since, reshaped);
   for (BodyState* b : reshaped) {
     b->compound->recalculateLocalAabb();
     ChooseShape(*b);
@@ -589,11 +665,9 @@ void Impl::ApplyPushes() {
   }
 }
 
+// The triggers riding on a body are not moved here: the next sync moves them, once, with
+// whatever else moved them in between.
 void Impl::WriteBack() {
-  // When nothing moved since the step's sync, the write-back leaves Bullet and the scene in
-  // line (the colliders below a dynamic body are its parts or ride along), unless a body lies
-  // below another one, which then moves with its parent in the scene but not in Bullet.
-  const bool inLine = !nested && syncedClock == GameObject::TransformClock();
   for (auto& [id, b] : bodies) {
     Rigidbody& r = *b->rigidbody;
     r.velocity_ = FromBt(b->object->getLinearVelocity());
@@ -604,19 +678,14 @@ void Impl::WriteBack() {
     o.SetPosition(FromBt(t.getOrigin()));
     o.SetRotation(FromBt(t.getRotation()));
     b->synced = WorldPose(o);  // as the object reads it back, so that only code moves teleport
-    for (ColliderState* c : b->riders) {
-      c->pose = ColliderPose(*c);
-      c->object->setWorldTransform(ToBt(c->pose));
-      AabbChanged(*c->object);
-    }
   }
-  if (inLine) syncedClock = GameObject::TransformClock();
 }
 
 void Impl::Step() {
   if (quitting) return;
   Sync();
   ApplyPushes();
+  triggerTouches.clear();
   world->stepSimulation(kStep, 0);  // exactly one step of the engine's fixed length
   WriteBack();
   FindContacts();

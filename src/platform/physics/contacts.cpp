@@ -5,22 +5,56 @@
 #include <algorithm>
 
 #include "platform/physics/internal.h"
+#include "platform/physics/overlap.h"
 
 namespace engine::physics_detail {
 namespace {
 
-// Bullet keeps contact points a little before shapes touch; closer than this counts.
-constexpr btScalar kTouchDistance = btScalar(0.005);
-
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+
+// The bounds of what a Bullet object stands for as of now: a collider's own shape (the
+// broadphase has larger ones for it), or a body's as the step has just worked them out.
+void BoundsOf(const btCollisionObject& object, btVector3& low, btVector3& high) {
+  if (object.getUserIndex() == kColliderObject) {
+    auto& c = *static_cast<const ColliderState*>(object.getUserPointer());
+    low = ToBt(c.shapeMin);
+    high = ToBt(c.shapeMax);
+    return;
+  }
+  low = object.getBroadphaseHandle()->m_aabbMin;
+  high = object.getBroadphaseHandle()->m_aabbMax;
+}
+
+// Calls f(collider, its shape, the shape's world transform) for each collider a Bullet object
+// stands for: its own collider, or the solid parts of a body.
+template <class F>
+void EachPart(const btCollisionObject& object, F&& f) {
+  if (object.getUserIndex() == kColliderObject) {
+    auto& c = *static_cast<ColliderState*>(object.getUserPointer());
+    f(c, *object.getCollisionShape(), object.getWorldTransform());
+    return;
+  }
+  if (object.getUserIndex() != kBodyObject) return;
+  auto& b = *static_cast<BodyState*>(object.getUserPointer());
+  if (b.Direct()) {
+    f(*b.children.front(), *object.getCollisionShape(), object.getWorldTransform());
+    return;
+  }
+  for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+    f(*b.children[static_cast<size_t>(i)], *b.compound->getChildShape(i),
+      object.getWorldTransform() * b.compound->getChildTransform(i));
+}
 
 // Calls f on every active and enabled component of the object, as they were when the call
-// began; a component destroyed or switched off by an earlier call is skipped. The list is kept
-// at the end of `scratch`, which calls made from inside f extend and give back in turn.
+// began; a component destroyed or switched off by an earlier call is skipped, and for a stay
+// one whose stay handler is known to do nothing. The list is kept at the end of `scratch`,
+// which calls made from inside f extend and give back in turn.
 template <class F>
-void CallEach(GameObject& object, std::vector<Ref<Component>>& scratch, F&& f) {
+void CallEach(GameObject& object, std::vector<Ref<Component>>& scratch, bool stay, F&& f) {
   const size_t begin = scratch.size();
-  for (auto& c : object.Components()) scratch.emplace_back(c.get());
+  for (auto& c : object.Components())
+    if (!stay || c->MayHandleTriggerStay()) scratch.emplace_back(c.get());
   const size_t end = scratch.size();
   for (size_t i = begin; i < end; ++i) {
     Component* c = scratch[i].Get();
@@ -44,17 +78,27 @@ bool MayHandleStay(const GameObject& object) {
   return false;
 }
 
-// Whether touches sorted by key hold the pair.
-bool Holds(const std::vector<Touch>& touches, const PairKey& key) {
-  auto before = [](const Touch& t, const PairKey& k) { return t.key < k; };
-  auto it = std::lower_bound(touches.begin(), touches.end(), key, before);
-  return it != touches.end() && it->key == key;
-}
-
 }  // namespace
 
+void Impl::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+  btVector3 lowA, highA, lowB, highB;
+  BoundsOf(a, lowA, highA);
+  BoundsOf(b, lowB, highB);
+  const btVector3 within(kTouchDistance, kTouchDistance, kTouchDistance);
+  if (!TestAabbAgainstAabb2(lowA - within, highA + within, lowB, highB)) return;
+  EachPart(a, [&](ColliderState& x, const btCollisionShape& shapeX, const btTransform& atX) {
+    EachPart(b, [&](ColliderState& y, const btCollisionShape& shapeY, const btTransform& atY) {
+      if (&x == &y || !CollidersMeet(x, y) || !ShapesTouch(shapeX, atX, shapeY, atY, kTouchDistance)) return;
+      const bool xIsLow = x.id < y.id;
+      ColliderState& low = xIsLow ? x : y;
+      ColliderState& high = xIsLow ? y : x;
+      triggerTouches.push_back({PairKey{low.id, high.id, true}, low.collider, high.collider, Vec3{}, Vec3{}});
+    });
+  });
+}
+
 void Impl::FindContacts() {
-  std::vector<Touch>& now = found;
+  std::vector<Found>& now = found;
   now.clear();
   const int manifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -67,27 +111,41 @@ void Impl::FindContacts() {
       if (!a || !b || a == b || !CollidersMeet(*a, *b)) continue;
       // Bullet's normal points from b to a.
       Vec3 normal = FromBt(p.m_normalWorldOnB);
-      bool aIsLow = a->collider->id_ < b->collider->id_;
+      bool aIsLow = a->id < b->id;
       ColliderState* low = aIsLow ? a : b;
       ColliderState* high = aIsLow ? b : a;
-      now.push_back({PairKey{low->collider->id_, high->collider->id_, a->trigger || b->trigger},
-                     Ref<Collider>(low->collider), Ref<Collider>(high->collider), FromBt(p.getPositionWorldOnB()),
-                     aIsLow ? normal : -normal});
+      now.push_back({PairKey{low->id, high->id, a->trigger || b->trigger}, low->collider, high->collider,
+                     FromBt(p.getPositionWorldOnB()), aIsLow ? normal : -normal});
     }
   }
+  now.insert(now.end(), triggerTouches.begin(), triggerTouches.end());
   // One touch per pair, the first found.
-  std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-  now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+  std::stable_sort(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  now.erase(std::unique(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
             now.end());
-  auto was = [&](const PairKey& key) { return Holds(touching, key); };
-  auto is = [&](const PairKey& key) { return Holds(now, key); };
-  for (const Touch& t : now)
-    if (!was(t.key)) PushPair(t.key.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, t);
-  for (const Touch& t : now)
-    if (t.key.trigger && was(t.key)) PushPair(Event::Kind::TriggerStay, t);
-  for (const Touch& t : touching)
-    if (t.key.trigger && !is(t.key)) PushPair(Event::Kind::TriggerExit, t);
-  touching.swap(now);
+
+  // Both lists are by key: one walk tells what began, lasted and ended. Enters are queued as
+  // they are met, stays and exits after them.
+  nextTouching.clear();
+  ended.clear();
+  size_t was = 0;
+  for (const Found& f : now) {
+    for (; was < touching.size() && touching[was].key < f.key; ++was)
+      if (touching[was].key.trigger) ended.push_back(std::move(touching[was]));
+    if (was < touching.size() && touching[was].key == f.key) {
+      nextTouching.push_back(std::move(touching[was++]));
+      nextTouching.back().entered = false;
+      continue;
+    }
+    nextTouching.push_back({f.key, Ref<Collider>(f.low), Ref<Collider>(f.high), f.point, f.normal, true});
+    PushPair(f.key.trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, nextTouching.back());
+  }
+  for (; was < touching.size(); ++was)
+    if (touching[was].key.trigger) ended.push_back(std::move(touching[was]));
+  for (const Touch& t : nextTouching)
+    if (t.key.trigger && !t.entered) PushPair(Event::Kind::TriggerStay, t);
+  for (const Touch& t : ended) PushPair(Event::Kind::TriggerExit, t);
+  touching.swap(nextTouching);
 }
 
 void Impl::PushPair(Event::Kind kind, const Touch& t) {
@@ -119,7 +177,7 @@ void Impl::FlushExitsOf(Collider& c) {
 void Impl::Drain() {
   // Callbacks may queue more events (switching colliders off); they are delivered in turn.
   for (size_t i = 0; i < events.size(); ++i) {
-    Event e = events[i];
+    Event e = std::move(events[i]);  // taken out: a callback may queue more and move the list
     Deliver(e);
   }
   events.clear();
@@ -151,8 +209,9 @@ void Impl::Deliver(const Event& e) {
       case Event::Kind::CollisionEnter: c.OnCollisionEnter(collision); break;
     }
   };
-  CallEach(own, calling, call);
-  if (bodyObject) CallEach(*bodyObject, calling, call);
+  const bool stay = e.kind == Event::Kind::TriggerStay;
+  CallEach(own, calling, stay, call);
+  if (bodyObject) CallEach(*bodyObject, calling, stay, call);
 }
 
 }  // namespace engine::physics_detail

@@ -27,6 +27,10 @@ namespace engine::physics_detail {
 // pointer.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
+// Bullet keeps contact points a little before shapes touch; closer than this counts, and
+// trigger pairs are tested to the same distance.
+inline constexpr float kTouchDistance = 0.005f;
+
 // A world pose, compared exactly to notice moves made by code.
 struct Pose {
   Vec3 position;
@@ -57,6 +61,16 @@ struct ColliderState {
   uint64_t shapeVersion = 0;
   Vec3 scale;
   Pose pose;  // last pose given to Bullet (world pose, or local to the body in a compound)
+  // The bounds the broadphase has for an object of its own: a little larger than the shape,
+  // so that one that moves a little (a trigger riding on a body) leaves the broadphase alone.
+  bool bounded = false;
+  Vec3 boundsMin, boundsMax;
+  Vec3 boundsCentre;  // of the shape's own bounds when they were set
+  Vec3 shapeMin, shapeMax;  // the shape's own bounds, as of its last move
+  // A trigger riding on a body: its pose relative to the body's object, as last worked out
+  // from the objects between the two.
+  bool onBodyKnown = false;
+  Pose onBody;
   size_t slot = 0;  // in Impl::watched
 };
 
@@ -79,6 +93,8 @@ struct BodyState {
   bool kinematic = false;  // as configured
   bool poseStale = true;   // Bullet has not been given the object's pose yet
   Pose synced;             // the object's pose after the last write-back or teleport
+  Vec3 scale;              // the object's, as of the last pose sync
+  bool rescaled = true;    // the scale changed in the pose sync under way
   bool inWorld = false;
 };
 
@@ -103,6 +119,15 @@ struct Touch {
   PairKey key;
   Ref<Collider> low;
   Ref<Collider> high;
+  Vec3 point;
+  Vec3 normal;  // from high to low
+  bool entered = false;  // in the last step
+};
+// A touch the step found, before it is matched with those of the step before.
+struct Found {
+  PairKey key;
+  Collider* low;
+  Collider* high;
   Vec3 point;
   Vec3 normal;  // from high to low
 };
@@ -177,6 +202,9 @@ struct Impl {
   // The one collider a Bullet object stands for, if it stands for one.
   ColliderState* SoleCollider(const btCollisionObject* object) const;
   int LayerOf(const ColliderState& c) const;
+  // Tests a pair of Bullet objects with a trigger among them, part against part, and keeps
+  // the touching pairs in triggerTouches (contacts.cpp).
+  void TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
   // The rules of who meets whom (see platform/physics.h).
   bool ObjectsMeet(const btCollisionObject* a, const btCollisionObject* b) const;
   bool CollidersMeet(const ColliderState& a, const ColliderState& b) const;
@@ -211,7 +239,6 @@ struct Impl {
   bool structureDirty = true;       // something is queued or a body's settings changed
   bool outersStale = true;          // a body came or went
   bool posesStale = true;           // a body has not been given its pose
-  bool nested = false;              // some body lies in another body's tree
   uint64_t syncedClock = 0;         // the transform clock as of the last pose sync
   uint64_t resolvedHierarchy = ~uint64_t{0};  // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
@@ -219,8 +246,10 @@ struct Impl {
 
   QueryCounts queries;
 
-  std::vector<Touch> touching;  // by key
-  std::vector<Touch> found;     // the step's touches, kept to reuse its memory
+  std::vector<Touch> touching;        // by key
+  std::vector<Found> found;           // the step's touches
+  std::vector<Found> triggerTouches;  // the step's trigger pairs, found as Bullet looks at its pairs
+  std::vector<Touch> nextTouching, ended;  // kept to reuse their memory
   std::vector<Event> events;
   std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
 
@@ -235,8 +264,10 @@ struct Impl {
   void Unplace(ColliderState& c);
   void SyncPoses();
   void SyncBodyPose(BodyState& b);
-  void SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped);
+  void SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped);
+  bool MovesAsBodyDoes(const ColliderState& c, uint64_t since) const;
   void AabbChanged(btCollisionObject& object);
+  void BoundsChanged(ColliderState& c);
   void ForgetPairs(btCollisionObject& object);
   void ApplyPushes();
   void WriteBack();
