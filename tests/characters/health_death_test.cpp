@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "characters/combat_rules.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "characters/player_hp.h"
 #include "characters/player_zombie.h"
 #include "combat_world.h"
