@@ -165,6 +165,29 @@ TEST_F(HostileRelay, AnOversizeCreationFloodStaysBounded) {
   ExpectHonestPlayUnchanged();
 }
 
+// Peers of one address, each in a room of its own, create lists of `none` values: one byte
+// each on the wire, a whole value each in memory. The caches once counted wire bytes, and
+// such a flood took the relay past 2 GB.
+TEST_F(HostileRelay, DecodedCreationsOfOneAddressStayWithinItsShare) {
+  REQUIRE_RELAY_BINARY();
+  StartRelay({"--max-memory", "32"});  // 2 MiB for one address
+  StartHonestPlay();
+  network::CreationData nones(15, network::CreationData(wire::kMaxListItems));
+  std::vector<HostilePeer*> flooders;
+  for (int i = 0; i < 12; ++i) {
+    flooders.push_back(&AddHostile());
+    ASSERT_TRUE(flooders.back()->Join(kApp, "nones " + std::to_string(i)));
+  }
+  for (int n = 1; n <= 64; ++n) {
+    for (HostilePeer* f : flooders)
+      if (f->Open()) f->Send(wire::Instantiate{f->Actor() * wire::kIdsPerActor + n, false, "P", {}, engine::Quat::Identity(), 0, nones, 0});
+    clients_.Step();
+  }
+  EXPECT_TRUE(Logged("the creations of its address or of the whole service hold as much memory as they may"));
+  EXPECT_LT(relay_->ResidentBytes(), kMemoryCap);
+  ExpectHonestPlayUnchanged();
+}
+
 // A peer that acknowledges once a second while others send it a lot: its queue once grew
 // without end.
 TEST_F(HostileRelay, ASlowReceiverIsDroppedOnceItsQueueIsFull) {

@@ -77,19 +77,22 @@ TEST(NetworkConnection, BadApplicationIdOrUnknownRegionIsCauseOther) {
   }
 }
 
-TEST(NetworkConnection, ReconnectAfterAClientTimeOutReachesTheSameRegion) {
+// The lost room is joined again by the reconnect, without a new matchmaking.
+TEST(NetworkConnection, ReconnectAfterAClientTimeOutRejoinsTheRoomInTheSameRegion) {
   Harness h;
   h.OnEveryWorld(RegisterTestObjects);
   h.Client(0).Settings().fixedRegion = "eu";
   ASSERT_TRUE(h.Join(0));
+  const std::string room = h.Client(0).CurrentRoom()->name;
   h.Cloud().SetSilent("client0", true);
   h.RunFor(12);
   ASSERT_EQ(Journal::Of(h.World(0)).causes.back(), DisconnectCause::ClientTimeout);
   h.Cloud().SetSilent("client0", false);
   h.Client(0).Settings().fixedRegion = "jp";  // a reconnect uses the last server, not the settings
   ASSERT_TRUE(h.Client(0).Reconnect());
-  ASSERT_TRUE(h.RunUntil([&] { return h.Client(0).State() == network::ClientState::ConnectedToMaster; }));
+  ASSERT_TRUE(h.RunUntil([&] { return h.Client(0).InRoom(); }));
   EXPECT_EQ(h.Client(0).CloudRegion(), "eu");
+  EXPECT_EQ(h.Client(0).CurrentRoom()->name, room);
 }
 
 TEST(NetworkMatchmaking, RandomJoinFailsWithoutRoomsThenFindsAVisibleOne) {

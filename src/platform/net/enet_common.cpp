@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/net/batch.h"
@@ -20,6 +21,18 @@ bool InitialiseEnet() {
 void ConfigureLink(ENetPeer* peer) {
   enet_peer_timeout(peer, 0, kLinkTimeoutMs, kLinkTimeoutMs);
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
+void CapRetransmits(ENetHost* host) {
+  for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED || enet_list_empty(&peer->sentReliableCommands)) continue;
+    enet_uint32 most = std::max(kMostRetransmitMs, peer->roundTripTime + 4 * peer->roundTripTimeVariance);
+    for (ENetListIterator it = enet_list_begin(&peer->sentReliableCommands);
+         it != enet_list_end(&peer->sentReliableCommands); it = enet_list_next(it)) {
+      auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+      command->roundTripTimeout = std::min(command->roundTripTimeout, most);
+    }
+  }
 }
 
 bool PutPacket(ENetPeer* peer, const std::string& bytes, Delivery delivery) {

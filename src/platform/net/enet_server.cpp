@@ -38,7 +38,7 @@ EnetWorker::Config WorkerConfig(const EnetServer::Config& c, uint16_t port, size
   w.reservePort = index == 0;
   w.index = index;
   w.slots = SlotsPerHost(c);
-  w.tickRate = c.tickRate;
+  w.batchWindow = c.batchWindow;
   w.maxQueuedBytes = c.maxQueuedBytes;
   w.peersPerAddress = c.peersPerAddress;
   w.connectsPerSecond = c.connectsPerSecond;
@@ -135,7 +135,7 @@ void EnetServer::OnConnect(size_t worker, const NetEvent& e, std::string_view fr
   ++count;
   links_.insert(LinkAt(e.peer), {e.peer, Link{worker, e.ip}});
   limitedLog_.Line("connect: peer " + std::to_string(e.peer) + " from " + std::string(from), now);
-  service_->OnConnect(e.peer, now);
+  service_->OnConnect(e.peer, now, e.ip);
 }
 
 void EnetServer::OnReceive(PeerId id, std::string_view bytes) {
@@ -171,7 +171,6 @@ void EnetServer::Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, 
 
 void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
   Outgoing& out = outgoing_[worker];
-  out.urgent |= kind == NetCommand::Kind::Now || kind == NetCommand::Kind::Close;
   auto first = static_cast<uint32_t>(out.batch.peers.size());
   out.batch.peers.push_back(id);
   out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), key});
@@ -191,7 +190,7 @@ void EnetServer::HandOver() {
                        clock_());
     }
     size_t commands = out.batch.commands.size(), peers = out.batch.peers.size(), bytes = out.batch.bytes.size();
-    workers_[i]->Post(std::move(out.batch), out.urgent);
+    workers_[i]->Post(std::move(out.batch));
     out = {};
     // The next round is much like this one.
     out.batch.commands.reserve(commands);

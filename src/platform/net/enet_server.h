@@ -4,9 +4,9 @@
 // host of its own on the shared port (platform/net/enet_worker.h); the room service runs on
 // the thread that calls Poll, and every message to or from a room passes through it, so the
 // rooms, their trust rules and the fair-use budgets are those of a single thread. What the
-// service sends is held until the network thread's next tick and then leaves as one batch per
-// peer and channel (docs/protocol.md, "On ENet"): a tick costs one datagram per peer rather
-// than one per message.
+// service sends is held for a few milliseconds (the batch window) and then leaves as one batch
+// per peer and channel (docs/protocol.md, "On ENet"): a window costs one datagram per peer
+// rather than one per message, and the busier the relay the more each datagram carries.
 //
 // Against hostile links: connect requests are rate-limited per source address, a handshake
 // that does not complete within the greeting time-out is reset, a source address holds a
@@ -38,7 +38,9 @@ class EnetServer : private RoomService::Host {
     uint16_t port = 0;                      // 0: any free port (see Port())
     RoomService::Config service;            // its maxUsers also sizes ENet's peer tables
     int threads = 1;                        // network threads, each with an ENet host
-    double tickRate = 30;                   // batches sent per second
+    // What the service sends waits at most this long for more to the same peers, so that a
+    // peer gets one datagram per window rather than one per message.
+    double batchWindow = 0.004;
     size_t maxQueuedBytes = 2 << 20;        // per peer; above twice a room's creation cache
     size_t peersPerAddress = 64;            // links from one IP address (players behind one NAT)
     double connectsPerSecond = 2;           // connect requests from one IP:port
@@ -111,7 +113,6 @@ class EnetServer : private RoomService::Host {
   // What the service sent since the last hand-over, by network thread.
   struct Outgoing {
     CommandBatch batch;
-    bool urgent = false;
     int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
   };
   std::vector<Outgoing> outgoing_;

@@ -18,12 +18,15 @@
 namespace network {
 namespace {
 
-constexpr int kMaxEventsPerRound = 4096;     // then commands, ticks and time-outs run, even under a flood
+constexpr int kMaxEventsPerRound = 4096;     // then commands, flushes and time-outs run, even under a flood
 constexpr size_t kMaxUpBytesPerRound = 4 << 20;
-constexpr int kMostWaitMs = 5;               // ENet's own timers run at least this often
-// Rounds at least this far apart: each round's pass over the peer table then serves every
-// datagram that came meanwhile, not one round per datagram.
-constexpr double kLeastRoundSeconds = 0.002;
+// With links up and nothing held, ENet's own timers (retransmits, its keep-alive pings) still
+// need a round now and then; with no links at all only the handshake sweep does.
+constexpr int kLinksWaitMs = 20;
+constexpr int kIdleWaitMs = 250;
+// Under a stream of datagrams, rounds at least this far apart: each round's pass over the
+// peer table then serves every datagram that came meanwhile, not one round per datagram.
+constexpr double kLeastRoundSeconds = 0.001;
 constexpr size_t kMostSources = 16384;       // connect budgets kept; idle ones are forgotten first
 constexpr double kSourceMemory = 10;         // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
@@ -170,11 +173,11 @@ void EnetWorker::Start(const std::string& threadName) {
   });
 }
 
-void EnetWorker::Post(CommandBatch batch, bool wake) {
+void EnetWorker::Post(CommandBatch batch) {
   size_t items = batch.commands.size();
   size_t bytes = batch.bytes.size() + items * sizeof(NetCommand) + batch.peers.size() * sizeof(PeerId);
   commands_.Push(std::move(batch), items, bytes);
-  if (wake) Wake();
+  Wake();
 }
 
 void EnetWorker::Wake() {
@@ -186,26 +189,24 @@ void EnetWorker::Run() {
   bool more = false;  // the last round stopped at its bound with events left
   double lastRound = 0;
   while (!stop_) {
-    double now = clock_();
-    if (nextTick_ == 0) nextTick_ = NextTick(now);
-    int untilTick = static_cast<int>(std::ceil(std::max(0.0, nextTick_ - now) * 1000));
     // While the server has not read what came before, nothing more is read off the socket:
     // the kernel's buffer then fills and drops, as it would for a single thread that lags.
     bool receiving = !events_.Full();
-    bool woken = Wait(more ? 0 : std::min(kMostWaitMs, untilTick), receiving);
+    bool woken = Wait(more ? 0 : WaitMs(clock_()), receiving);
     double since = clock_() - lastRound;
-    if (!woken && since < kLeastRoundSeconds)  // what must leave now does not wait
+    if (!woken && since < kLeastRoundSeconds)  // what the server hands down does not wait
       std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
-    lastRound = clock_();
+    double now = lastRound = clock_();
     auto batches = commands_.Take();
-    Apply(batches);
+    Apply(batches, now);
+    if (now >= nextRetransmitCap_) {
+      enet::CapRetransmits(host_);
+      nextRetransmitCap_ = now + enet::kRetransmitCapInterval;
+    }
     more = receiving && Service();
     now = clock_();
     ResetStalledHandshakes(now);
-    if (now >= nextTick_) {
-      Tick();
-      nextTick_ = NextTick(now);
-    }
+    if (flushAt_ != 0 && now >= flushAt_) Tick();
     if (!up_.events.empty()) {
       size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
       up_.from = config_.index;
@@ -217,12 +218,11 @@ void EnetWorker::Run() {
   }
 }
 
-// Every host ticks on the same beat, whole intervals of the clock, so that a fan-out to the
-// peers of several hosts leaves for all of them in the same tick (when it reached them all
-// before it).
-double EnetWorker::NextTick(double now) const {
-  double interval = 1 / std::max(1.0, config_.tickRate);
-  return (std::floor(now / interval) + 1) * interval;
+// Until the batch window closes while something is held; else as long as ENet's timers allow,
+// so that an idle relay does not wake for nothing.
+int EnetWorker::WaitMs(double now) const {
+  if (flushAt_ != 0) return static_cast<int>(std::ceil(std::max(0.0, flushAt_ - now) * 1000));
+  return links_.empty() && handshakes_.empty() ? kIdleWaitMs : kLinksWaitMs;
 }
 
 bool EnetWorker::Wait(int waitMs, bool receiving) {
@@ -258,30 +258,38 @@ bool EnetWorker::Service() {
   return n == kMaxEventsPerRound || up_.bytes.size() >= kMaxUpBytesPerRound;
 }
 
-void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
-  bool now = false;
+void EnetWorker::Apply(std::vector<CommandBatch>& batches, double now) {
+  bool flushNow = false, held = false;
   for (CommandBatch& taken : batches) {
-    // Kept until the next tick has sent what the links hold of it; a deque, so that what
-    // is kept does not move.
+    // Kept until the window's flush has sent what the links hold of it; a deque, so that
+    // what is kept does not move.
     const CommandBatch& batch = held_.emplace_back(std::move(taken));
     for (const NetCommand& c : batch.commands) {
-      now |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
+      flushNow |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
       for (uint32_t i = c.first; i < c.first + c.count; ++i)
-        if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);
+        if (auto it = links_.find(batch.peers[i]); it != links_.end() && Apply(c, batch.Message(c), *it->second))
+          held = true;
     }
   }
-  if (now) enet_host_flush(host_);
+  if (held && flushAt_ == 0) flushAt_ = now + config_.batchWindow;
+  if (flushNow) enet_host_flush(host_);
+  if (flushAt_ == 0) held_.clear();  // nothing of it is held
 }
 
-void EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
+// True when the link holds the message for the window's flush.
+bool EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
+  bool first = link.reliable.empty() && link.unreliable.empty();
   switch (c.kind) {
-    case NetCommand::Kind::Reliable: return link.HoldReliable(message);
-    case NetCommand::Kind::Unreliable: return link.HoldLatest(message, c.key);
-    case NetCommand::Kind::Now: return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
+    case NetCommand::Kind::Reliable: link.HoldReliable(message); break;
+    case NetCommand::Kind::Unreliable: link.HoldLatest(message, c.key); break;
+    case NetCommand::Kind::Now: enet::PutBatched(link.peer, {message}, Delivery::Unreliable); return false;
     case NetCommand::Kind::Close:
       link.closing = true;
-      return FlushLink(link);
+      FlushLink(link);
+      return false;
   }
+  if (first) holding_.push_back(IdOf(link.peer));
+  return true;
 }
 
 bool EnetWorker::AdmitConnect(uint32_t ip, uint16_t port) {
@@ -351,11 +359,14 @@ void EnetWorker::OnDisconnect(ENetPeer* peer) {
 
 void EnetWorker::Tick() {
   std::vector<PeerId> stalled;
-  for (auto& [id, link] : links_) {
-    if (link->reliable.empty() && link->unreliable.empty()) continue;
-    FlushLink(*link);
-    if (QueuedBytes(link->peer) > config_.maxQueuedBytes) stalled.push_back(id);
+  for (PeerId id : holding_) {
+    auto it = links_.find(id);
+    if (it == links_.end() || (it->second->reliable.empty() && it->second->unreliable.empty())) continue;
+    FlushLink(*it->second);
+    if (QueuedBytes(it->second->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
+  holding_.clear();
+  flushAt_ = 0;
   enet_host_flush(host_);
   held_.clear();  // every link has sent what it held
   for (PeerId id : stalled) {

@@ -2,7 +2,7 @@
 // One network thread of the relay (platform/net/enet_server.h): an ENet host on the relay's
 // UDP port, which several hosts share (SO_REUSEPORT: the kernel hands each client's datagrams
 // to one host by a hash of its address, always the same one while the relay runs). It keeps
-// the links of its peers and what is held for them until the next tick, and does all the
+// the links of its peers and what is held for them until its batch window closes, and does all the
 // ENet and socket work for them; the room service runs on the server's thread. They meet
 // through queues: events go up (connects, packets, disconnects, lines for the log), commands
 // come down (messages to hold or send, closes).
@@ -68,8 +68,8 @@ struct EventBatch {
 
 struct NetCommand {
   enum class Kind {
-    Reliable,    // held for the next tick, in order
-    Unreliable,  // held for the next tick; `key` != 0 supersedes a held one of the same key
+    Reliable,    // held for the batch window, in order
+    Unreliable,  // held for the batch window; `key` != 0 supersedes a held one of the same key
     Now,         // unreliable, on the wire at once
     Close,       // after what is held, the link is closed
   };
@@ -101,7 +101,7 @@ class EnetWorker {
     bool reservePort = false; // the first host: the port must be free (0: any free one)
     size_t index = 0;         // among the server's workers; its events carry it
     size_t slots = 0;         // ENet's peer table
-    double tickRate = 30;
+    double batchWindow = 0.004;  // seconds held messages wait for more
     size_t maxQueuedBytes = 0;
     size_t peersPerAddress = 64;
     double connectsPerSecond = 2;
@@ -120,8 +120,9 @@ class EnetWorker {
 
   uint16_t Port() const { return port_; }
   void Start(const std::string& threadName);
-  // Commands for this worker's peers, in order; `wake`: something in them must leave now.
-  void Post(CommandBatch batch, bool wake);
+  // Commands for this worker's peers, in order; the thread wakes for them, so that what it
+  // holds waits no longer than its batch window.
+  void Post(CommandBatch batch);
   // Its command queue is beyond its bound: it does not keep up.
   bool Behind() const { return commands_.Full(); }
   WireStats Sent() const { return {sentBytes_.load(), sentDatagrams_.load()}; }
@@ -130,12 +131,12 @@ class EnetWorker {
   struct Link;
   friend int InterceptConnect(_ENetHost* host, _ENetEvent* event);
   void Run();
-  double NextTick(double now) const;
+  int WaitMs(double now) const;
   bool Wait(int waitMs, bool receiving);  // true: woken for commands that must leave now
   void Wake();
   bool Service();
-  void Apply(std::vector<CommandBatch>& batches);
-  void Apply(const NetCommand& command, std::string_view message, Link& link);
+  void Apply(std::vector<CommandBatch>& batches, double now);
+  bool Apply(const NetCommand& command, std::string_view message, Link& link);
   bool AdmitConnect(uint32_t ip, uint16_t port);
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
@@ -160,9 +161,11 @@ class EnetWorker {
   // The worker thread's own.
   std::unordered_map<PeerId, std::unique_ptr<Link>> links_;
   EventBatch up_;  // events of this round, pushed at its end
-  // What the links hold points into these: they go once the tick has sent it.
+  // What the links hold points into these: they go once the window's flush has sent it.
   std::deque<CommandBatch> held_;
-  double nextTick_ = 0;
+  std::vector<PeerId> holding_;  // the links that hold something
+  double flushAt_ = 0;           // when what is held leaves; 0: nothing is held
+  double nextRetransmitCap_ = 0;
   double nextHandshakeSweep_ = 0;
   struct Source {
     RateBudget connects;

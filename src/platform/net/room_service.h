@@ -40,7 +40,7 @@ struct FairUse {
   }
 };
 
-class RoomService {
+class RoomService : private CreationMemory {
  public:
   struct Config {
     std::string appId;        // empty: any application id is accepted
@@ -50,6 +50,11 @@ class RoomService {
     double greetingTimeout = 2;  // seconds a new peer has to send its Hello
     FairUse fairUse;
     RoomLimits room;
+    // Memory the cached creations of all rooms take, decoded, from one source address and in
+    // all; a creation that would pass either is refused. Peers of no known address (inside
+    // the process) count towards the whole only.
+    size_t creationMemoryPerAddress = 16u << 20;
+    size_t creationMemory = 256u << 20;
   };
   // What the service asks of its host.
   class Host {
@@ -80,7 +85,8 @@ class RoomService {
   RoomService(Config config, Host& host);
   ~RoomService();
 
-  void OnConnect(PeerId peer, double now);
+  // `address`: the peer's source address (its IPv4 address), 0 when it has none.
+  void OnConnect(PeerId peer, double now, uint32_t address = 0);
   void OnReceive(PeerId peer, std::string_view bytes, double now);
   // The link to a peer is gone: it leaves its room.
   void OnDisconnect(PeerId peer, double now);
@@ -93,10 +99,12 @@ class RoomService {
   // Messages refused so far (bad bytes, broken trust rules, over budget); for tests and the
   // operator.
   int Refusals() const { return refusals_; }
+  // Memory of the cached creations, decoded, in all.
+  size_t CreationBytes() const { return creationBytes_; }
 
  private:
   struct Peer;
-  void Dispatch(Peer& peer, const wire::Message& message, double now, size_t wireBytes);
+  void Dispatch(Peer& peer, const wire::Message& message, double now);
   void OnHello(Peer& peer, const wire::Hello& m, double now);
   bool MayJoin(Peer& peer, bool random, double now);
   void OnJoinRandom(Peer& peer, const wire::JoinRandom& m, double now);
@@ -111,10 +119,17 @@ class RoomService {
   void OverBudget(Peer& peer, double now);
   void Disconnect(PeerId peer, const wire::Message& goodbye, const std::string& why, double now);
   void DropPeer(PeerId peer);
+  // CreationMemory: accounts by source address.
+  uint64_t AccountOf(PeerId peer) const override;
+  bool Reserve(uint64_t account, size_t bytes) override;
+  void Release(uint64_t account, size_t bytes) override;
 
   Config config_;
   Host& host_;
   std::unordered_map<PeerId, std::unique_ptr<Peer>> peers_;  // looked up for every message
+  // Before the rooms: a room releases its creations' memory as it goes.
+  size_t creationBytes_ = 0;
+  std::unordered_map<uint64_t, size_t> creationBytesOf_;  // by account, when not 0
   // Rooms by game version and name; `order_` keeps creation order for matchmaking.
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Room>> rooms_;
   std::vector<Room*> order_;
