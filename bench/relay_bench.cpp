@@ -297,7 +297,9 @@ void BM_RoomsOf20At10Hz(benchmark::State& state) {
       network::EnetServer::Config config;
       config.service.appId = kApp;
       config.service.maxUsers = static_cast<int>(slots);  // sizes its peer tables as the fan-out's
+      // Every client of the load comes from the loopback address.
       config.peersPerAddress = 4095;
+      config.service.fairUse.addressJoinsPerSecond = config.service.fairUse.addressJoinBurst = 1e18;
       config.threads = network::DefaultNetworkThreads();
       relayTurns.push_back(Measure(std::make_unique<network::EnetServer>(config, Now, [](const std::string&) {}), true, rooms));
     };

@@ -175,5 +175,26 @@ TEST_F(OfflineMode, CreationsCallsAndDestroyWorkLocally) {
   EXPECT_FALSE(client->OfflineMode());
 }
 
+// Half an hour of simulated time on a link that loses a tenth of its datagrams and delays
+// each by 150 ms one way: nobody is dropped, the state stream keeps its 10 updates a second
+// less what the two links on its way lose, and a call made at the end still arrives.
+TEST_F(NetworkScenario, ALinkUnderLossAndDelayHoldsForHalfAnHour) {
+  constexpr double kSeconds = 30 * 60, kLoss = 0.10, kRate = 10;
+  Build(2, {0.150, 0, kLoss});
+  ASSERT_TRUE(h().JoinAll());
+  int id = ViewIdOf(h().Client(0).Instantiate("Test/Thing", {}, Quat::Identity()));
+  ASSERT_TRUE(h().RunUntil([&] { return ThingIn(h(), 1, id) != nullptr; }));
+  size_t before = ThingIn(h(), 1, id)->read.size();
+  h().RunFor(kSeconds);
+  for (int w = 0; w < 2; ++w) EXPECT_TRUE(Journal::Of(h().World(w)).causes.empty()) << "client " << w << " was dropped";
+  ASSERT_NE(ThingIn(h(), 1, id), nullptr);
+  // Each update crosses two links, to the service and from it.
+  double expected = kSeconds * kRate * (1 - kLoss) * (1 - kLoss);
+  double arrived = static_cast<double>(ThingIn(h(), 1, id)->read.size() - before);
+  EXPECT_NEAR(arrived, expected, expected * 0.03);
+  ASSERT_TRUE(ThingIn(h(), 1, id)->View().Rpc("Hit", network::Target::Others, {5}));
+  EXPECT_TRUE(h().RunUntil([&] { return !ThingIn(h(), 0, id)->hits.empty(); }));
+}
+
 }  // namespace
 }  // namespace scenario

@@ -109,7 +109,7 @@ void EnetServer::Handle(const EventBatch& batch, const NetEvent& e) {
     case NetEvent::Kind::Disconnect: {
       if (!FindLink(e.peer)) return;
       std::string room;
-      if (auto it = roomOf_.find(e.peer); it != roomOf_.end()) room = ", left room \"" + it->second + "\"";
+      if (auto it = roomOf_.find(e.peer); it != roomOf_.end()) room = ", left room " + it->second;
       limitedLog_.Line("disconnect: peer " + std::to_string(e.peer) + room, now);
       return Forget(e.peer);
     }
@@ -130,7 +130,7 @@ void EnetServer::OnConnect(size_t worker, const NetEvent& e, std::string_view fr
     limitedLog_.Line("turned away peer " + std::to_string(e.peer) + " from " + std::string(from) +
                          ": too many links from its address",
                      now);
-    return PostTo(worker, e.peer, NetCommand::Kind::Close, {}, 0);
+    return PostTo(worker, e.peer, NetCommand::Kind::Close, {});
   }
   ++count;
   links_.insert(LinkAt(e.peer), {e.peer, Link{worker, e.ip}});
@@ -165,15 +165,15 @@ ByteSpan EnetServer::Append(CommandBatch& batch, std::string_view bytes) {
   return span;
 }
 
-void EnetServer::Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
-  if (Link* link = FindLink(id)) PostTo(link->worker, id, kind, bytes, key);
+void EnetServer::Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest) {
+  if (Link* link = FindLink(id)) PostTo(link->worker, id, kind, bytes, latest);
 }
 
-void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
+void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest) {
   Outgoing& out = outgoing_[worker];
   auto first = static_cast<uint32_t>(out.batch.peers.size());
   out.batch.peers.push_back(id);
-  out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), key});
+  out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), latest});
 }
 
 void EnetServer::HandOver() {
@@ -204,19 +204,19 @@ void EnetServer::Send(PeerId id, std::string bytes, Delivery delivery) {
   LogOutgoing(id, bytes);
   // A time probe's answer leaves at once: a wait at the relay would read as a longer trip.
   if (bytes.size() >= 2 && static_cast<wire::Type>(bytes[1]) == wire::Type::Pong)
-    return Post(id, NetCommand::Kind::Now, bytes, 0);
-  Post(id, delivery == Delivery::Reliable ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable, bytes, 0);
+    return Post(id, NetCommand::Kind::Now, bytes);
+  Post(id, delivery == Delivery::Reliable ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable, bytes);
 }
 
-void EnetServer::SendLatest(PeerId id, std::string bytes, uint64_t key) {
-  Post(id, NetCommand::Kind::Unreliable, bytes, key);
+void EnetServer::SendLatest(PeerId id, std::string bytes, Supersedes latest) {
+  Post(id, NetCommand::Kind::Unreliable, bytes, latest);
 }
 
 // A room's fan-out: each network thread gets one command, and one copy of the bytes, for
 // those of its peers.
 void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
-                            uint64_t latestKey) {
-  auto kind = delivery == Delivery::Reliable && !latestKey ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable;
+                            Supersedes latest) {
+  auto kind = delivery == Delivery::Reliable && !latest.key ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable;
   for (PeerId p : peers) {
     Link* link = FindLink(p);
     if (!link) continue;
@@ -225,7 +225,7 @@ void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string&
     if (out.fanOut < 0) {
       out.fanOut = static_cast<int>(out.batch.commands.size());
       auto first = static_cast<uint32_t>(out.batch.peers.size());
-      out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latestKey});
+      out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latest});
     }
     out.batch.peers.push_back(p);
     ++out.batch.commands[static_cast<size_t>(out.fanOut)].count;
@@ -233,7 +233,7 @@ void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string&
   for (Outgoing& out : outgoing_) out.fanOut = -1;
 }
 
-void EnetServer::Close(PeerId id) { Post(id, NetCommand::Kind::Close, {}, 0); }
+void EnetServer::Close(PeerId id) { Post(id, NetCommand::Kind::Close, {}); }
 
 void EnetServer::Log(const std::string& line) { limitedLog_.Line(line, clock_()); }
 
@@ -250,12 +250,12 @@ void EnetServer::LogOutgoing(PeerId id, const std::string& bytes) {
   std::string peer = "peer " + std::to_string(id);
   double now = clock_();
   if (auto joined = std::get_if<wire::Joined>(&*decoded.message)) {
-    roomOf_[id] = Printable(joined->roomName);
-    limitedLog_.Line("join: " + peer + " joined room \"" + roomOf_[id] + "\" as actor " +
+    roomOf_[id] = Quoted(joined->roomName);
+    limitedLog_.Line("join: " + peer + " joined room " + roomOf_[id] + " as actor " +
                          std::to_string(joined->localActor),
                      now);
   } else if (std::holds_alternative<wire::LeftRoom>(*decoded.message)) {
-    limitedLog_.Line("leave: " + peer + " left room \"" + roomOf_[id] + "\"", now);
+    limitedLog_.Line("leave: " + peer + " left room " + roomOf_[id], now);
     roomOf_.erase(id);
   } else if (auto refused = std::get_if<wire::Refused>(&*decoded.message)) {
     limitedLog_.Line("refused: " + peer + ": " + Printable(refused->reason), now);

@@ -84,17 +84,17 @@ class EnetServer : private RoomService::Host {
   void OnConnect(size_t worker, const NetEvent& event, std::string_view from);
   void OnReceive(PeerId id, std::string_view bytes);
   void Forget(PeerId id);
-  void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
-  void PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
+  void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest = {});
+  void PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest = {});
   static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
   void HandOver();
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
   // RoomService::Host
   void Send(PeerId peer, std::string bytes, Delivery delivery) override;
-  void SendLatest(PeerId peer, std::string bytes, uint64_t key) override;
+  void SendLatest(PeerId peer, std::string bytes, Supersedes latest) override;
   void SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
-                  uint64_t latestKey) override;
+                  Supersedes latest) override;
   void Close(PeerId peer) override;
   void Log(const std::string& line) override;
 
@@ -104,7 +104,7 @@ class EnetServer : private RoomService::Host {
   uint16_t port_ = 0;
   std::unique_ptr<RoomService> service_;
   Links links_;
-  std::map<PeerId, std::string> roomOf_;           // for the log only
+  std::map<PeerId, std::string> roomOf_;           // names quoted for the log
   std::unordered_map<uint32_t, size_t> perAddress_;  // links by IP address, over every host
   LogLimiter limitedLog_;
 

@@ -102,16 +102,21 @@ struct EnetWorker::Link {
   std::vector<std::string> reliable;  // batches, in order
   struct Held {
     std::string_view bytes;  // in a batch of held_
-    uint64_t key;            // 0: supersedes nothing
+    Supersedes latest;
   };
   std::vector<Held> unreliable;  // in order
   bool closing = false;
 
-  void HoldLatest(std::string_view bytes, uint64_t key) {
+  // Of two updates of one object, the one sent later stays, whichever came last.
+  void HoldLatest(std::string_view bytes, Supersedes latest) {
     size_t stop = unreliable.size() > kLatestScan ? unreliable.size() - kLatestScan : 0;
-    for (size_t i = unreliable.size(); key && i-- > stop;)
-      if (unreliable[i].key == key) return void(unreliable[i].bytes = bytes);
-    unreliable.push_back({bytes, key});
+    for (size_t i = unreliable.size(); latest.key && i-- > stop;) {
+      Held& held = unreliable[i];
+      if (held.latest.key != latest.key) continue;
+      if (latest.sentAt >= held.latest.sentAt) held = {bytes, latest};
+      return;
+    }
+    unreliable.push_back({bytes, latest});
   }
   void HoldReliable(std::string_view bytes) {
     if (reliable.empty() || reliable.back().size() + wire::FramedSize(bytes.size()) > enet::kMaxPacketBytes)
@@ -281,7 +286,7 @@ bool EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link
   bool first = link.reliable.empty() && link.unreliable.empty();
   switch (c.kind) {
     case NetCommand::Kind::Reliable: link.HoldReliable(message); break;
-    case NetCommand::Kind::Unreliable: link.HoldLatest(message, c.key); break;
+    case NetCommand::Kind::Unreliable: link.HoldLatest(message, c.latest); break;
     case NetCommand::Kind::Now: enet::PutBatched(link.peer, {message}, Delivery::Unreliable); return false;
     case NetCommand::Kind::Close:
       link.closing = true;

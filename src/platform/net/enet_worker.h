@@ -24,6 +24,7 @@
 #include "platform/net/log_limiter.h"
 #include "platform/net/rate_budget.h"
 #include "platform/net/room.h"
+#include "platform/net/transport.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -69,7 +70,7 @@ struct EventBatch {
 struct NetCommand {
   enum class Kind {
     Reliable,    // held for the batch window, in order
-    Unreliable,  // held for the batch window; `key` != 0 supersedes a held one of the same key
+    Unreliable,  // held for the batch window; may supersede a held one (`latest`)
     Now,         // unreliable, on the wire at once
     Close,       // after what is held, the link is closed
   };
@@ -77,7 +78,7 @@ struct NetCommand {
   uint32_t first = 0;  // its peers: `peers[first, first + count)` of its batch
   uint32_t count = 0;
   ByteSpan message;  // in the batch's bytes, shared by every peer of a fan-out
-  uint64_t key = 0;
+  Supersedes latest;
 };
 
 // Commands in order, with the peers they go to and their messages.

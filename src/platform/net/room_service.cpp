@@ -8,6 +8,7 @@
 namespace network {
 namespace {
 constexpr double kSweepInterval = 0.1;  // time-outs need no finer grain
+constexpr double kAddressSweepInterval = 10;
 }  // namespace
 
 struct RoomService::Peer {
@@ -80,6 +81,11 @@ void RoomService::Advance(double now) {
   for (PeerId id : silent) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "silent", now);
   // The greeting may have been lost on the way: a time-out, which a client answers by trying again.
   for (PeerId id : mute) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "no greeting in time", now);
+  if (now >= nextAddressSweep_) {
+    nextAddressSweep_ = now + kAddressSweepInterval;
+    for (auto it = addressJoins_.begin(); it != addressJoins_.end();)
+      it = it->second.Full(now) ? addressJoins_.erase(it) : std::next(it);
+  }
 }
 
 const Room* RoomService::FindRoom(const std::string& gameVersion, const std::string& name) const {
@@ -148,11 +154,19 @@ void RoomService::OnHello(Peer& peer, const wire::Hello& m, double now) {
 }
 
 bool RoomService::MayJoin(Peer& peer, bool random, double now) {
-  if (peer.joins.Take(now)) return true;
+  if (peer.joins.Take(now) && AddressMayJoin(peer.address, now)) return true;
   SendTo(peer.id, wire::JoinFailed{random, error::kInvalidOperation, "joining too often"});
   log_.Line("peer " + std::to_string(peer.id) + ": refused: joining too often", now);
   ++refusals_;
   return false;
+}
+
+// Peers inside the process have no address, and only the budget of their own.
+bool RoomService::AddressMayJoin(uint32_t address, double now) {
+  if (address == 0) return true;
+  const FairUse& f = config_.fairUse;
+  auto it = addressJoins_.try_emplace(address, f.addressJoinsPerSecond, f.addressJoinBurst).first;
+  return it->second.Take(now);
 }
 
 void RoomService::OnJoinRandom(Peer& peer, const wire::JoinRandom& m, double now) {
@@ -182,7 +196,7 @@ void RoomService::OnJoinOrCreate(Peer& peer, const std::string& name, const Room
     return EnterRoom(peer, *it->second, now);
   }
   auto emit = [this](const std::vector<PeerId>& to, const wire::Message& msg) { SendToAll(to, msg); };
-  auto refuse = [this, shown = Printable(name)](int actor, const std::string& why, bool strike) {
+  auto refuse = [this, shown = Quoted(name)](int actor, const std::string& why, bool strike) {
     ++refusals_;
     if (strike) ++roomStrikes_;
     log_.Line("room " + shown + ", actor " + std::to_string(actor) + ": refused: " + why, now_);
@@ -246,9 +260,9 @@ void RoomService::SendToAll(const std::vector<PeerId>& peers, const wire::Messag
   if (!bytes) return host_.Log(std::string("cannot encode ") + wire::TypeName(message) + ": " + error);
   auto state = std::get_if<wire::StateEvent>(&message);
   Delivery delivery = wire::IsReliable(message) ? Delivery::Reliable : Delivery::Unreliable;
-  uint64_t latestKey = state ? static_cast<uint32_t>(state->viewId) : 0;
+  Supersedes latest = state ? Supersedes{static_cast<uint32_t>(state->viewId), state->sentAt} : Supersedes{};
   if (peers.size() == 1 && !state) return host_.Send(peers[0], std::move(*bytes), delivery);
-  host_.SendToMany(peers, *bytes, delivery, latestKey);
+  host_.SendToMany(peers, *bytes, delivery, latest);
 }
 
 void RoomService::Refuse(Peer& peer, const std::string& why, bool strike, double now) {

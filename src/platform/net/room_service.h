@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/net/log_limiter.h"
+#include "platform/net/rate_budget.h"
 #include "platform/net/room.h"
 #include "platform/net/transport.h"
 
@@ -29,6 +30,10 @@ struct FairUse {
   double byteBurst = 512 * 1024;
   double joinsPerSecond = 0.5;
   double joinBurst = 8;
+  // The joins of all the peers of one source address: a new link starts with a full budget
+  // of its own, so without this one a client that reconnects joins as often as it likes.
+  double addressJoinsPerSecond = 4;
+  double addressJoinBurst = 64;
   int droppedBeforeDisconnect = 500;  // messages over the budget after the warning
   double strikesPerSecond = 0.2;      // refused messages (broken rules) a peer may send
   double strikeBurst = 10;
@@ -36,7 +41,10 @@ struct FairUse {
   // No budget at all: for a service inside the client itself.
   static FairUse Unlimited() {
     constexpr double kEndless = 1e18;
-    return {kEndless, kEndless, kEndless, kEndless, kEndless, kEndless, 1 << 30, kEndless, kEndless};
+    return {.messagesPerSecond = kEndless, .messageBurst = kEndless, .bytesPerSecond = kEndless,
+            .byteBurst = kEndless, .joinsPerSecond = kEndless, .joinBurst = kEndless,
+            .addressJoinsPerSecond = kEndless, .addressJoinBurst = kEndless, .droppedBeforeDisconnect = 1 << 30,
+            .strikesPerSecond = kEndless, .strikeBurst = kEndless};
   }
 };
 
@@ -62,17 +70,17 @@ class RoomService : private CreationMemory {
     virtual ~Host() = default;
     virtual void Send(PeerId peer, std::string bytes, Delivery delivery) = 0;
     // An unreliable message that supersedes any unsent one of the same key (a state update
-    // of the object `key`): a host that holds messages back may keep the newest only.
-    virtual void SendLatest(PeerId peer, std::string bytes, uint64_t key) {
-      (void)key;
+    // of one object): a host that holds messages back may keep only the one sent last.
+    virtual void SendLatest(PeerId peer, std::string bytes, Supersedes latest) {
+      (void)latest;
       Send(peer, std::move(bytes), Delivery::Unreliable);
     }
-    // One message to several peers (a room's fan-out); `latestKey` != 0 sends it as by
+    // One message to several peers (a room's fan-out); a `latest` with a key sends it as by
     // SendLatest. A host may share the bytes among the peers instead of copying them.
     virtual void SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
-                            uint64_t latestKey) {
+                            Supersedes latest) {
       for (PeerId p : peers) {
-        if (latestKey) SendLatest(p, bytes, latestKey);
+        if (latest.key) SendLatest(p, bytes, latest);
         else Send(p, bytes, delivery);
       }
     }
@@ -107,6 +115,7 @@ class RoomService : private CreationMemory {
   void Dispatch(Peer& peer, const wire::Message& message, double now);
   void OnHello(Peer& peer, const wire::Hello& m, double now);
   bool MayJoin(Peer& peer, bool random, double now);
+  bool AddressMayJoin(uint32_t address, double now);
   void OnJoinRandom(Peer& peer, const wire::JoinRandom& m, double now);
   void OnJoinOrCreate(Peer& peer, const std::string& name, const RoomOptions& options, bool mayJoin, double now);
   void EnterRoom(Peer& peer, Room& room, double now);
@@ -133,6 +142,9 @@ class RoomService : private CreationMemory {
   // Rooms by game version and name; `order_` keeps creation order for matchmaking.
   std::map<std::pair<std::string, std::string>, std::unique_ptr<Room>> rooms_;
   std::vector<Room*> order_;
+  // Join budgets by source address; one that has refilled holds nothing worth keeping.
+  std::unordered_map<uint32_t, RateBudget> addressJoins_;
+  double nextAddressSweep_ = 0;
   size_t serialCursor_ = 0;
   uint64_t roomCounter_ = 0;
   int refusals_ = 0;

@@ -203,6 +203,34 @@ TEST_F(RoomServiceTest, JoinsAreRateLimited) {
   EXPECT_EQ(host.Received<wire::Joined>(1).size(), 1u);
 }
 
+// A new link starts with a full budget of its own: the peers of one source address share
+// one budget as well, so reconnecting does not buy more joins; another address keeps its own,
+// and the shared budget refills in time.
+TEST_F(RoomServiceTest, JoinsAreRateLimitedPerSourceAddressAcrossReconnects) {
+  constexpr uint32_t kReconnecting = 0x0a000001, kNeighbour = 0x0a000002;
+  auto joinsOfNewLink = [&](PeerId p, uint32_t address, int tries) {
+    service.OnConnect(p, now, address);
+    Send(p, wire::Hello{"app", "1", "p"});
+    for (int i = 0; i < tries; ++i) {
+      Send(p, wire::JoinOrCreate{"r" + std::to_string(p), {20, true}});
+      Send(p, wire::LeaveRoom{});
+    }
+    size_t joined = host.Received<wire::Joined>(p).size();
+    service.OnDisconnect(p, now);
+    return joined;
+  };
+  const FairUse f;
+  const int perLink = static_cast<int>(f.joinBurst) / 2;  // within each link's own budget
+  size_t joined = 0;
+  for (PeerId p = 100; p < 100 + 2 * static_cast<PeerId>(f.addressJoinBurst / perLink); ++p)
+    joined += joinsOfNewLink(p, kReconnecting, perLink);
+  EXPECT_EQ(joined, static_cast<size_t>(f.addressJoinBurst));
+  EXPECT_EQ(joinsOfNewLink(500, kNeighbour, perLink), static_cast<size_t>(perLink));
+  EXPECT_EQ(joinsOfNewLink(501, kReconnecting, 1), 0u);
+  now += f.addressJoinBurst / f.addressJoinsPerSecond;
+  EXPECT_EQ(joinsOfNewLink(502, kReconnecting, perLink), static_cast<size_t>(perLink));
+}
+
 // A peer over its budget is warned and what it sends is dropped; one that keeps on is
 // disconnected. So is one whose messages keep breaking the rules. Others see nothing of it.
 TEST_F(RoomServiceTest, FloodsAreWarnedThenDisconnected) {
