@@ -39,8 +39,6 @@ constexpr uint32_t kLinkTimeoutMs = 15000;
 // link sees only five tries before kLinkTimeoutMs runs out and drops. Capped, it tries about
 // once a second for as long as the time-out allows.
 constexpr uint32_t kMostRetransmitMs = 1000;
-// How often a host's pending retransmits are looked over for the cap.
-constexpr double kRetransmitCapInterval = 0.05;
 
 // ENet's process-wide start-up, once; false when it failed.
 bool InitialiseEnet();
@@ -53,6 +51,11 @@ void ConfigureLink(_ENetPeer* peer);
 // Caps the retransmit time-out of every reliable packet in flight on the host at
 // kMostRetransmitMs (or the peer's round trip, when that is longer): called between services.
 void CapRetransmits(_ENetHost* host);
+
+// Milliseconds until ENet has timer work for a peer of the host (a retransmit, a keep-alive
+// ping, a handshake or a close under way, packets its window holds back); -1 when it has none,
+// so that a thread may sleep until its socket or its owner wakes it.
+int NextTimerMs(_ENetHost* host);
 
 // Queues one message as one packet on the channel of its delivery; false when ENet refuses
 // it (the peer is not connected, the message is over the size limit).

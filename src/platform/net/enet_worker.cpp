@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kMaxEventsPerRound = 4096;     // then commands, flushes and time-outs run, even under a flood
 constexpr size_t kMaxUpBytesPerRound = 4 << 20;
-// With links up and nothing held, ENet's own timers (retransmits, its keep-alive pings) still
-// need a round now and then; with no links at all only the handshake sweep does.
-constexpr int kLinksWaitMs = 20;
-constexpr int kIdleWaitMs = 250;
 // Under a stream of datagrams, rounds at least this far apart: each round's pass over the
 // peer table then serves every datagram that came meanwhile, not one round per datagram.
 constexpr double kLeastRoundSeconds = 0.001;
@@ -181,8 +177,13 @@ void EnetWorker::Start(const std::string& threadName) {
 void EnetWorker::Post(CommandBatch batch) {
   size_t items = batch.commands.size();
   size_t bytes = batch.bytes.size() + items * sizeof(NetCommand) + batch.peers.size() * sizeof(PeerId);
+  bool urgent = std::any_of(batch.commands.begin(), batch.commands.end(), [](const NetCommand& c) {
+    return c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
+  });
   commands_.Push(std::move(batch), items, bytes);
-  Wake();
+  // A thread whose window is open takes what came meanwhile when it closes: no need to wake
+  // it for each message. It marks the window closed before it looks for more (Run).
+  if (urgent || !windowOpen_.load()) Wake();
 }
 
 void EnetWorker::Wake() {
@@ -197,17 +198,16 @@ void EnetWorker::Run() {
     // While the server has not read what came before, nothing more is read off the socket:
     // the kernel's buffer then fills and drops, as it would for a single thread that lags.
     bool receiving = !events_.Full();
-    bool woken = Wait(more ? 0 : WaitMs(clock_()), receiving);
+    // A doubled retransmit time-out is capped before it can set how long the thread sleeps.
+    enet::CapRetransmits(host_);
+    bool waiting = !more && (windowOpen_ || commands_.Empty());
+    bool woken = Wait(waiting ? WaitMs(clock_()) : 0, receiving);
     double since = clock_() - lastRound;
     if (!woken && since < kLeastRoundSeconds)  // what the server hands down does not wait
       std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
     double now = lastRound = clock_();
     auto batches = commands_.Take();
     Apply(batches, now);
-    if (now >= nextRetransmitCap_) {
-      enet::CapRetransmits(host_);
-      nextRetransmitCap_ = now + enet::kRetransmitCapInterval;
-    }
     more = receiving && Service();
     now = clock_();
     ResetStalledHandshakes(now);
@@ -223,17 +223,20 @@ void EnetWorker::Run() {
   }
 }
 
-// Until the batch window closes while something is held; else as long as ENet's timers allow,
-// so that an idle relay does not wake for nothing.
+// Until the batch window closes while something is held; else until ENet's next timer or the
+// handshake sweep, if any: an idle relay does not wake for nothing (-1: until woken).
 int EnetWorker::WaitMs(double now) const {
-  if (flushAt_ != 0) return static_cast<int>(std::ceil(std::max(0.0, flushAt_ - now) * 1000));
-  return links_.empty() && handshakes_.empty() ? kIdleWaitMs : kLinksWaitMs;
+  auto ms = [now](double at) { return static_cast<int>(std::ceil(std::max(0.0, at - now) * 1000)); };
+  if (flushAt_ != 0) return ms(flushAt_);
+  int wait = enet::NextTimerMs(host_);
+  if (!handshakes_.empty()) wait = wait < 0 ? ms(nextHandshakeSweep_) : std::min(wait, ms(nextHandshakeSweep_));
+  return wait;
 }
 
 bool EnetWorker::Wait(int waitMs, bool receiving) {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {host_->socket, POLLIN, 0}};
   // Not receiving: look again soon whether the server has caught up.
-  poll(fds, receiving ? 2 : 1, receiving ? waitMs : std::min(waitMs, 1));
+  poll(fds, receiving ? 2 : 1, receiving ? waitMs : 1);
   if (!(fds[0].revents & POLLIN)) return false;
   uint64_t count = 0;
   [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
@@ -276,7 +279,10 @@ void EnetWorker::Apply(std::vector<CommandBatch>& batches, double now) {
           held = true;
     }
   }
-  if (held && flushAt_ == 0) flushAt_ = now + config_.batchWindow;
+  if (held && flushAt_ == 0) {
+    flushAt_ = now + config_.batchWindow;
+    windowOpen_ = true;
+  }
   if (flushNow) enet_host_flush(host_);
   if (flushAt_ == 0) held_.clear();  // nothing of it is held
 }
@@ -372,6 +378,7 @@ void EnetWorker::Tick() {
   }
   holding_.clear();
   flushAt_ = 0;
+  windowOpen_ = false;
   enet_host_flush(host_);
   held_.clear();  // every link has sent what it held
   for (PeerId id : stalled) {

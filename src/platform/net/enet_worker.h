@@ -166,7 +166,7 @@ class EnetWorker {
   std::deque<CommandBatch> held_;
   std::vector<PeerId> holding_;  // the links that hold something
   double flushAt_ = 0;           // when what is held leaves; 0: nothing is held
-  double nextRetransmitCap_ = 0;
+  std::atomic<bool> windowOpen_{false};  // flushAt_ is set: the thread will wake by itself
   double nextHandshakeSweep_ = 0;
   struct Source {
     RateBudget connects;
