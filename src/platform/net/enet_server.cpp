@@ -1,6 +1,7 @@
 #include "platform/net/enet_server.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -38,7 +39,6 @@ EnetWorker::Config WorkerConfig(const EnetServer::Config& c, uint16_t port, size
   w.reservePort = index == 0;
   w.index = index;
   w.slots = SlotsPerHost(c);
-  w.batchWindow = c.batchWindow;
   w.maxQueuedBytes = c.maxQueuedBytes;
   w.peersPerAddress = c.peersPerAddress;
   w.connectsPerSecond = c.connectsPerSecond;
@@ -74,11 +74,23 @@ EnetServer::EnetServer(Config config, Clock clock, LogSink log)
 
 EnetServer::~EnetServer() { workers_.clear(); }
 
+// What the service sends waits here for the batch window and goes down in one hand-over, so
+// that a network thread wakes once a window rather than once a message.
 void EnetServer::Poll(int waitMs) {
+  if (handOverAt_ != 0)
+    waitMs = std::min(waitMs, static_cast<int>(std::ceil(std::max(0.0, handOverAt_ - clock_()) * 1000)));
   for (const EventBatch& batch : events_.Wait(waitMs))
     for (const NetEvent& e : batch.events) Handle(batch, e);
-  service_->Advance(clock_());
-  HandOver();
+  double now = clock_();
+  service_->Advance(now);
+  if (handOverAt_ != 0 && now >= handOverAt_) HandOver();
+}
+
+void EnetServer::Pending(NetCommand::Kind kind) {
+  double now = clock_();
+  bool urgent = kind == NetCommand::Kind::Now || kind == NetCommand::Kind::Close;
+  if (urgent) handOverAt_ = now;
+  else if (handOverAt_ == 0) handOverAt_ = now + config_.batchWindow;
 }
 
 WireStats EnetServer::Sent() const {
@@ -174,9 +186,11 @@ void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::st
   auto first = static_cast<uint32_t>(out.batch.peers.size());
   out.batch.peers.push_back(id);
   out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), latest});
+  Pending(kind);
 }
 
 void EnetServer::HandOver() {
+  handOverAt_ = 0;
   for (size_t i = 0; i < workers_.size(); ++i) {
     Outgoing& out = outgoing_[i];
     if (out.batch.commands.empty()) continue;
@@ -226,6 +240,7 @@ void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string&
       out.fanOut = static_cast<int>(out.batch.commands.size());
       auto first = static_cast<uint32_t>(out.batch.peers.size());
       out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latest});
+      Pending(kind);
     }
     out.batch.peers.push_back(p);
     ++out.batch.commands[static_cast<size_t>(out.fanOut)].count;

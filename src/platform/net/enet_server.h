@@ -4,9 +4,10 @@
 // host of its own on the shared port (platform/net/enet_worker.h); the room service runs on
 // the thread that calls Poll, and every message to or from a room passes through it, so the
 // rooms, their trust rules and the fair-use budgets are those of a single thread. What the
-// service sends is held for a few milliseconds (the batch window) and then leaves as one batch
-// per peer and channel (docs/protocol.md, "On ENet"): a window costs one datagram per peer
-// rather than one per message, and the busier the relay the more each datagram carries.
+// service sends is held on this thread for a few milliseconds (the batch window), handed to
+// the network threads in one go and then leaves as one batch per peer and channel
+// (docs/protocol.md, "On ENet"): a window costs one datagram per peer and one wake-up per
+// network thread rather than one per message, and the busier the relay the more each carries.
 //
 // Against hostile links: connect requests are rate-limited per source address, a handshake
 // that does not complete within the greeting time-out is reset, a source address holds a
@@ -87,6 +88,7 @@ class EnetServer : private RoomService::Host {
   void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest = {});
   void PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest = {});
   static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
+  void Pending(NetCommand::Kind kind);  // a command waits for the hand-over
   void HandOver();
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
@@ -116,6 +118,7 @@ class EnetServer : private RoomService::Host {
     int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
   };
   std::vector<Outgoing> outgoing_;
+  double handOverAt_ = 0;  // when what waits in outgoing_ goes down; 0: nothing waits
   std::vector<std::unique_ptr<EnetWorker>> workers_;  // last: they stop first
 };
 

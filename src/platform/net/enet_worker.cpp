@@ -88,10 +88,10 @@ ENetHost* CreateSharedHost(ENetAddress address, size_t slots) {
 
 }  // namespace
 
-// Messages held for one peer until the next tick.
+// Messages held for one peer until the end of the round.
 struct EnetWorker::Link {
   // Of the newest unreliable messages, so many are looked through for one with the key of a
-  // newer one (a tick holds a handful per peer; beyond that, both go).
+  // newer one (a window holds a handful per peer; beyond that, both go).
   static constexpr size_t kLatestScan = 32;
 
   ENetPeer* peer = nullptr;
@@ -177,13 +177,8 @@ void EnetWorker::Start(const std::string& threadName) {
 void EnetWorker::Post(CommandBatch batch) {
   size_t items = batch.commands.size();
   size_t bytes = batch.bytes.size() + items * sizeof(NetCommand) + batch.peers.size() * sizeof(PeerId);
-  bool urgent = std::any_of(batch.commands.begin(), batch.commands.end(), [](const NetCommand& c) {
-    return c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
-  });
   commands_.Push(std::move(batch), items, bytes);
-  // A thread whose window is open takes what came meanwhile when it closes: no need to wake
-  // it for each message. It marks the window closed before it looks for more (Run).
-  if (urgent || !windowOpen_.load()) Wake();
+  Wake();
 }
 
 void EnetWorker::Wake() {
@@ -200,18 +195,16 @@ void EnetWorker::Run() {
     bool receiving = !events_.Full();
     // A doubled retransmit time-out is capped before it can set how long the thread sleeps.
     enet::CapRetransmits(host_);
-    bool waiting = !more && (windowOpen_ || commands_.Empty());
-    bool woken = Wait(waiting ? WaitMs(clock_()) : 0, receiving);
+    bool woken = Wait(more ? 0 : WaitMs(clock_()), receiving);
     double since = clock_() - lastRound;
     if (!woken && since < kLeastRoundSeconds)  // what the server hands down does not wait
       std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
-    double now = lastRound = clock_();
+    lastRound = clock_();
     auto batches = commands_.Take();
-    Apply(batches, now);
+    Apply(batches);
     more = receiving && Service();
-    now = clock_();
-    ResetStalledHandshakes(now);
-    if (flushAt_ != 0 && now >= flushAt_) Tick();
+    ResetStalledHandshakes(clock_());
+    FlushHeld();
     if (!up_.events.empty()) {
       size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
       up_.from = config_.index;
@@ -223,14 +216,13 @@ void EnetWorker::Run() {
   }
 }
 
-// Until the batch window closes while something is held; else until ENet's next timer or the
-// handshake sweep, if any: an idle relay does not wake for nothing (-1: until woken).
+// Until ENet's next timer or the handshake sweep, if any: an idle relay does not wake for
+// nothing (-1: until a datagram comes or the server hands something down).
 int EnetWorker::WaitMs(double now) const {
-  auto ms = [now](double at) { return static_cast<int>(std::ceil(std::max(0.0, at - now) * 1000)); };
-  if (flushAt_ != 0) return ms(flushAt_);
   int wait = enet::NextTimerMs(host_);
-  if (!handshakes_.empty()) wait = wait < 0 ? ms(nextHandshakeSweep_) : std::min(wait, ms(nextHandshakeSweep_));
-  return wait;
+  if (handshakes_.empty()) return wait;
+  auto sweep = static_cast<int>(std::ceil(std::max(0.0, nextHandshakeSweep_ - now) * 1000));
+  return wait < 0 ? sweep : std::min(wait, sweep);
 }
 
 bool EnetWorker::Wait(int waitMs, bool receiving) {
@@ -266,41 +258,33 @@ bool EnetWorker::Service() {
   return n == kMaxEventsPerRound || up_.bytes.size() >= kMaxUpBytesPerRound;
 }
 
-void EnetWorker::Apply(std::vector<CommandBatch>& batches, double now) {
-  bool flushNow = false, held = false;
+void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
+  bool flushNow = false;
   for (CommandBatch& taken : batches) {
-    // Kept until the window's flush has sent what the links hold of it; a deque, so that
+    // Kept until the round's flush has sent what the links hold of it; a deque, so that
     // what is kept does not move.
     const CommandBatch& batch = held_.emplace_back(std::move(taken));
     for (const NetCommand& c : batch.commands) {
       flushNow |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
       for (uint32_t i = c.first; i < c.first + c.count; ++i)
-        if (auto it = links_.find(batch.peers[i]); it != links_.end() && Apply(c, batch.Message(c), *it->second))
-          held = true;
+        if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);
     }
   }
-  if (held && flushAt_ == 0) {
-    flushAt_ = now + config_.batchWindow;
-    windowOpen_ = true;
-  }
   if (flushNow) enet_host_flush(host_);
-  if (flushAt_ == 0) held_.clear();  // nothing of it is held
 }
 
-// True when the link holds the message for the window's flush.
-bool EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
+// The link holds the message for the round's flush, or sends it now.
+void EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
   bool first = link.reliable.empty() && link.unreliable.empty();
   switch (c.kind) {
     case NetCommand::Kind::Reliable: link.HoldReliable(message); break;
     case NetCommand::Kind::Unreliable: link.HoldLatest(message, c.latest); break;
-    case NetCommand::Kind::Now: enet::PutBatched(link.peer, {message}, Delivery::Unreliable); return false;
+    case NetCommand::Kind::Now: return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
     case NetCommand::Kind::Close:
       link.closing = true;
-      FlushLink(link);
-      return false;
+      return FlushLink(link);
   }
   if (first) holding_.push_back(IdOf(link.peer));
-  return true;
 }
 
 bool EnetWorker::AdmitConnect(uint32_t ip, uint16_t port) {
@@ -368,7 +352,7 @@ void EnetWorker::OnDisconnect(ENetPeer* peer) {
   if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
 }
 
-void EnetWorker::Tick() {
+void EnetWorker::FlushHeld() {
   std::vector<PeerId> stalled;
   for (PeerId id : holding_) {
     auto it = links_.find(id);
@@ -376,10 +360,8 @@ void EnetWorker::Tick() {
     FlushLink(*it->second);
     if (QueuedBytes(it->second->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
+  if (!holding_.empty()) enet_host_flush(host_);
   holding_.clear();
-  flushAt_ = 0;
-  windowOpen_ = false;
-  enet_host_flush(host_);
   held_.clear();  // every link has sent what it held
   for (PeerId id : stalled) {
     auto it = links_.find(id);

@@ -2,8 +2,9 @@
 // One network thread of the relay (platform/net/enet_server.h): an ENet host on the relay's
 // UDP port, which several hosts share (SO_REUSEPORT: the kernel hands each client's datagrams
 // to one host by a hash of its address, always the same one while the relay runs). It keeps
-// the links of its peers and what is held for them until its batch window closes, and does all the
-// ENet and socket work for them; the room service runs on the server's thread. They meet
+// the links of its peers and does all the ENet and socket work for them: what the server hands
+// down in one go (a batch window's worth, enet_server.h) leaves as one batch per peer and
+// channel at the end of the round; the room service runs on the server's thread. They meet
 // through queues: events go up (connects, packets, disconnects, lines for the log), commands
 // come down (messages to hold or send, closes).
 //
@@ -69,8 +70,8 @@ struct EventBatch {
 
 struct NetCommand {
   enum class Kind {
-    Reliable,    // held for the batch window, in order
-    Unreliable,  // held for the batch window; may supersede a held one (`latest`)
+    Reliable,    // held for the round's flush, in order
+    Unreliable,  // held for the round's flush; may supersede a held one (`latest`)
     Now,         // unreliable, on the wire at once
     Close,       // after what is held, the link is closed
   };
@@ -102,7 +103,6 @@ class EnetWorker {
     bool reservePort = false; // the first host: the port must be free (0: any free one)
     size_t index = 0;         // among the server's workers; its events carry it
     size_t slots = 0;         // ENet's peer table
-    double batchWindow = 0.004;  // seconds held messages wait for more
     size_t maxQueuedBytes = 0;
     size_t peersPerAddress = 64;
     double connectsPerSecond = 2;
@@ -121,8 +121,7 @@ class EnetWorker {
 
   uint16_t Port() const { return port_; }
   void Start(const std::string& threadName);
-  // Commands for this worker's peers, in order; the thread wakes for them, so that what it
-  // holds waits no longer than its batch window.
+  // Commands for this worker's peers, in order; the thread wakes for them.
   void Post(CommandBatch batch);
   // Its command queue is beyond its bound: it does not keep up.
   bool Behind() const { return commands_.Full(); }
@@ -136,13 +135,13 @@ class EnetWorker {
   bool Wait(int waitMs, bool receiving);  // true: woken for commands that must leave now
   void Wake();
   bool Service();
-  void Apply(std::vector<CommandBatch>& batches, double now);
-  bool Apply(const NetCommand& command, std::string_view message, Link& link);
+  void Apply(std::vector<CommandBatch>& batches);
+  void Apply(const NetCommand& command, std::string_view message, Link& link);
   bool AdmitConnect(uint32_t ip, uint16_t port);
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
   void OnDisconnect(_ENetPeer* peer);
-  void Tick();
+  void FlushHeld();
   static void FlushLink(Link& link);
   void ResetStalledHandshakes(double now);
   void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
@@ -162,11 +161,9 @@ class EnetWorker {
   // The worker thread's own.
   std::unordered_map<PeerId, std::unique_ptr<Link>> links_;
   EventBatch up_;  // events of this round, pushed at its end
-  // What the links hold points into these: they go once the window's flush has sent it.
+  // What the links hold points into these: they go once the round's flush has sent it.
   std::deque<CommandBatch> held_;
   std::vector<PeerId> holding_;  // the links that hold something
-  double flushAt_ = 0;           // when what is held leaves; 0: nothing is held
-  std::atomic<bool> windowOpen_{false};  // flushAt_ is set: the thread will wake by itself
   double nextHandshakeSweep_ = 0;
   struct Source {
     RateBudget connects;

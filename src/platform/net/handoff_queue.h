@@ -40,10 +40,6 @@ class HandoffQueue {
     return out;
   }
 
-  bool Empty() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return batches_.empty();
-  }
   bool Full() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return items_ >= mostItems_ || bytes_ >= mostBytes_;
