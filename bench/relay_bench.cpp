@@ -1,11 +1,15 @@
 // The relay against a naive ENet fan-out of the same traffic, in the same run: rooms of 20
-// clients, each streaming one object's state at 10 Hz (the avatar stream: two vectors of one-
-// and two-decimal fields), from 1 to 200 rooms. Per row and server: its CPU time per second
-// of traffic (its threads', kernel included), the relay's against the fan-out's, CPU per room,
-// bytes sent per client per second (UDP payload plus 28 bytes of IP and UDP header per
-// datagram), the share of updates delivered and their 99th-percentile latency (the load
-// generator adds up to its 5 ms round), and the share of the relay's clients that joined
-// their room. Rooms per process: the largest row whose relay delivery stays at 99 % or more.
+// clients, each streaming the game's own avatar update at 10 Hz (the position stream's two
+// vectors of one- and two-decimal fields and the animator's eight parameters), from 1 to 200
+// rooms; row 0 is the idle relay. The two servers take turns, three times each, in
+// alternating order, with peer tables of the same size. Per row and server, the median of the
+// turns: CPU time per second of traffic (its threads', kernel included), CPU per room, bytes
+// sent per client per second (UDP payload plus 28 bytes of IP and UDP header per datagram),
+// the share of the updates sent in the window that arrived and their 99th-percentile latency
+// (the load generator adds up to its 5 ms round), the relay's p99 over the fan-out's, and the
+// share of the relay's clients that joined their room. `valid` is 0 where either side
+// delivered under 98 %: its ratios say nothing, and are 0. Rooms per process: the largest row
+// so far whose relay delivery stays at 99 % or more.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <time.h>
@@ -70,7 +74,7 @@ class ServerThread {
     thread_ = std::thread([this, &server, name] {
       pthread_setname_np(pthread_self(), name);
       while (!stop_) {
-        server.Poll(5);
+        server.Poll(50);  // as horde-relay polls its service
         network::WireStats sent = server.Sent();
         bytes_ = sent.bytes;
         datagrams_ = sent.datagrams;
@@ -100,14 +104,20 @@ struct BenchClient {
 
 struct Tally {
   std::atomic<bool> measuring{false};
+  // Updates sent within the window count, and so do their arrivals, also after it closed.
+  std::atomic<double> windowStart{1e300}, windowEnd{1e300};
   std::atomic<long> sent{0}, expected{0}, received{0};
   std::mutex mutex;
   std::vector<float> latencyMs;
 };
 
-// What every client streams: a normal-mode avatar update.
+// What every client streams: the game's normal-mode avatar update, as Player_Position and
+// AnimatorView write it: velocity, yaw, position, then the Human controller's parameters in
+// its order ("Alive", "Hit", "Jump", "Attack", "Heal", "Heal2", "MotionType", "Speed").
 std::string StateBytes(int viewId, double now) {
-  return *wire::Encode(wire::State{viewId, now, {{-4.5f, 271, 3.2f}, {61.27f, -2.5f, 14.04f}, {}}});
+  network::ObjectState update{{-4.5f, 271, 3.2f}, {61.27f, -2.5f, 14.04f}, {}};
+  update.animator = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, 0}, {7, 4.5f}};
+  return *wire::Encode(wire::State{viewId, now, update});
 }
 
 class Generator {
@@ -194,7 +204,7 @@ class Generator {
       ++ready_;
       ++inRoom_[static_cast<size_t>(c.room)];
     }
-    if (sentAt >= 0 && tally_.measuring) {
+    if (sentAt >= tally_.windowStart && sentAt < tally_.windowEnd) {
       ++tally_.received;
       latencies.push_back(static_cast<float>((now - sentAt) * 1000));
     }
@@ -231,17 +241,20 @@ Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
     std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUp));
     double cpu0 = ThreadsCpuSeconds(name);
     network::WireStats sent0 = thread.Sent();
+    tally.windowStart = Now();
     tally.measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(kWindow));
     tally.measuring = false;
+    tally.windowEnd = Now();
     double cpu1 = ThreadsCpuSeconds(name);
     network::WireStats sent1 = thread.Sent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // what was on its way
     generator.Stop();
     thread.Stop();
     Row row;
     row.cpuPerSecond = (cpu1 - cpu0) / kWindow;
     double bytes = static_cast<double>(sent1.bytes - sent0.bytes) + 28.0 * static_cast<double>(sent1.datagrams - sent0.datagrams);
-    row.bytesPerClientSecond = bytes / (rooms * kRoomSize) / kWindow;
+    row.bytesPerClientSecond = rooms ? bytes / (rooms * kRoomSize) / kWindow : 0;
     // Each update is due at every other client that joined its room.
     row.delivery = tally.expected ? static_cast<double>(tally.received) / static_cast<double>(tally.expected) : 0;
     row.joined = generator.Joined();
@@ -255,30 +268,67 @@ Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
   }
 }
 
+constexpr int kTurns = 3;
+constexpr double kValidDelivery = 0.98;
+constexpr double kRoomsPerProcessDelivery = 0.99;
+int roomsPerProcess = 0;  // the largest row so far at which the relay delivered enough
+
+// Per field, the median of the turns.
+Row Median(std::vector<Row> rows) {
+  auto median = [&](double Row::*field) {
+    std::vector<double> v;
+    for (const Row& r : rows) v.push_back(r.*field);
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  Row m;
+  for (double Row::*field : {&Row::cpuPerSecond, &Row::bytesPerClientSecond, &Row::delivery, &Row::p99Ms, &Row::joined})
+    m.*field = median(field);
+  return m;
+}
+
 void BM_RoomsOf20At10Hz(benchmark::State& state) {
   int rooms = static_cast<int>(state.range(0));
+  const size_t slots = static_cast<size_t>(rooms * kRoomSize) + 64;
   Row relayRow, rawRow;
   for (auto _ : state) {
-    network::EnetServer::Config config;
-    config.service.appId = kApp;
-    config.peersPerAddress = 4095;
-    config.threads = network::DefaultNetworkThreads();
-    relayRow = Measure(std::make_unique<network::EnetServer>(config, Now, [](const std::string&) {}), true, rooms);
-    rawRow = Measure(std::make_unique<network::EnetFanout>(), false, rooms);
+    std::vector<Row> relayTurns, rawTurns;
+    auto relay = [&] {
+      network::EnetServer::Config config;
+      config.service.appId = kApp;
+      config.service.maxUsers = static_cast<int>(slots);  // sizes its peer tables as the fan-out's
+      // Every client of the load comes from the loopback address.
+      config.peersPerAddress = 4095;
+      config.service.fairUse.addressJoinsPerSecond = config.service.fairUse.addressJoinBurst = 1e18;
+      config.threads = network::DefaultNetworkThreads();
+      relayTurns.push_back(Measure(std::make_unique<network::EnetServer>(config, Now, [](const std::string&) {}), true, rooms));
+    };
+    auto raw = [&] { rawTurns.push_back(Measure(std::make_unique<network::EnetFanout>(slots), false, rooms)); };
+    for (int turn = 0; turn < kTurns; ++turn) {
+      if (turn % 2 == 0) relay(), raw();
+      else raw(), relay();
+    }
+    relayRow = Median(relayTurns);
+    rawRow = Median(rawTurns);
   }
+  bool valid = rooms > 0 && relayRow.delivery >= kValidDelivery && rawRow.delivery >= kValidDelivery;
+  if (rooms > 0 && relayRow.delivery >= kRoomsPerProcessDelivery) roomsPerProcess = std::max(roomsPerProcess, rooms);
+  state.counters["valid"] = valid;
   state.counters["relay_cpu_ms_s"] = relayRow.cpuPerSecond * 1000;
   state.counters["raw_cpu_ms_s"] = rawRow.cpuPerSecond * 1000;
-  state.counters["cpu_ratio"] = rawRow.cpuPerSecond > 0 ? relayRow.cpuPerSecond / rawRow.cpuPerSecond : 0;
-  state.counters["relay_cpu_ms_s_room"] = relayRow.cpuPerSecond * 1000 / rooms;
+  state.counters["cpu_ratio"] = valid && rawRow.cpuPerSecond > 0 ? relayRow.cpuPerSecond / rawRow.cpuPerSecond : 0;
+  state.counters["relay_cpu_pct_core_room"] = rooms ? relayRow.cpuPerSecond * 100 / rooms : relayRow.cpuPerSecond * 100;
   state.counters["relay_B_client_s"] = relayRow.bytesPerClientSecond;
   state.counters["raw_B_client_s"] = rawRow.bytesPerClientSecond;
   state.counters["relay_delivery_pct"] = relayRow.delivery * 100;
   state.counters["raw_delivery_pct"] = rawRow.delivery * 100;
   state.counters["relay_p99_ms"] = relayRow.p99Ms;
-  state.counters["relay_joined_pct"] = relayRow.joined * 100;
   state.counters["raw_p99_ms"] = rawRow.p99Ms;
+  state.counters["p99_added_ms"] = valid ? relayRow.p99Ms - rawRow.p99Ms : 0;
+  state.counters["relay_joined_pct"] = relayRow.joined * 100;
+  state.counters["rooms_per_process"] = roomsPerProcess;
 }
 
-BENCHMARK(BM_RoomsOf20At10Hz)->Arg(1)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Arg(150)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RoomsOf20At10Hz)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

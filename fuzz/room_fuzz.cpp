@@ -112,7 +112,7 @@ int DrawViewId(FuzzedDataProvider& in, const Host& host, const PeerView& self) {
 ObjectState DrawState(FuzzedDataProvider& in) {
   ObjectState state{fuzzing::DrawVec3(in), fuzzing::DrawVec3(in), {}};
   for (int n = in.ConsumeIntegralInRange(0, 3); n > 0; --n)
-    state.animator.push_back({in.ConsumeRandomLengthString(12), in.ConsumeIntegral<int>()});
+    state.animator.push_back({in.ConsumeIntegralInRange<int>(0, 63), in.ConsumeIntegral<int>()});
   return state;
 }
 

@@ -8,7 +8,7 @@ void AnimatorView::WriteState(network::ObjectState& state) {
   engine::ValueList values = ani->ExportParameters();
   for (size_t i = 0; i < controller->parameters.size() && i < values.size(); ++i) {
     const engine::Value& v = values[i];
-    network::AnimatorParameter p{controller->parameters[i].name, false};
+    network::AnimatorParameter p{static_cast<int>(i), false};
     if (v.Is<bool>()) p.value = v.AsBool();
     else if (v.Is<int>()) p.value = v.AsInt();
     else p.value = v.AsFloat();
@@ -22,8 +22,8 @@ void AnimatorView::ReadState(const network::ObjectState& state, double) {
   // Starts from the current values, so a parameter the owner did not send stays as it is.
   engine::ValueList values = ani->ExportParameters();
   for (const network::AnimatorParameter& p : state.animator) {
-    int i = controller->FindParameter(p.name);
-    if (i < 0 || static_cast<size_t>(i) >= values.size()) continue;
+    auto i = static_cast<size_t>(p.index);
+    if (p.index < 0 || i >= values.size() || i >= controller->parameters.size()) continue;
     if (static_cast<size_t>(controller->parameters[i].Type()) != p.value.index()) continue;
     std::visit([&](auto value) { values[i] = engine::Value(value); }, p.value);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Carries the avatar's animator parameters in its state stream: the owner writes them all by
-// name, every other client sets the ones its controller has, so a remote avatar's "Alive" and
+// their index in its controller, every other client sets those its own controller (built from
+// the same resource) has with the same type, so a remote avatar's "Alive" and
 // "MotionType" read as its owner's.
 #include "characters/stream_observer.h"
 #include "platform/animation.h"

@@ -98,15 +98,16 @@ struct RoomInfo {
 // Data carried with a creation: bool, int, float, double, string, vector and lists of them.
 using CreationData = engine::ValueList;
 
-// One animator parameter carried by the state stream.
+// One animator parameter carried by the state stream, by its place in the object's animator
+// controller (both ends build the object from the same resource).
 struct AnimatorParameter {
-  std::string name;
+  int index = 0;
   std::variant<bool, int, float> value;
   friend bool operator==(const AnimatorParameter&, const AnimatorParameter&) = default;
 };
 
 // One update of an object's state stream: two vectors (their meaning is the object's) and
-// animator parameters by name.
+// animator parameters by index.
 struct ObjectState {
   engine::Vec3 first;
   engine::Vec3 second;

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr int kPollIntervalMs = 5;  // the service's time-outs and ENet's run at least this often
+// The rooms' time-outs (seconds long) run at least this often; what the network threads
+// receive wakes the service at once.
+constexpr int kPollIntervalMs = 50;
 
 // One operator's log line on stderr, stamped with the UTC wall-clock time.
 void LogLine(const std::string& line) {
@@ -74,6 +76,8 @@ int Serve(const relay::Options& options, const AppId& appId) {
   config.service.appId = appId.value;
   config.service.region = options.region;
   config.service.maxUsers = options.maxUsers;
+  config.service.creationMemory = static_cast<size_t>(options.maxMemoryMib) << 20;
+  config.service.creationMemoryPerAddress = config.service.creationMemory / 16;
   config.threads = options.threads.value_or(network::DefaultNetworkThreads());
   network::EnetServer server(config, clock, LogLine);
 

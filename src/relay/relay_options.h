@@ -17,16 +17,18 @@ struct Options {
   int maxUsers = 0;                  // concurrent users; 0: no limit
   std::optional<std::string> appId;  // else HORDE_SERVER_KEY, else the development settings
   std::optional<int> threads;        // network threads; else one per core, at most 8
+  int maxMemoryMib = 256;            // what all rooms' cached creations may take, decoded
   bool help = false;
 };
 
 constexpr int kMaxUsersLimit = 4000;  // ENet's peer table holds 4095 links
 constexpr size_t kMaxTextBytes = 255;  // region and application id travel as names
 constexpr int kMaxThreads = 64;
+constexpr int kMaxMemoryMib = 1 << 20;
 
 inline const char* Usage() {
   return "usage: horde-relay --port P [--bind ADDR] [--region CODE] [--max-users N] [--app-id ID]\n"
-         "                   [--threads N]\n"
+         "                   [--threads N] [--max-memory MIB]\n"
          "Serves the rooms of online play over ENet/UDP.\n"
          "  --port P        UDP port to listen on (0: any free port; the log says which)\n"
          "  --bind ADDR     IPv4 address to bind (default 127.0.0.1, loopback only)\n"
@@ -37,6 +39,8 @@ inline const char* Usage() {
          "                  (assets/settings.cfg)\n"
          "  --threads N     network threads, 1 to 64, sharing the port (default: one per\n"
          "                  core, at most 8); the rooms run on one more\n"
+         "  --max-memory MIB  memory the rooms' cached creations may take in all, 1 to\n"
+         "                  1048576 MiB (default 256); one address takes at most a sixteenth\n"
          "  --help          this text\n"
          "Stops cleanly on SIGINT or SIGTERM. Exit codes: 0 stopped, 1 cannot serve, 2 bad arguments.\n";
 }
@@ -75,6 +79,10 @@ inline bool ApplyOption(Options& o, const std::string& name, const std::string& 
     auto n = ParseCount(value, kMaxThreads);
     if (n && *n > 0) o.threads = *n;
     else error = "--threads needs a number from 1 to " + std::to_string(kMaxThreads) + ", not \"" + value + "\"";
+  } else if (name == "--max-memory") {
+    auto n = ParseCount(value, kMaxMemoryMib);
+    if (n && *n > 0) o.maxMemoryMib = *n;
+    else error = "--max-memory needs a number from 1 to " + std::to_string(kMaxMemoryMib) + ", not \"" + value + "\"";
   } else if (name == "--app-id") {
     o.appId = value;
     if (!PlainText(value)) error = "--app-id needs an id of 1 to 255 printable bytes";
@@ -105,7 +113,7 @@ inline std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     seen.push_back(name);
     if (i + 1 >= args.size()) {
       error = (name == "--port" || name == "--bind" || name == "--region" || name == "--max-users" || name == "--app-id" ||
-                  name == "--threads")
+                  name == "--threads" || name == "--max-memory")
                   ? name + " needs a value"
                   : "unknown option " + name;
       return std::nullopt;

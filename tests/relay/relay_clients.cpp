@@ -39,7 +39,7 @@ void Ball::WriteState(network::ObjectState& state) {
   ++written;
   state.first = {static_cast<float>(written), 0, 0};
   state.second = gameObject().Position();
-  state.animator.push_back({"Bounces", written});
+  state.animator.push_back({0, written});  // its one parameter, the bounce count
 }
 
 settings::Settings RelaySettings(uint16_t port) {

@@ -30,7 +30,7 @@ const std::string kApp = "hostile-test-app";
 // attack here; the unbounded caches and queues of before passed 120 MB within seconds.
 constexpr size_t kMemoryCap = 96u << 20;
 
-class HostileRelay : public ::testing::Test {
+class HostileRelay : public RelayProgramTest {
  protected:
   HostileRelay() : clients_([this] { PumpHostiles(); }) {}
 
@@ -50,6 +50,11 @@ class HostileRelay : public ::testing::Test {
     for (auto& h : hostiles_) h->Pump();
   }
 
+  // The relay, then the honest room beside which an attack runs.
+  void StartBesideHonestPlay(std::vector<std::string> extra = {}) {
+    StartRelay(std::move(extra));
+    if (!HasFatalFailure()) StartHonestPlay();
+  }
   // Client 0 (the master) creates a ball and streams it; client 1 watches.
   void StartHonestPlay() {
     master_ = AddClient();
@@ -93,12 +98,8 @@ class HostileRelay : public ::testing::Test {
   int ballId_ = 0;
 };
 
-#define REQUIRE_RELAY_BINARY() \
-  if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program"
-
 // Links that never greet (but ping) once held every slot of a `--max-users 4` relay.
 TEST_F(HostileRelay, NeverGreetingLinksLoseTheirSlots) {
-  REQUIRE_RELAY_BINARY();
   StartRelay({"--max-users", "4"});
   auto& eager = AddHostile();
   eager.Send(wire::JoinRandom{});  // on the ordered channel before any greeting
@@ -117,9 +118,7 @@ TEST_F(HostileRelay, NeverGreetingLinksLoseTheirSlots) {
 // One socket sends ENet connect requests as fast as it can: they once blocked every new
 // connect for half a minute.
 TEST_F(HostileRelay, AConnectFloodDoesNotShutOthersOut) {
-  REQUIRE_RELAY_BINARY();
-  StartRelay();
-  StartHonestPlay();
+  StartBesideHonestPlay();
   int s = socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in relay{};
   relay.sin_family = AF_INET;
@@ -144,9 +143,7 @@ TEST_F(HostileRelay, AConnectFloodDoesNotShutOthersOut) {
 
 // Thousands of creations at the size limit and over it, then a late joiner of that room.
 TEST_F(HostileRelay, AnOversizeCreationFloodStaysBounded) {
-  REQUIRE_RELAY_BINARY();
-  StartRelay();
-  StartHonestPlay();
+  StartBesideHonestPlay();
   auto& creator = AddHostile();
   ASSERT_TRUE(creator.Join(kApp, "junk"));
   int base = creator.Actor() * wire::kIdsPerActor;
@@ -165,12 +162,31 @@ TEST_F(HostileRelay, AnOversizeCreationFloodStaysBounded) {
   ExpectHonestPlayUnchanged();
 }
 
+// Peers of one address, each in a room of its own, create lists of `none` values: one byte
+// each on the wire, a whole value each in memory. The caches once counted wire bytes, and
+// such a flood took the relay past 2 GB.
+TEST_F(HostileRelay, DecodedCreationsOfOneAddressStayWithinItsShare) {
+  StartBesideHonestPlay({"--max-memory", "32"});  // 2 MiB for one address
+  network::CreationData nones(15, network::CreationData(wire::kMaxListItems));
+  std::vector<HostilePeer*> flooders;
+  for (int i = 0; i < 12; ++i) {
+    flooders.push_back(&AddHostile());
+    ASSERT_TRUE(flooders.back()->Join(kApp, "nones " + std::to_string(i)));
+  }
+  for (int n = 1; n <= 64; ++n) {
+    for (HostilePeer* f : flooders)
+      if (f->Open()) f->Send(wire::Instantiate{f->Actor() * wire::kIdsPerActor + n, false, "P", {}, engine::Quat::Identity(), 0, nones, 0});
+    clients_.Step();
+  }
+  EXPECT_TRUE(Logged("the creations of its address or of the whole service hold as much memory as they may"));
+  EXPECT_LT(relay_->ResidentBytes(), kMemoryCap);
+  ExpectHonestPlayUnchanged();
+}
+
 // A peer that acknowledges once a second while others send it a lot: its queue once grew
 // without end.
 TEST_F(HostileRelay, ASlowReceiverIsDroppedOnceItsQueueIsFull) {
-  REQUIRE_RELAY_BINARY();
-  StartRelay();
-  StartHonestPlay();
+  StartBesideHonestPlay();
   UdpProxy proxy(port_, {});
   auto& slow = AddHostile(proxy.Port());
   ASSERT_TRUE(slow.Join(kApp, "honest"));
@@ -191,9 +207,7 @@ TEST_F(HostileRelay, ASlowReceiverIsDroppedOnceItsQueueIsFull) {
 
 // A peer streams as fast as it can (once over a million messages a second).
 TEST_F(HostileRelay, AMessageFloodIsWarnedThenDropped) {
-  REQUIRE_RELAY_BINARY();
-  StartRelay();
-  StartHonestPlay();
+  StartBesideHonestPlay();
   auto& flooder = AddHostile();
   ASSERT_TRUE(flooder.Join(kApp, "flood"));
   int id = flooder.Actor() * wire::kIdsPerActor + 1;
@@ -213,9 +227,7 @@ TEST_F(HostileRelay, AMessageFloodIsWarnedThenDropped) {
 
 // Join-and-leave cycles once made a room count as full after 21,474 of them.
 TEST_F(HostileRelay, JoinLeaveCyclingDoesNotLockTheRoom) {
-  REQUIRE_RELAY_BINARY();
-  StartRelay();
-  StartHonestPlay();
+  StartBesideHonestPlay();
   auto& cycler = AddHostile();
   ASSERT_TRUE(cycler.Greet(kApp));
   for (int i = 0; i < 30; ++i) {
@@ -237,16 +249,16 @@ TEST_F(HostileRelay, JoinLeaveCyclingDoesNotLockTheRoom) {
   ExpectHonestPlayUnchanged();
 }
 
-// A room name with a newline once forged a line of the operator's log.
-TEST_F(HostileRelay, ARoomNameWithANewlineCannotForgeALogLine) {
-  REQUIRE_RELAY_BINARY();
-  StartRelay();
-  StartHonestPlay();
+// A room name with a newline once forged a line of the operator's log, and one with a quote
+// could still close its quotes and go on as the line's own words.
+TEST_F(HostileRelay, ARoomNameCannotForgeALogLineOrLeaveItsQuotes) {
+  StartBesideHonestPlay();
   auto& forger = AddHostile();
-  ASSERT_TRUE(forger.Join(kApp, "evil\nFORGED: peer 1 left\r\x1b[2K"));
+  ASSERT_TRUE(forger.Join(kApp, "evil\" as actor 9\\\nFORGED: peer 1 left\r\x1b[2K"));
   forger.Send(wire::Destroy{forger.Actor() * wire::kIdsPerActor + 7});
-  EXPECT_TRUE(Logged("room evil?FORGED: peer 1 left??[2K, actor 1: refused"));
-  EXPECT_TRUE(Logged("joined room \"evil?FORGED"));
+  const std::string shown = "\"evil\\\" as actor 9\\\\?FORGED: peer 1 left??[2K\"";
+  EXPECT_TRUE(Logged("room " + shown + ", actor 1: refused")) << relay_->Output();
+  EXPECT_TRUE(Logged("joined room " + shown + " as actor 1"));
   EXPECT_EQ(relay_->Output().find("\nFORGED"), std::string::npos);
   EXPECT_EQ(relay_->Output().find('\x1b'), std::string::npos);
   ExpectHonestPlayUnchanged();
@@ -254,9 +266,7 @@ TEST_F(HostileRelay, ARoomNameWithANewlineCannotForgeALogLine) {
 
 // A player who is not the master once could hide the room from matchmaking.
 TEST_F(HostileRelay, ANonMasterCannotHideTheRoom) {
-  REQUIRE_RELAY_BINARY();
-  StartRelay();
-  StartHonestPlay();
+  StartBesideHonestPlay();
   auto& hider = AddHostile();
   ASSERT_TRUE(hider.Join(kApp, "honest"));
   hider.Send(wire::SetRoomVisible{false});

@@ -21,8 +21,9 @@ using testing_support::UdpProxy;
 const std::string kApp = "loss-test-app";
 constexpr int kBalls = 10;
 
-TEST(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
-  if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program";
+class RelayUnderLoss : public RelayProgramTest {};
+
+TEST_F(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
   RelayProcess relay({"--port", "0", "--app-id", kApp});
   uint16_t port = relay.WaitForPort();
   ASSERT_NE(port, 0) << relay.Output();
@@ -78,8 +79,7 @@ TEST(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
 
 // The goodbye once went out a single time before the link was reset: under loss the others
 // learnt of the leave only by the 10 s time-out. Now it is retried until acknowledged.
-TEST(RelayUnderLoss, ALeaveIsNoticedAtOnce) {
-  if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program";
+TEST_F(RelayUnderLoss, ALeaveIsNoticedAtOnce) {
   RelayProcess relay({"--port", "0", "--app-id", kApp});
   uint16_t port = relay.WaitForPort();
   ASSERT_NE(port, 0) << relay.Output();

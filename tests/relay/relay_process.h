@@ -1,6 +1,8 @@
 #pragma once
 // A horde-relay process started for a test: its output (stdout and stderr together) is read
 // through a pipe; it is killed if still running when the object goes.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +34,14 @@ class RelayProcess {
 
  private:
   testing_support::ChildProcess process_;
+};
+
+// A test of the horde-relay program: skipped where it is not built beside the test program.
+class RelayProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program";
+  }
 };
 
 }  // namespace relay_test

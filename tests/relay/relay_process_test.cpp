@@ -13,11 +13,9 @@
 namespace relay_test {
 namespace {
 
-#define REQUIRE_RELAY_BINARY() \
-  if (RelayProcess::Binary().empty()) GTEST_SKIP() << "horde-relay is not built beside this test program"
+class RelayProgram : public RelayProgramTest {};
 
-TEST(RelayProgram, BadArgumentsExitWithCodeTwoAndSayWhy) {
-  REQUIRE_RELAY_BINARY();
+TEST_F(RelayProgram, BadArgumentsExitWithCodeTwoAndSayWhy) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"--port"},
@@ -48,8 +46,7 @@ TEST(RelayProgram, BadArgumentsExitWithCodeTwoAndSayWhy) {
     EXPECT_NE(help.Output().find(option), std::string::npos) << option;
 }
 
-TEST(RelayProgram, APortInUseIsAnErrorOfItsOwn) {
-  REQUIRE_RELAY_BINARY();
+TEST_F(RelayProgram, APortInUseIsAnErrorOfItsOwn) {
   int taken = socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -80,10 +77,9 @@ struct KeySource {
   friend void PrintTo(const KeySource& k, std::ostream* out) { *out << "id from " << k.expectedSource; }
 };
 
-class RelayProgramKeys : public ::testing::TestWithParam<KeySource> {};
+class RelayProgramKeys : public RelayProgramTest, public ::testing::WithParamInterface<KeySource> {};
 
 TEST_P(RelayProgramKeys, ServesClientsWithTheKeyRefusesOthersAndStopsOnSigterm) {
-  REQUIRE_RELAY_BINARY();
   std::vector<std::string> args = {"--port", "0", "--region", "eu"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   RelayProcess relay(args, GetParam().environment);

@@ -2,11 +2,14 @@
 // socket of the loopback (the relay's loop runs in this process, between the clients' frames).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "platform/net/enet_connector.h"
 #include "platform/net/enet_link.h"
 #include "platform/net/enet_server.h"
+#include "relay/hostile_peer.h"
 #include "relay/relay_clients.h"
 
 namespace relay_test {
@@ -170,6 +173,39 @@ TEST_P(RelaySession, OneAddressHoldsNoMoreLinksThanItsLimitOverEveryHost) {
   }
   EXPECT_EQ(most, 2u);
   EXPECT_EQ(server.LinkCount(), 2u);
+}
+
+// Two updates of one object that the relay holds in one batch window, the later sent
+// arriving first: the receiver gets the later sent, not the last to arrive.
+TEST_P(RelaySession, OfUpdatesHeldTogetherTheOneSentLastLeaves) {
+  network::EnetServer::Config config = Config();
+  config.batchWindow = 0.5;  // wide enough that both are surely held together
+  network::EnetServer server(config, [] { return Seconds(); }, [](const std::string&) {});
+  std::atomic<bool> stop{false};
+  std::thread poller([&] {
+    while (!stop) server.Poll(2);
+  });
+  HostilePeer sender(server.Port()), receiver(server.Port());
+  ASSERT_TRUE(sender.Join(kAppId, "room"));
+  ASSERT_TRUE(receiver.Join(kAppId, "room"));
+  int id = sender.Actor() * network::wire::kIdsPerActor + 1;
+  sender.Send(network::wire::Instantiate{id, false, "Test/Ball", {}, Quat::Identity(), 0, {}, 0});
+  ASSERT_TRUE(receiver.WaitFor<network::wire::Created>(3));
+  // Send times before the greeting: the relay leaves them as they are (it caps only those
+  // ahead of its clock or far behind it).
+  double greeted = 0;
+  for (const auto& m : sender.received)
+    if (auto w = std::get_if<network::wire::Welcome>(&m)) greeted = w->serverTime;
+  sender.Send(network::wire::State{id, greeted - 0.1, {{2, 0, 0}, {}, {}}});
+  sender.Send(network::wire::State{id, greeted - 0.2, {{1, 0, 0}, {}, {}}});
+  receiver.PumpUntil([] { return false; }, 1.0);
+  stop = true;
+  poller.join();
+  std::vector<network::wire::StateEvent> states;
+  for (const auto& m : receiver.received)
+    if (auto s = std::get_if<network::wire::StateEvent>(&m)) states.push_back(*s);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0].state.first, (Vec3{2, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(NetworkThreads, RelaySession, ::testing::Values(1, 4));

@@ -54,6 +54,12 @@ sleep "$seconds"
 stop
 pids=()
 
+# Links that dropped under way, per client: each drop is logged with its cause.
+drops=""
+for i in 1 2 3; do drops="$drops $(grep -c 'network: disconnected: ' "$work/out$i" || true)"; done
+echo "drops per client:$drops"
+grep -h 'network: disconnected: \|network: the link\|network: nothing heard' "$work"/out[123] | head -20 || true
+
 # Layouts, phases and results, without the clock and the world's name in front.
 rounds() { sed -n 's/^.*\] round: \(layout .*\|wait\|ready\|play: .*\|end .*\)$/\1/p' "$work/out$1"; }
 for i in 1 2 3; do rounds "$i" >"$work/rounds$i"; done
@@ -90,4 +96,4 @@ if [ -n "$proxy" ]; then
     exit 1
   fi
 fi
-echo "PASS: three clients, $shortest lines alike, $ends rounds ended"
+echo "PASS: three clients, $shortest lines alike, $ends rounds ended, drops per client:$drops"

@@ -77,19 +77,22 @@ TEST(NetworkConnection, BadApplicationIdOrUnknownRegionIsCauseOther) {
   }
 }
 
-TEST(NetworkConnection, ReconnectAfterAClientTimeOutReachesTheSameRegion) {
+// The lost room is joined again by the reconnect, without a new matchmaking.
+TEST(NetworkConnection, ReconnectAfterAClientTimeOutRejoinsTheRoomInTheSameRegion) {
   Harness h;
   h.OnEveryWorld(RegisterTestObjects);
   h.Client(0).Settings().fixedRegion = "eu";
   ASSERT_TRUE(h.Join(0));
+  const std::string room = h.Client(0).CurrentRoom()->name;
   h.Cloud().SetSilent("client0", true);
   h.RunFor(12);
   ASSERT_EQ(Journal::Of(h.World(0)).causes.back(), DisconnectCause::ClientTimeout);
   h.Cloud().SetSilent("client0", false);
   h.Client(0).Settings().fixedRegion = "jp";  // a reconnect uses the last server, not the settings
   ASSERT_TRUE(h.Client(0).Reconnect());
-  ASSERT_TRUE(h.RunUntil([&] { return h.Client(0).State() == network::ClientState::ConnectedToMaster; }));
+  ASSERT_TRUE(h.RunUntil([&] { return h.Client(0).InRoom(); }));
   EXPECT_EQ(h.Client(0).CloudRegion(), "eu");
+  EXPECT_EQ(h.Client(0).CurrentRoom()->name, room);
 }
 
 TEST(NetworkMatchmaking, RandomJoinFailsWithoutRoomsThenFindsAVisibleOne) {
@@ -170,6 +173,27 @@ TEST_F(OfflineMode, CreationsCallsAndDestroyWorkLocally) {
   world.RunFor(0.1);
   EXPECT_EQ(journal().causes, std::vector<DisconnectCause>{DisconnectCause::RequestedByClient});
   EXPECT_FALSE(client->OfflineMode());
+}
+
+// Half an hour of simulated time on a link that loses a tenth of its datagrams and delays
+// each by 150 ms one way: nobody is dropped, the state stream keeps its 10 updates a second
+// less what the two links on its way lose, and a call made at the end still arrives.
+TEST_F(NetworkScenario, ALinkUnderLossAndDelayHoldsForHalfAnHour) {
+  constexpr double kSeconds = 30 * 60, kLoss = 0.10, kRate = 10;
+  Build(2, {0.150, 0, kLoss});
+  ASSERT_TRUE(h().JoinAll());
+  int id = ViewIdOf(h().Client(0).Instantiate("Test/Thing", {}, Quat::Identity()));
+  ASSERT_TRUE(h().RunUntil([&] { return ThingIn(h(), 1, id) != nullptr; }));
+  size_t before = ThingIn(h(), 1, id)->read.size();
+  h().RunFor(kSeconds);
+  for (int w = 0; w < 2; ++w) EXPECT_TRUE(Journal::Of(h().World(w)).causes.empty()) << "client " << w << " was dropped";
+  ASSERT_NE(ThingIn(h(), 1, id), nullptr);
+  // Each update crosses two links, to the service and from it.
+  double expected = kSeconds * kRate * (1 - kLoss) * (1 - kLoss);
+  double arrived = static_cast<double>(ThingIn(h(), 1, id)->read.size() - before);
+  EXPECT_NEAR(arrived, expected, expected * 0.03);
+  ASSERT_TRUE(ThingIn(h(), 1, id)->View().Rpc("Hit", network::Target::Others, {5}));
+  EXPECT_TRUE(h().RunUntil([&] { return !ThingIn(h(), 0, id)->hits.empty(); }));
 }
 
 }  // namespace

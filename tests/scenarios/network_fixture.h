@@ -65,8 +65,8 @@ class Thing : public engine::Component, public network::StateObserver {
     ++written;
     state.first = {static_cast<float>(written), 90, 0};
     state.second = gameObject().Position();
-    state.animator.push_back({"Speed", static_cast<float>(written)});
-    state.animator.push_back({"Alive", true});
+    state.animator.push_back({0, static_cast<float>(written)});
+    state.animator.push_back({1, true});
   }
   void ReadState(const network::ObjectState& state, double sentAt) override {
     read.push_back(state);

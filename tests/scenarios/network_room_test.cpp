@@ -166,7 +166,7 @@ TEST_F(RoomScenario, StateStreamArrivesAtAboutTenUpdatesASecondInOrder) {
   EXPECT_EQ(ThingIn(h(), 1, id)->read.size(), 0u);  // the owner writes, never reads
   const network::ObjectState& last = receiver->read.back();
   EXPECT_EQ(last.second, (Vec3{4, 5, 6}));
-  EXPECT_EQ(last.animator.at(1), (network::AnimatorParameter{"Alive", true}));
+  EXPECT_EQ(last.animator.at(1), (network::AnimatorParameter{1, true}));
   for (size_t k = 1; k < receiver->readSentAt.size(); ++k) EXPECT_GT(receiver->readSentAt[k], receiver->readSentAt[k - 1]);
   // Its age: two one-way hops through the room, plus at most one interval and a frame or two.
   double age = h().Client(0).Time() - receiver->readSentAt.back();

@@ -73,6 +73,7 @@ void Client::Disconnect() {
   if (i.state == ClientState::Disconnected && !i.link) return;
   i.CloseLink(true);
   i.ClearRoom();
+  i.rejoin.reset();
   i.offline = false;
   i.inbox.clear();  // nothing of the closed connection is dispatched any more
   i.ReportLocally(wire::Disconnected{DisconnectCause::RequestedByClient});
@@ -83,6 +84,7 @@ void Client::SetOfflineMode(bool on) {
   if (on == i.offline) return;
   i.CloseLink(true);
   i.ClearRoom();
+  i.rejoin.reset();
   i.inbox.clear();
   i.state = ClientState::Disconnected;
   i.offline = on;

@@ -25,6 +25,12 @@ void Client::Impl::Dispatch(const wire::Message& message) {
         else if constexpr (std::is_same_v<T, wire::Joined>) OnJoined(m);
         else if constexpr (std::is_same_v<T, wire::JoinFailed>) {
           if (state == ClientState::Joining) state = ClientState::ConnectedToMaster;
+          if (rejoin) {
+            // The lost room is gone or full: the game matches anew, as after any connection.
+            engine::LogWarning("network: cannot rejoin the room: ", m.message);
+            rejoin.reset();
+            return ForEachTarget([](Callbacks& c) { c.OnConnectedToMaster(); });
+          }
           if (m.random) ForEachTarget([&](Callbacks& c) { c.OnJoinRandomFailed(m.code, m.message); });
           else ForEachTarget([&](Callbacks& c) { c.OnJoinRoomFailed(m.code, m.message); });
         } else if constexpr (std::is_same_v<T, wire::LeftRoom>) {
@@ -68,6 +74,10 @@ void Client::Impl::OnWelcome(const wire::Welcome& m) {
     offset = m.serverTime - Now();
     synced = true;
   }
+  if (rejoin) {
+    state = ClientState::Joining;
+    return Queue(wire::JoinOrCreate{rejoin->room, rejoin->options});
+  }
   ForEachTarget([](Callbacks& c) { c.OnConnectedToMaster(); });
 }
 
@@ -91,6 +101,8 @@ void Client::Impl::OnJoined(const wire::Joined& m) {
   r.players[m.localActor] = nickName;
   room = std::move(r);
   state = ClientState::Joined;
+  if (rejoin) engine::LogInfo("network: rejoined the room as actor ", m.localActor);
+  rejoin.reset();
   nextViewCounter = 1;
   nextStream = Now();
   ForEachTarget([](Callbacks& c) { c.OnJoinedRoom(); });
@@ -128,6 +140,11 @@ void Client::Impl::OnState(const wire::StateEvent& m) {
 }
 
 void Client::Impl::OnDisconnected(DisconnectCause cause) {
+  // A link lost under way (not closed on purpose by either side) is worth joining again.
+  bool lost = cause == DisconnectCause::Exception || cause == DisconnectCause::ClientTimeout;
+  if (lost && room) rejoin = Rejoin{room->name, RoomOptions{room->maxPlayers, room->visible}, kRejoinRetries};
+  else if (!lost) rejoin.reset();
+  engine::LogWarning("network: disconnected: ", DisconnectCauseName(cause), rejoin ? " (the room is joined again on the next connection)" : "");
   CloseLink(false);
   ClearRoom();
   state = ClientState::Disconnected;

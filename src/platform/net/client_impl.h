@@ -40,6 +40,7 @@ struct Client::Impl {
   void Flush();
   void Pump(double now);
   void CheckLink(double now);
+  bool RetryRejoin(const char* why);
   void KeepAlive(double now);
   bool Asleep(double now) const;
   void ReportLocally(wire::Message message);  // a callback produced by the client itself
@@ -90,6 +91,16 @@ struct Client::Impl {
   int probes = 0;
 
   std::optional<RoomState> room;
+  // A room whose link was lost under way: the next connection joins it again (reporting
+  // OnJoinedRoom, or OnConnectedToMaster when it cannot), and a connection that does not come
+  // up is tried again so many times before the failure is reported.
+  struct Rejoin {
+    std::string room;
+    RoomOptions options;
+    int retriesLeft = 0;
+  };
+  static constexpr int kRejoinRetries = 3;
+  std::optional<Rejoin> rejoin;
 
   // Clock: network time = local time + offset, from the probe with the shortest round trip.
   double offset = 0;

@@ -112,17 +112,33 @@ void Client::Impl::CheckLink(double now) {
   LinkStatus status = link->Status();
   if (status == LinkStatus::Broken) {
     CloseLink(false);
+    engine::LogWarning("network: the link to the service broke (its acknowledgements stopped)");
     ReportLocally(wire::Disconnected{DisconnectCause::Exception});
   } else if (status == LinkStatus::Closed) {
+    bool greeted = state != ClientState::ConnectingToMaster;
     CloseLink(false);
     // Closed with a reason already queued: that reason is the cause.
-    if (!goodbyeReceived) ReportLocally(wire::Disconnected{DisconnectCause::Other});
+    if (goodbyeReceived) return;
+    const char* why = greeted ? "the service closed the link without a reason" : "the link to the service did not come up";
+    if (RetryRejoin(why)) return;
+    engine::LogWarning("network: ", why);
+    ReportLocally(wire::Disconnected{DisconnectCause::Other});
   } else if (!offline && now - lastHeard > Client::kConnectionTimeout) {
     // Only a remote service can fall silent: the local room answers inside this client, and
     // it says nothing while nothing is asked of it.
     CloseLink(false);
+    engine::LogWarning("network: nothing heard from the service for ", Client::kConnectionTimeout, " s");
     ReportLocally(wire::Disconnected{DisconnectCause::ClientTimeout});
   }
+}
+
+// A lost room is worth a few more tries before the game hears that the service is not there.
+bool Client::Impl::RetryRejoin(const char* why) {
+  if (!rejoin || rejoin->retriesLeft == 0) return false;
+  --rejoin->retriesLeft;
+  engine::LogWarning("network: ", why, "; trying again to rejoin the room (", rejoin->retriesLeft, " more tries)");
+  OpenLink(lastRegion);
+  return true;
 }
 
 void Client::Impl::KeepAlive(double now) {

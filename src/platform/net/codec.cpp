@@ -19,7 +19,9 @@ constexpr double kMostFixed = 1 << 27;
 float FromFixed(int64_t n, int decimals) { return static_cast<float>(static_cast<double>(n) / kScale[decimals]); }
 
 enum ValueTag : uint8_t { kNone = 0, kBool, kInt, kFloat, kDouble, kString, kVector, kList };
-enum ParamKind : uint8_t { kParamBool = 1, kParamInt, kParamFloat };
+// A parameter's byte: its index above two bits of kind; a bool's value is its kind.
+enum ParamKind : uint8_t { kParamFalse = 0, kParamTrue, kParamInt, kParamFloat };
+constexpr int kParamKindBits = 2;
 
 // Writes fields; any bound broken marks the whole message as not encodable.
 class Writer {
@@ -87,13 +89,14 @@ class Writer {
         value.v);
   }
   void Param(const AnimatorParameter& p) {
-    Name(p.name);
+    if (p.index < 0 || p.index >= static_cast<int>(kMaxAnimatorParameters)) return Fail("parameter index out of range");
+    auto head = [&](ParamKind kind) { U8(static_cast<uint8_t>((p.index << kParamKindBits) | kind)); };
     std::visit(
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, bool>) U8(kParamBool), Bool(x);
-          else if constexpr (std::is_same_v<T, int>) U8(kParamInt), I32(x);
-          else U8(kParamFloat), F32(x);
+          if constexpr (std::is_same_v<T, bool>) head(x ? kParamTrue : kParamFalse);
+          else if constexpr (std::is_same_v<T, int>) head(kParamInt), Varint(x);
+          else head(kParamFloat), F32(x);
         },
         p.value);
   }
@@ -215,14 +218,14 @@ class Reader {
     }
   }
   void Param(AnimatorParameter& p) {
-    Name(p.name);
-    uint8_t kind = 0;
-    if (!U8(kind)) return;
-    switch (kind) {
-      case kParamBool: { bool b = false; Bool(b); p.value = b; break; }
-      case kParamInt: { int i = 0; I32(i); p.value = i; break; }
-      case kParamFloat: { float f = 0; F32(f); p.value = f; break; }
-      default: Fail("unknown animator parameter kind");
+    uint8_t head = 0;
+    if (!U8(head)) return;
+    p.index = head >> kParamKindBits;
+    switch (head & ((1 << kParamKindBits) - 1)) {
+      case kParamFalse: p.value = false; break;
+      case kParamTrue: p.value = true; break;
+      case kParamInt: { int i = 0; Varint(i); p.value = i; break; }
+      default: { float f = 0; F32(f); p.value = f; break; }
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/net/batch.h"
@@ -20,6 +21,44 @@ bool InitialiseEnet() {
 void ConfigureLink(ENetPeer* peer) {
   enet_peer_timeout(peer, 0, kLinkTimeoutMs, kLinkTimeoutMs);
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
+void CapRetransmits(ENetHost* host) {
+  for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED || enet_list_empty(&peer->sentReliableCommands)) continue;
+    enet_uint32 most = std::max(kMostRetransmitMs, peer->roundTripTime + 4 * peer->roundTripTimeVariance);
+    for (ENetListIterator it = enet_list_begin(&peer->sentReliableCommands);
+         it != enet_list_end(&peer->sentReliableCommands); it = enet_list_next(it)) {
+      auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+      command->roundTripTimeout = std::min(command->roundTripTimeout, most);
+    }
+  }
+}
+
+int NextTimerMs(ENetHost* host) {
+  // Packets that wait for room in the peer's window leave as acknowledgements come, which
+  // wake the thread; a look now and then covers the rest.
+  constexpr enet_uint32 kHeldBackMs = 20;
+  enet_uint32 now = enet_time_get();
+  long soonest = -1;
+  auto due = [&](enet_uint32 at) {
+    auto in = std::max<long>(0, static_cast<int32_t>(at - now));  // ENet's clock wraps
+    if (soonest < 0 || in < soonest) soonest = in;
+  };
+  for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED) continue;
+    if (peer->state != ENET_PEER_STATE_CONNECTED || !enet_list_empty(&peer->outgoingCommands)) due(now + kHeldBackMs);
+    if (enet_list_empty(&peer->sentReliableCommands)) {
+      due(peer->lastReceiveTime + peer->pingInterval);
+      continue;
+    }
+    for (ENetListIterator it = enet_list_begin(&peer->sentReliableCommands);
+         it != enet_list_end(&peer->sentReliableCommands); it = enet_list_next(it)) {
+      auto* command = reinterpret_cast<ENetOutgoingCommand*>(it);
+      due(command->sentTime + command->roundTripTimeout);
+    }
+  }
+  return static_cast<int>(soonest);
 }
 
 bool PutPacket(ENetPeer* peer, const std::string& bytes, Delivery delivery) {

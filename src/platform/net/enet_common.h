@@ -10,6 +10,7 @@
 
 #include "platform/net/transport.h"
 
+struct _ENetHost;
 struct _ENetPeer;
 
 namespace network::enet {
@@ -34,6 +35,10 @@ constexpr uint32_t kClosedByService = 1;
 // Silence after which ENet itself gives a connected link up: longer than the 10 s after
 // which the service and the client give up, so that their causes are the ones reported.
 constexpr uint32_t kLinkTimeoutMs = 15000;
+// ENet doubles a reliable packet's retransmit time-out at every try, so under steady loss a
+// link sees only five tries before kLinkTimeoutMs runs out and drops. Capped, it tries about
+// once a second for as long as the time-out allows.
+constexpr uint32_t kMostRetransmitMs = 1000;
 
 // ENet's process-wide start-up, once; false when it failed.
 bool InitialiseEnet();
@@ -42,6 +47,15 @@ bool InitialiseEnet();
 // unreliable packets (ENet would drop state updates under loss, while the stream already
 // carries only the newest of each object).
 void ConfigureLink(_ENetPeer* peer);
+
+// Caps the retransmit time-out of every reliable packet in flight on the host at
+// kMostRetransmitMs (or the peer's round trip, when that is longer): called between services.
+void CapRetransmits(_ENetHost* host);
+
+// Milliseconds until ENet has timer work for a peer of the host (a retransmit, a keep-alive
+// ping, a handshake or a close under way, packets its window holds back); -1 when it has none,
+// so that a thread may sleep until its socket or its owner wakes it.
+int NextTimerMs(_ENetHost* host);
 
 // Queues one message as one packet on the channel of its delivery; false when ENet refuses
 // it (the peer is not connected, the message is over the size limit).

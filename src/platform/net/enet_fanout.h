@@ -4,6 +4,7 @@
 // message, platform/net/batch.h); every later
 // packet goes at once to every other peer of the group, one ENet packet per message, put on
 // the wire as the host is serviced. No greeting, no rooms, no trust rules, no batching.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -14,7 +15,9 @@ namespace network {
 
 class EnetFanout {
  public:
-  EnetFanout();  // any free port of the loopback; throws std::runtime_error when it cannot
+  // Any free port of the loopback, with a peer table of `slots` (at most ENet's 4095);
+  // throws std::runtime_error when it cannot.
+  explicit EnetFanout(size_t slots);
   ~EnetFanout();
   EnetFanout(const EnetFanout&) = delete;
   EnetFanout& operator=(const EnetFanout&) = delete;

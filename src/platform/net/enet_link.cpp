@@ -85,6 +85,7 @@ class EnetLink final : public Transport {
 
   void Service() {
     ENetEvent event;
+    enet::CapRetransmits(host_);
     for (int n = 0; peer_ && n < kMaxEventsPerService; ++n) {
       int got = enet_host_service(host_, &event, 0);
       if (got == 0) return;

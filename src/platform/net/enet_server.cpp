@@ -1,6 +1,7 @@
 #include "platform/net/enet_server.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -38,7 +39,6 @@ EnetWorker::Config WorkerConfig(const EnetServer::Config& c, uint16_t port, size
   w.reservePort = index == 0;
   w.index = index;
   w.slots = SlotsPerHost(c);
-  w.tickRate = c.tickRate;
   w.maxQueuedBytes = c.maxQueuedBytes;
   w.peersPerAddress = c.peersPerAddress;
   w.connectsPerSecond = c.connectsPerSecond;
@@ -74,11 +74,23 @@ EnetServer::EnetServer(Config config, Clock clock, LogSink log)
 
 EnetServer::~EnetServer() { workers_.clear(); }
 
+// What the service sends waits here for the batch window and goes down in one hand-over, so
+// that a network thread wakes once a window rather than once a message.
 void EnetServer::Poll(int waitMs) {
+  if (handOverAt_ != 0)
+    waitMs = std::min(waitMs, static_cast<int>(std::ceil(std::max(0.0, handOverAt_ - clock_()) * 1000)));
   for (const EventBatch& batch : events_.Wait(waitMs))
     for (const NetEvent& e : batch.events) Handle(batch, e);
-  service_->Advance(clock_());
-  HandOver();
+  double now = clock_();
+  service_->Advance(now);
+  if (handOverAt_ != 0 && now >= handOverAt_) HandOver();
+}
+
+void EnetServer::Pending(NetCommand::Kind kind) {
+  double now = clock_();
+  bool urgent = kind == NetCommand::Kind::Now || kind == NetCommand::Kind::Close;
+  if (urgent) handOverAt_ = now;
+  else if (handOverAt_ == 0) handOverAt_ = now + config_.batchWindow;
 }
 
 WireStats EnetServer::Sent() const {
@@ -109,7 +121,7 @@ void EnetServer::Handle(const EventBatch& batch, const NetEvent& e) {
     case NetEvent::Kind::Disconnect: {
       if (!FindLink(e.peer)) return;
       std::string room;
-      if (auto it = roomOf_.find(e.peer); it != roomOf_.end()) room = ", left room \"" + it->second + "\"";
+      if (auto it = roomOf_.find(e.peer); it != roomOf_.end()) room = ", left room " + it->second;
       limitedLog_.Line("disconnect: peer " + std::to_string(e.peer) + room, now);
       return Forget(e.peer);
     }
@@ -130,12 +142,12 @@ void EnetServer::OnConnect(size_t worker, const NetEvent& e, std::string_view fr
     limitedLog_.Line("turned away peer " + std::to_string(e.peer) + " from " + std::string(from) +
                          ": too many links from its address",
                      now);
-    return PostTo(worker, e.peer, NetCommand::Kind::Close, {}, 0);
+    return PostTo(worker, e.peer, NetCommand::Kind::Close, {});
   }
   ++count;
   links_.insert(LinkAt(e.peer), {e.peer, Link{worker, e.ip}});
   limitedLog_.Line("connect: peer " + std::to_string(e.peer) + " from " + std::string(from), now);
-  service_->OnConnect(e.peer, now);
+  service_->OnConnect(e.peer, now, e.ip);
 }
 
 void EnetServer::OnReceive(PeerId id, std::string_view bytes) {
@@ -165,19 +177,20 @@ ByteSpan EnetServer::Append(CommandBatch& batch, std::string_view bytes) {
   return span;
 }
 
-void EnetServer::Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
-  if (Link* link = FindLink(id)) PostTo(link->worker, id, kind, bytes, key);
+void EnetServer::Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest) {
+  if (Link* link = FindLink(id)) PostTo(link->worker, id, kind, bytes, latest);
 }
 
-void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key) {
+void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest) {
   Outgoing& out = outgoing_[worker];
-  out.urgent |= kind == NetCommand::Kind::Now || kind == NetCommand::Kind::Close;
   auto first = static_cast<uint32_t>(out.batch.peers.size());
   out.batch.peers.push_back(id);
-  out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), key});
+  out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), latest});
+  Pending(kind);
 }
 
 void EnetServer::HandOver() {
+  handOverAt_ = 0;
   for (size_t i = 0; i < workers_.size(); ++i) {
     Outgoing& out = outgoing_[i];
     if (out.batch.commands.empty()) continue;
@@ -191,7 +204,7 @@ void EnetServer::HandOver() {
                        clock_());
     }
     size_t commands = out.batch.commands.size(), peers = out.batch.peers.size(), bytes = out.batch.bytes.size();
-    workers_[i]->Post(std::move(out.batch), out.urgent);
+    workers_[i]->Post(std::move(out.batch));
     out = {};
     // The next round is much like this one.
     out.batch.commands.reserve(commands);
@@ -205,19 +218,19 @@ void EnetServer::Send(PeerId id, std::string bytes, Delivery delivery) {
   LogOutgoing(id, bytes);
   // A time probe's answer leaves at once: a wait at the relay would read as a longer trip.
   if (bytes.size() >= 2 && static_cast<wire::Type>(bytes[1]) == wire::Type::Pong)
-    return Post(id, NetCommand::Kind::Now, bytes, 0);
-  Post(id, delivery == Delivery::Reliable ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable, bytes, 0);
+    return Post(id, NetCommand::Kind::Now, bytes);
+  Post(id, delivery == Delivery::Reliable ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable, bytes);
 }
 
-void EnetServer::SendLatest(PeerId id, std::string bytes, uint64_t key) {
-  Post(id, NetCommand::Kind::Unreliable, bytes, key);
+void EnetServer::SendLatest(PeerId id, std::string bytes, Supersedes latest) {
+  Post(id, NetCommand::Kind::Unreliable, bytes, latest);
 }
 
 // A room's fan-out: each network thread gets one command, and one copy of the bytes, for
 // those of its peers.
 void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
-                            uint64_t latestKey) {
-  auto kind = delivery == Delivery::Reliable && !latestKey ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable;
+                            Supersedes latest) {
+  auto kind = delivery == Delivery::Reliable && !latest.key ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable;
   for (PeerId p : peers) {
     Link* link = FindLink(p);
     if (!link) continue;
@@ -226,7 +239,8 @@ void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string&
     if (out.fanOut < 0) {
       out.fanOut = static_cast<int>(out.batch.commands.size());
       auto first = static_cast<uint32_t>(out.batch.peers.size());
-      out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latestKey});
+      out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latest});
+      Pending(kind);
     }
     out.batch.peers.push_back(p);
     ++out.batch.commands[static_cast<size_t>(out.fanOut)].count;
@@ -234,7 +248,7 @@ void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string&
   for (Outgoing& out : outgoing_) out.fanOut = -1;
 }
 
-void EnetServer::Close(PeerId id) { Post(id, NetCommand::Kind::Close, {}, 0); }
+void EnetServer::Close(PeerId id) { Post(id, NetCommand::Kind::Close, {}); }
 
 void EnetServer::Log(const std::string& line) { limitedLog_.Line(line, clock_()); }
 
@@ -251,12 +265,12 @@ void EnetServer::LogOutgoing(PeerId id, const std::string& bytes) {
   std::string peer = "peer " + std::to_string(id);
   double now = clock_();
   if (auto joined = std::get_if<wire::Joined>(&*decoded.message)) {
-    roomOf_[id] = Printable(joined->roomName);
-    limitedLog_.Line("join: " + peer + " joined room \"" + roomOf_[id] + "\" as actor " +
+    roomOf_[id] = Quoted(joined->roomName);
+    limitedLog_.Line("join: " + peer + " joined room " + roomOf_[id] + " as actor " +
                          std::to_string(joined->localActor),
                      now);
   } else if (std::holds_alternative<wire::LeftRoom>(*decoded.message)) {
-    limitedLog_.Line("leave: " + peer + " left room \"" + roomOf_[id] + "\"", now);
+    limitedLog_.Line("leave: " + peer + " left room " + roomOf_[id], now);
     roomOf_.erase(id);
   } else if (auto refused = std::get_if<wire::Refused>(&*decoded.message)) {
     limitedLog_.Line("refused: " + peer + ": " + Printable(refused->reason), now);

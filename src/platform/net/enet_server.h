@@ -4,9 +4,10 @@
 // host of its own on the shared port (platform/net/enet_worker.h); the room service runs on
 // the thread that calls Poll, and every message to or from a room passes through it, so the
 // rooms, their trust rules and the fair-use budgets are those of a single thread. What the
-// service sends is held until the network thread's next tick and then leaves as one batch per
-// peer and channel (docs/protocol.md, "On ENet"): a tick costs one datagram per peer rather
-// than one per message.
+// service sends is held on this thread for a few milliseconds (the batch window), handed to
+// the network threads in one go and then leaves as one batch per peer and channel
+// (docs/protocol.md, "On ENet"): a window costs one datagram per peer and one wake-up per
+// network thread rather than one per message, and the busier the relay the more each carries.
 //
 // Against hostile links: connect requests are rate-limited per source address, a handshake
 // that does not complete within the greeting time-out is reset, a source address holds a
@@ -38,7 +39,9 @@ class EnetServer : private RoomService::Host {
     uint16_t port = 0;                      // 0: any free port (see Port())
     RoomService::Config service;            // its maxUsers also sizes ENet's peer tables
     int threads = 1;                        // network threads, each with an ENet host
-    double tickRate = 30;                   // batches sent per second
+    // What the service sends waits at most this long for more to the same peers, so that a
+    // peer gets one datagram per window rather than one per message.
+    double batchWindow = 0.004;
     size_t maxQueuedBytes = 2 << 20;        // per peer; above twice a room's creation cache
     size_t peersPerAddress = 64;            // links from one IP address (players behind one NAT)
     double connectsPerSecond = 2;           // connect requests from one IP:port
@@ -82,17 +85,18 @@ class EnetServer : private RoomService::Host {
   void OnConnect(size_t worker, const NetEvent& event, std::string_view from);
   void OnReceive(PeerId id, std::string_view bytes);
   void Forget(PeerId id);
-  void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
-  void PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, uint64_t key);
+  void Post(PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest = {});
+  void PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::string_view bytes, Supersedes latest = {});
   static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
+  void Pending(NetCommand::Kind kind);  // a command waits for the hand-over
   void HandOver();
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
   // RoomService::Host
   void Send(PeerId peer, std::string bytes, Delivery delivery) override;
-  void SendLatest(PeerId peer, std::string bytes, uint64_t key) override;
+  void SendLatest(PeerId peer, std::string bytes, Supersedes latest) override;
   void SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
-                  uint64_t latestKey) override;
+                  Supersedes latest) override;
   void Close(PeerId peer) override;
   void Log(const std::string& line) override;
 
@@ -102,7 +106,7 @@ class EnetServer : private RoomService::Host {
   uint16_t port_ = 0;
   std::unique_ptr<RoomService> service_;
   Links links_;
-  std::map<PeerId, std::string> roomOf_;           // for the log only
+  std::map<PeerId, std::string> roomOf_;           // names quoted for the log
   std::unordered_map<uint32_t, size_t> perAddress_;  // links by IP address, over every host
   LogLimiter limitedLog_;
 
@@ -111,10 +115,10 @@ class EnetServer : private RoomService::Host {
   // What the service sent since the last hand-over, by network thread.
   struct Outgoing {
     CommandBatch batch;
-    bool urgent = false;
     int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
   };
   std::vector<Outgoing> outgoing_;
+  double handOverAt_ = 0;  // when what waits in outgoing_ goes down; 0: nothing waits
   std::vector<std::unique_ptr<EnetWorker>> workers_;  // last: they stop first
 };
 

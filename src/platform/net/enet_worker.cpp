@@ -18,12 +18,11 @@
 namespace network {
 namespace {
 
-constexpr int kMaxEventsPerRound = 4096;     // then commands, ticks and time-outs run, even under a flood
+constexpr int kMaxEventsPerRound = 4096;     // then commands, flushes and time-outs run, even under a flood
 constexpr size_t kMaxUpBytesPerRound = 4 << 20;
-constexpr int kMostWaitMs = 5;               // ENet's own timers run at least this often
-// Rounds at least this far apart: each round's pass over the peer table then serves every
-// datagram that came meanwhile, not one round per datagram.
-constexpr double kLeastRoundSeconds = 0.002;
+// Under a stream of datagrams, rounds at least this far apart: each round's pass over the
+// peer table then serves every datagram that came meanwhile, not one round per datagram.
+constexpr double kLeastRoundSeconds = 0.001;
 constexpr size_t kMostSources = 16384;       // connect budgets kept; idle ones are forgotten first
 constexpr double kSourceMemory = 10;         // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
@@ -89,26 +88,31 @@ ENetHost* CreateSharedHost(ENetAddress address, size_t slots) {
 
 }  // namespace
 
-// Messages held for one peer until the next tick.
+// Messages held for one peer until the end of the round.
 struct EnetWorker::Link {
   // Of the newest unreliable messages, so many are looked through for one with the key of a
-  // newer one (a tick holds a handful per peer; beyond that, both go).
+  // newer one (a window holds a handful per peer; beyond that, both go).
   static constexpr size_t kLatestScan = 32;
 
   ENetPeer* peer = nullptr;
   std::vector<std::string> reliable;  // batches, in order
   struct Held {
     std::string_view bytes;  // in a batch of held_
-    uint64_t key;            // 0: supersedes nothing
+    Supersedes latest;
   };
   std::vector<Held> unreliable;  // in order
   bool closing = false;
 
-  void HoldLatest(std::string_view bytes, uint64_t key) {
+  // Of two updates of one object, the one sent later stays, whichever came last.
+  void HoldLatest(std::string_view bytes, Supersedes latest) {
     size_t stop = unreliable.size() > kLatestScan ? unreliable.size() - kLatestScan : 0;
-    for (size_t i = unreliable.size(); key && i-- > stop;)
-      if (unreliable[i].key == key) return void(unreliable[i].bytes = bytes);
-    unreliable.push_back({bytes, key});
+    for (size_t i = unreliable.size(); latest.key && i-- > stop;) {
+      Held& held = unreliable[i];
+      if (held.latest.key != latest.key) continue;
+      if (latest.sentAt >= held.latest.sentAt) held = {bytes, latest};
+      return;
+    }
+    unreliable.push_back({bytes, latest});
   }
   void HoldReliable(std::string_view bytes) {
     if (reliable.empty() || reliable.back().size() + wire::FramedSize(bytes.size()) > enet::kMaxPacketBytes)
@@ -170,11 +174,11 @@ void EnetWorker::Start(const std::string& threadName) {
   });
 }
 
-void EnetWorker::Post(CommandBatch batch, bool wake) {
+void EnetWorker::Post(CommandBatch batch) {
   size_t items = batch.commands.size();
   size_t bytes = batch.bytes.size() + items * sizeof(NetCommand) + batch.peers.size() * sizeof(PeerId);
   commands_.Push(std::move(batch), items, bytes);
-  if (wake) Wake();
+  Wake();
 }
 
 void EnetWorker::Wake() {
@@ -186,26 +190,21 @@ void EnetWorker::Run() {
   bool more = false;  // the last round stopped at its bound with events left
   double lastRound = 0;
   while (!stop_) {
-    double now = clock_();
-    if (nextTick_ == 0) nextTick_ = NextTick(now);
-    int untilTick = static_cast<int>(std::ceil(std::max(0.0, nextTick_ - now) * 1000));
     // While the server has not read what came before, nothing more is read off the socket:
     // the kernel's buffer then fills and drops, as it would for a single thread that lags.
     bool receiving = !events_.Full();
-    bool woken = Wait(more ? 0 : std::min(kMostWaitMs, untilTick), receiving);
+    // A doubled retransmit time-out is capped before it can set how long the thread sleeps.
+    enet::CapRetransmits(host_);
+    bool woken = Wait(more ? 0 : WaitMs(clock_()), receiving);
     double since = clock_() - lastRound;
-    if (!woken && since < kLeastRoundSeconds)  // what must leave now does not wait
+    if (!woken && since < kLeastRoundSeconds)  // what the server hands down does not wait
       std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
     lastRound = clock_();
     auto batches = commands_.Take();
     Apply(batches);
     more = receiving && Service();
-    now = clock_();
-    ResetStalledHandshakes(now);
-    if (now >= nextTick_) {
-      Tick();
-      nextTick_ = NextTick(now);
-    }
+    ResetStalledHandshakes(clock_());
+    FlushHeld();
     if (!up_.events.empty()) {
       size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
       up_.from = config_.index;
@@ -217,18 +216,19 @@ void EnetWorker::Run() {
   }
 }
 
-// Every host ticks on the same beat, whole intervals of the clock, so that a fan-out to the
-// peers of several hosts leaves for all of them in the same tick (when it reached them all
-// before it).
-double EnetWorker::NextTick(double now) const {
-  double interval = 1 / std::max(1.0, config_.tickRate);
-  return (std::floor(now / interval) + 1) * interval;
+// Until ENet's next timer or the handshake sweep, if any: an idle relay does not wake for
+// nothing (-1: until a datagram comes or the server hands something down).
+int EnetWorker::WaitMs(double now) const {
+  int wait = enet::NextTimerMs(host_);
+  if (handshakes_.empty()) return wait;
+  auto sweep = static_cast<int>(std::ceil(std::max(0.0, nextHandshakeSweep_ - now) * 1000));
+  return wait < 0 ? sweep : std::min(wait, sweep);
 }
 
 bool EnetWorker::Wait(int waitMs, bool receiving) {
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {host_->socket, POLLIN, 0}};
   // Not receiving: look again soon whether the server has caught up.
-  poll(fds, receiving ? 2 : 1, receiving ? waitMs : std::min(waitMs, 1));
+  poll(fds, receiving ? 2 : 1, receiving ? waitMs : 1);
   if (!(fds[0].revents & POLLIN)) return false;
   uint64_t count = 0;
   [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
@@ -259,29 +259,32 @@ bool EnetWorker::Service() {
 }
 
 void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
-  bool now = false;
+  bool flushNow = false;
   for (CommandBatch& taken : batches) {
-    // Kept until the next tick has sent what the links hold of it; a deque, so that what
-    // is kept does not move.
+    // Kept until the round's flush has sent what the links hold of it; a deque, so that
+    // what is kept does not move.
     const CommandBatch& batch = held_.emplace_back(std::move(taken));
     for (const NetCommand& c : batch.commands) {
-      now |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
+      flushNow |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
       for (uint32_t i = c.first; i < c.first + c.count; ++i)
         if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);
     }
   }
-  if (now) enet_host_flush(host_);
+  if (flushNow) enet_host_flush(host_);
 }
 
+// The link holds the message for the round's flush, or sends it now.
 void EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
+  bool first = link.reliable.empty() && link.unreliable.empty();
   switch (c.kind) {
-    case NetCommand::Kind::Reliable: return link.HoldReliable(message);
-    case NetCommand::Kind::Unreliable: return link.HoldLatest(message, c.key);
+    case NetCommand::Kind::Reliable: link.HoldReliable(message); break;
+    case NetCommand::Kind::Unreliable: link.HoldLatest(message, c.latest); break;
     case NetCommand::Kind::Now: return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
     case NetCommand::Kind::Close:
       link.closing = true;
       return FlushLink(link);
   }
+  if (first) holding_.push_back(IdOf(link.peer));
 }
 
 bool EnetWorker::AdmitConnect(uint32_t ip, uint16_t port) {
@@ -349,14 +352,16 @@ void EnetWorker::OnDisconnect(ENetPeer* peer) {
   if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
 }
 
-void EnetWorker::Tick() {
+void EnetWorker::FlushHeld() {
   std::vector<PeerId> stalled;
-  for (auto& [id, link] : links_) {
-    if (link->reliable.empty() && link->unreliable.empty()) continue;
-    FlushLink(*link);
-    if (QueuedBytes(link->peer) > config_.maxQueuedBytes) stalled.push_back(id);
+  for (PeerId id : holding_) {
+    auto it = links_.find(id);
+    if (it == links_.end() || (it->second->reliable.empty() && it->second->unreliable.empty())) continue;
+    FlushLink(*it->second);
+    if (QueuedBytes(it->second->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
-  enet_host_flush(host_);
+  if (!holding_.empty()) enet_host_flush(host_);
+  holding_.clear();
   held_.clear();  // every link has sent what it held
   for (PeerId id : stalled) {
     auto it = links_.find(id);

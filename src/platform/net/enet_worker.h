@@ -2,8 +2,9 @@
 // One network thread of the relay (platform/net/enet_server.h): an ENet host on the relay's
 // UDP port, which several hosts share (SO_REUSEPORT: the kernel hands each client's datagrams
 // to one host by a hash of its address, always the same one while the relay runs). It keeps
-// the links of its peers and what is held for them until the next tick, and does all the
-// ENet and socket work for them; the room service runs on the server's thread. They meet
+// the links of its peers and does all the ENet and socket work for them: what the server hands
+// down in one go (a batch window's worth, enet_server.h) leaves as one batch per peer and
+// channel at the end of the round; the room service runs on the server's thread. They meet
 // through queues: events go up (connects, packets, disconnects, lines for the log), commands
 // come down (messages to hold or send, closes).
 //
@@ -24,6 +25,7 @@
 #include "platform/net/log_limiter.h"
 #include "platform/net/rate_budget.h"
 #include "platform/net/room.h"
+#include "platform/net/transport.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -68,8 +70,8 @@ struct EventBatch {
 
 struct NetCommand {
   enum class Kind {
-    Reliable,    // held for the next tick, in order
-    Unreliable,  // held for the next tick; `key` != 0 supersedes a held one of the same key
+    Reliable,    // held for the round's flush, in order
+    Unreliable,  // held for the round's flush; may supersede a held one (`latest`)
     Now,         // unreliable, on the wire at once
     Close,       // after what is held, the link is closed
   };
@@ -77,7 +79,7 @@ struct NetCommand {
   uint32_t first = 0;  // its peers: `peers[first, first + count)` of its batch
   uint32_t count = 0;
   ByteSpan message;  // in the batch's bytes, shared by every peer of a fan-out
-  uint64_t key = 0;
+  Supersedes latest;
 };
 
 // Commands in order, with the peers they go to and their messages.
@@ -101,7 +103,6 @@ class EnetWorker {
     bool reservePort = false; // the first host: the port must be free (0: any free one)
     size_t index = 0;         // among the server's workers; its events carry it
     size_t slots = 0;         // ENet's peer table
-    double tickRate = 30;
     size_t maxQueuedBytes = 0;
     size_t peersPerAddress = 64;
     double connectsPerSecond = 2;
@@ -120,8 +121,8 @@ class EnetWorker {
 
   uint16_t Port() const { return port_; }
   void Start(const std::string& threadName);
-  // Commands for this worker's peers, in order; `wake`: something in them must leave now.
-  void Post(CommandBatch batch, bool wake);
+  // Commands for this worker's peers, in order; the thread wakes for them.
+  void Post(CommandBatch batch);
   // Its command queue is beyond its bound: it does not keep up.
   bool Behind() const { return commands_.Full(); }
   WireStats Sent() const { return {sentBytes_.load(), sentDatagrams_.load()}; }
@@ -130,7 +131,7 @@ class EnetWorker {
   struct Link;
   friend int InterceptConnect(_ENetHost* host, _ENetEvent* event);
   void Run();
-  double NextTick(double now) const;
+  int WaitMs(double now) const;
   bool Wait(int waitMs, bool receiving);  // true: woken for commands that must leave now
   void Wake();
   bool Service();
@@ -140,7 +141,7 @@ class EnetWorker {
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
   void OnDisconnect(_ENetPeer* peer);
-  void Tick();
+  void FlushHeld();
   static void FlushLink(Link& link);
   void ResetStalledHandshakes(double now);
   void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
@@ -160,9 +161,9 @@ class EnetWorker {
   // The worker thread's own.
   std::unordered_map<PeerId, std::unique_ptr<Link>> links_;
   EventBatch up_;  // events of this round, pushed at its end
-  // What the links hold points into these: they go once the tick has sent it.
+  // What the links hold points into these: they go once the round's flush has sent it.
   std::deque<CommandBatch> held_;
-  double nextTick_ = 0;
+  std::vector<PeerId> holding_;  // the links that hold something
   double nextHandshakeSweep_ = 0;
   struct Source {
     RateBudget connects;

@@ -9,6 +9,15 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : Printable(text)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
 void LogLimiter::Line(const std::string& line, double now) {
   if (!budget_.Take(now)) {
     ++suppressed_;

@@ -11,6 +11,9 @@ namespace network {
 
 // Text a client chose, fit for one line of the log: control bytes become '?'.
 std::string Printable(const std::string& text);
+// The same between double quotes, with quotes and backslashes in it escaped by a backslash, so
+// that a name cannot close its quotes and pass the rest of itself off as the line's own words.
+std::string Quoted(const std::string& text);
 
 class LogLimiter {
  public:

@@ -9,7 +9,7 @@
 
 namespace network::wire {
 
-constexpr uint8_t kProtocolVersion = 2;
+constexpr uint8_t kProtocolVersion = 3;
 
 // Bounds the decoder enforces (and the encoder refuses to exceed).
 constexpr size_t kMaxMessageBytes = 64 * 1024;
@@ -26,7 +26,7 @@ constexpr size_t kMaxNameBytes = 255;  // room, player, method and prefab names
 constexpr size_t kMaxListItems = 1024;
 constexpr int kMaxListDepth = 8;
 constexpr int kMaxPlayers = 255;
-constexpr size_t kMaxAnimatorParameters = 64;
+constexpr size_t kMaxAnimatorParameters = 64;  // indices 0 to 63: six bits of a byte
 
 // Network ids: actor × kIdsPerActor + a per-actor counter, so that every client can name its
 // creations at once without a round trip and no two clients can collide.

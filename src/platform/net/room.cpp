@@ -5,19 +5,44 @@
 namespace network {
 
 namespace {
-// A relayed Created carries the owner and the creator where the Instantiate had a flag.
-constexpr size_t kCreatedOverInstantiate = 7;
+// Bookkeeping of one cached creation besides the message: its list node and its entries in
+// the tables by id.
+constexpr size_t kCacheEntryBytes = 160;
+
+size_t HeapBytes(const std::string& s) { return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0; }
+size_t HeapBytes(const engine::ValueList& list) {
+  size_t total = list.capacity() * sizeof(engine::Value);
+  for (const engine::Value& v : list) {
+    if (auto text = std::get_if<std::string>(&v.v)) total += HeapBytes(*text);
+    else if (auto nested = std::get_if<engine::ValueList>(&v.v)) total += HeapBytes(*nested);
+  }
+  return total;
+}
+// A Joined: version, type, the room's name, visible, max players, two actors, the time and
+// the member count; then an actor and a nick name per member.
+constexpr size_t kJoinedFixedBytes = 2 + 2 + 1 + 1 + 4 + 4 + 8 + 2;
+size_t MemberBytes(const std::string& nickName) { return 4 + 2 + nickName.size(); }
 }  // namespace
 
+size_t ResidentBytes(const wire::Created& created) {
+  return sizeof created + kCacheEntryBytes + HeapBytes(created.prefab) + HeapBytes(created.data);
+}
+
 Room::Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse,
-           RoomLimits limits)
+           RoomLimits limits, CreationMemory* memory)
     : name_(std::move(name)),
       gameVersion_(std::move(gameVersion)),
       visible_(options.isVisible),
       maxPlayers_(options.maxPlayers <= 0 ? wire::kMaxPlayers : std::min(options.maxPlayers, wire::kMaxPlayers)),
       emit_(std::move(emit)),
       refuse_(std::move(refuse)),
-      limits_(limits) {}
+      limits_(limits),
+      memory_(memory) {}
+
+Room::~Room() {
+  if (memory_)
+    for (const auto& [id, charge] : chargeOf_) memory_->Release(charge.account, charge.bytes);
+}
 
 // Actor numbers count joins from 1. Once the count reaches the top of the id range, numbers
 // of actors that left are taken again, lowest first, preferring one whose id range holds no
@@ -36,12 +61,17 @@ int Room::NextActor() const {
   return fallback;
 }
 
+bool Room::Admits(const std::string& nickName) const {
+  return !Full() && kJoinedFixedBytes + name_.size() + memberListBytes_ + MemberBytes(nickName) <= wire::kMaxMessageBytes;
+}
+
 int Room::Join(PeerId peer, const std::string& nickName, double now) {
-  if (Full()) return 0;
+  if (!Admits(nickName)) return 0;
   int actor = NextActor();
   if (actor == 0) return 0;
   lastActor_ = std::max(lastActor_, actor);
   members_.push_back({actor, peer, nickName});
+  memberListBytes_ += MemberBytes(nickName);
   if (master_ == 0) master_ = actor;
 
   wire::Joined joined{name_, visible_, maxPlayers_, actor, master_, now, {}};
@@ -56,6 +86,7 @@ int Room::Join(PeerId peer, const std::string& nickName, double now) {
 void Room::Leave(int actor) {
   auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.actor == actor; });
   if (it == members_.end()) return;
+  memberListBytes_ -= MemberBytes(it->nickName);
   members_.erase(it);
 
   std::vector<int> gone;
@@ -75,9 +106,9 @@ void Room::Leave(int actor) {
   }
 }
 
-void Room::Handle(int actor, const wire::Message& message, double now, size_t wireBytes) {
+void Room::Handle(int actor, const wire::Message& message, double now) {
   if (!FindMember(actor)) return;
-  if (auto m = std::get_if<wire::Instantiate>(&message)) OnInstantiate(actor, *m, now, wireBytes);
+  if (auto m = std::get_if<wire::Instantiate>(&message)) OnInstantiate(actor, *m, now);
   else if (auto d = std::get_if<wire::Destroy>(&message)) OnDestroy(actor, *d);
   else if (auto r = std::get_if<wire::Rpc>(&message)) OnRpc(actor, *r, now);
   else if (auto s = std::get_if<wire::State>(&message)) OnState(actor, *s, now);
@@ -86,7 +117,7 @@ void Room::Handle(int actor, const wire::Message& message, double now, size_t wi
   else refuse_(actor, std::string("not a room message: ") + wire::TypeName(message), true);
 }
 
-void Room::OnInstantiate(int actor, const wire::Instantiate& m, double now, size_t wireBytes) {
+void Room::OnInstantiate(int actor, const wire::Instantiate& m, double now) {
   if (m.prefab.empty()) return refuse_(actor, "creation without a prefab path", true);
   if (m.roomOwned && actor != master_)
     return refuse_(actor, "room-owned creation from a client that is not the master", true);
@@ -94,19 +125,22 @@ void Room::OnInstantiate(int actor, const wire::Instantiate& m, double now, size
   if (wire::ActorOfViewId(m.viewId) != actor || m.viewId % wire::kIdsPerActor == 0)
     return refuse_(actor, "network id outside the creator's range", true);
   if (FindCreation(m.viewId)) return refuse_(actor, "network id already in use", true);
-  size_t bytes = wireBytes + kCreatedOverInstantiate;
   if (static_cast<int>(creations_.size()) >= limits_.creationsPerRoom)
     return refuse_(actor, "the room holds as many creations as it may", true);
   if (!m.roomOwned && ownedBy_[actor] >= limits_.creationsPerActor)
     return refuse_(actor, "the actor holds as many creations as it may", true);
-  if (cachedBytes_ + bytes > limits_.cachedBytes)
-    return refuse_(actor, "the room's creations hold as many bytes as they may", true);
 
   wire::Created created{m.viewId, m.roomOwned ? 0 : actor, actor, m.prefab, m.position, m.rotation,
                         m.group, m.data, SendTime(m.sentAt, now)};
+  size_t bytes = ResidentBytes(created);
+  if (cachedBytes_ + bytes > limits_.cachedBytes)
+    return refuse_(actor, "the room's creations hold as much memory as they may", true);
+  uint64_t account = memory_ ? memory_->AccountOf(FindMember(actor)->peer) : 0;
+  if (memory_ && !memory_->Reserve(account, bytes))
+    return refuse_(actor, "the creations of its address or of the whole service hold as much memory as they may", true);
   creations_.push_back(created);
   byViewId_[m.viewId] = std::prev(creations_.end());
-  bytesOf_[m.viewId] = bytes;
+  chargeOf_[m.viewId] = {bytes, account};
   cachedBytes_ += bytes;
   if (!m.roomOwned) ++ownedBy_[actor];
   ToOthers(actor, created);
@@ -163,8 +197,10 @@ void Room::Forget(int viewId) {
   auto it = byViewId_.find(viewId);
   if (it == byViewId_.end()) return;
   if (it->second->ownerActor != 0) --ownedBy_[it->second->ownerActor];
-  cachedBytes_ -= bytesOf_[viewId];
-  bytesOf_.erase(viewId);
+  auto charge = chargeOf_.find(viewId);
+  cachedBytes_ -= charge->second.bytes;
+  if (memory_) memory_->Release(charge->second.account, charge->second.bytes);
+  chargeOf_.erase(charge);
   creations_.erase(it->second);
   byViewId_.erase(it);
 }

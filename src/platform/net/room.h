@@ -28,9 +28,25 @@ using PeerId = uint64_t;
 struct RoomLimits {
   int creationsPerActor = 256;      // live player-owned creations of one actor
   int creationsPerRoom = 1024;      // live creations of the room, room-owned ones included
-  size_t cachedBytes = 1 << 20;     // wire bytes of the live creations a late joiner receives
+  // Memory the live creations (what a late joiner receives) take, decoded: a one-byte value
+  // on the wire is a whole engine::Value in memory.
+  size_t cachedBytes = 1 << 20;
   double sendTimeWindow = 5;        // seconds a send time may lie behind the room clock
 };
+
+// The memory of cached creations beyond one room: charged to an account of the creator's
+// (its source address) when a creation is cached, released when it is forgotten. A charge
+// that would pass a bound is refused, and so is the creation.
+class CreationMemory {
+ public:
+  virtual ~CreationMemory() = default;
+  virtual uint64_t AccountOf(PeerId peer) const = 0;
+  virtual bool Reserve(uint64_t account, size_t bytes) = 0;
+  virtual void Release(uint64_t account, size_t bytes) = 0;
+};
+
+// What a cached creation takes in memory: the message, its texts and its values.
+size_t ResidentBytes(const wire::Created& created);
 
 class Room {
  public:
@@ -41,7 +57,10 @@ class Room {
   using Refuse = std::function<void(int actor, const std::string& why, bool strike)>;
 
   Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse,
-       RoomLimits limits = {});
+       RoomLimits limits = {}, CreationMemory* memory = nullptr);
+  ~Room();
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
 
   const std::string& Name() const { return name_; }
   const std::string& GameVersion() const { return gameVersion_; }
@@ -49,6 +68,9 @@ class Room {
   int MaxPlayers() const { return maxPlayers_; }
   int PlayerCount() const { return static_cast<int>(members_.size()); }
   bool Full() const { return PlayerCount() >= maxPlayers_; }
+  // Whether a player of this nick name can join: a place is free, and the member list that
+  // its Joined carries still fits one message.
+  bool Admits(const std::string& nickName) const;
   bool Empty() const { return members_.empty(); }
   int Master() const { return master_; }
   // The live creations, in creation order.
@@ -56,15 +78,15 @@ class Room {
   size_t CachedBytes() const { return cachedBytes_; }
 
   // Adds a peer as a new actor: it receives Joined and then the live creations in creation
-  // order; the others receive PlayerEntered. Returns the actor number, 0 when full.
+  // order; the others receive PlayerEntered. Returns the actor number, 0 when it is not
+  // admitted (and nothing changed).
   int Join(PeerId peer, const std::string& nickName, double now);
   // Removes an actor: its player-owned objects are destroyed everywhere, the others learn
   // that it left, and if it was the master the lowest remaining actor takes over (and with
   // it the room-owned objects).
   void Leave(int actor);
-  // A message from an actor of this room (creation, destroy, call, state, room settings);
-  // `wireBytes` is its size as it arrived.
-  void Handle(int actor, const wire::Message& message, double now, size_t wireBytes);
+  // A message from an actor of this room (creation, destroy, call, state, room settings).
+  void Handle(int actor, const wire::Message& message, double now);
 
  private:
   struct Member {
@@ -72,7 +94,7 @@ class Room {
     PeerId peer;
     std::string nickName;
   };
-  void OnInstantiate(int actor, const wire::Instantiate& m, double now, size_t wireBytes);
+  void OnInstantiate(int actor, const wire::Instantiate& m, double now);
   void OnDestroy(int actor, const wire::Destroy& m);
   void OnRpc(int actor, const wire::Rpc& m, double now);
   void OnState(int actor, const wire::State& m, double now);
@@ -96,11 +118,17 @@ class Room {
   Refuse refuse_;
   RoomLimits limits_;
   std::vector<Member> members_;  // in join order
+  size_t memberListBytes_ = 0;   // of members_ as Joined carries them
   int lastActor_ = 0;
   int master_ = 0;
   std::list<wire::Created> creations_;  // in creation order
   std::unordered_map<int, std::list<wire::Created>::iterator> byViewId_;
-  std::unordered_map<int, size_t> bytesOf_;      // view id -> its wire bytes in the cache
+  struct Charge {
+    size_t bytes;
+    uint64_t account;
+  };
+  std::unordered_map<int, Charge> chargeOf_;     // view id -> its memory in the cache
+  CreationMemory* memory_;
   std::unordered_map<int, int> ownedBy_;         // actor -> live player-owned creations
   size_t cachedBytes_ = 0;
 };

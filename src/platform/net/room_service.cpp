@@ -8,6 +8,7 @@
 namespace network {
 namespace {
 constexpr double kSweepInterval = 0.1;  // time-outs need no finer grain
+constexpr double kAddressSweepInterval = 10;
 }  // namespace
 
 struct RoomService::Peer {
@@ -20,6 +21,7 @@ struct RoomService::Peer {
         joins(f.joinsPerSecond, f.joinBurst),
         strikes(f.strikesPerSecond, f.strikeBurst) {}
   PeerId id = 0;
+  uint32_t address = 0;
   bool greeted = false;
   std::string gameVersion;
   std::string nickName;
@@ -36,8 +38,10 @@ RoomService::RoomService(Config config, Host& host)
     : config_(std::move(config)), host_(host), log_([this](const std::string& line) { host_.Log(line); }) {}
 RoomService::~RoomService() = default;
 
-void RoomService::OnConnect(PeerId peer, double now) {
-  peers_[peer] = std::make_unique<Peer>(peer, now, config_.fairUse);
+void RoomService::OnConnect(PeerId peer, double now, uint32_t address) {
+  auto p = std::make_unique<Peer>(peer, now, config_.fairUse);
+  p->address = address;
+  peers_[peer] = std::move(p);
 }
 
 void RoomService::OnReceive(PeerId peer, std::string_view bytes, double now) {
@@ -53,7 +57,7 @@ void RoomService::OnReceive(PeerId peer, std::string_view bytes, double now) {
     return Refuse(p, "bad message: " + decoded.error, true, now);
   }
   if (p.greeted || wire::IsReliable(*decoded.message)) p.lastHeard = now;
-  Dispatch(p, *decoded.message, now, bytes.size());
+  Dispatch(p, *decoded.message, now);
 }
 
 void RoomService::OnDisconnect(PeerId peer, double) {
@@ -77,6 +81,11 @@ void RoomService::Advance(double now) {
   for (PeerId id : silent) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "silent", now);
   // The greeting may have been lost on the way: a time-out, which a client answers by trying again.
   for (PeerId id : mute) Disconnect(id, wire::Disconnected{DisconnectCause::ServerTimeout}, "no greeting in time", now);
+  if (now >= nextAddressSweep_) {
+    nextAddressSweep_ = now + kAddressSweepInterval;
+    for (auto it = addressJoins_.begin(); it != addressJoins_.end();)
+      it = it->second.Full(now) ? addressJoins_.erase(it) : std::next(it);
+  }
 }
 
 const Room* RoomService::FindRoom(const std::string& gameVersion, const std::string& name) const {
@@ -84,7 +93,7 @@ const Room* RoomService::FindRoom(const std::string& gameVersion, const std::str
   return it == rooms_.end() ? nullptr : it->second.get();
 }
 
-void RoomService::Dispatch(Peer& peer, const wire::Message& message, double now, size_t wireBytes) {
+void RoomService::Dispatch(Peer& peer, const wire::Message& message, double now) {
   if (auto hello = std::get_if<wire::Hello>(&message)) return OnHello(peer, *hello, now);
   // A link that does not greet first is not one of our clients. Only the ordered channel
   // proves it: a probe on the other channel may overtake the greeting, and is ignored.
@@ -124,7 +133,7 @@ void RoomService::Dispatch(Peer& peer, const wire::Message& message, double now,
   // The room reports refusals through its callback; their strikes are counted once it is
   // done, since a strike may drop the peer and with it change the room.
   roomStrikes_ = 0;
-  room->Handle(peer.actor, message, now, wireBytes);
+  room->Handle(peer.actor, message, now);
   PeerId id = peer.id;
   for (int n = roomStrikes_; n > 0 && peers_.count(id); --n)
     if (!peer.strikes.Take(now))
@@ -145,17 +154,25 @@ void RoomService::OnHello(Peer& peer, const wire::Hello& m, double now) {
 }
 
 bool RoomService::MayJoin(Peer& peer, bool random, double now) {
-  if (peer.joins.Take(now)) return true;
+  if (peer.joins.Take(now) && AddressMayJoin(peer.address, now)) return true;
   SendTo(peer.id, wire::JoinFailed{random, error::kInvalidOperation, "joining too often"});
   log_.Line("peer " + std::to_string(peer.id) + ": refused: joining too often", now);
   ++refusals_;
   return false;
 }
 
+// Peers inside the process have no address, and only the budget of their own.
+bool RoomService::AddressMayJoin(uint32_t address, double now) {
+  if (address == 0) return true;
+  const FairUse& f = config_.fairUse;
+  auto it = addressJoins_.try_emplace(address, f.addressJoinsPerSecond, f.addressJoinBurst).first;
+  return it->second.Take(now);
+}
+
 void RoomService::OnJoinRandom(Peer& peer, const wire::JoinRandom& m, double now) {
   std::vector<Room*> open;
   for (Room* r : order_)
-    if (r->GameVersion() == peer.gameVersion && r->Visible() && !r->Full() &&
+    if (r->GameVersion() == peer.gameVersion && r->Visible() && r->Admits(peer.nickName) &&
         (m.expectedMaxPlayers == 0 || r->MaxPlayers() == m.expectedMaxPlayers))
       open.push_back(r);
   if (open.empty()) return SendTo(peer.id, wire::JoinFailed{true, error::kNoRandomMatchFound, "no match found"});
@@ -175,16 +192,17 @@ void RoomService::OnJoinOrCreate(Peer& peer, const std::string& name, const Room
   auto key = std::make_pair(peer.gameVersion, name);
   if (auto it = rooms_.find(key); it != rooms_.end()) {
     if (!mayJoin) return SendTo(peer.id, wire::JoinFailed{false, error::kGameIdAlreadyExists, "room exists"});
-    if (it->second->Full()) return SendTo(peer.id, wire::JoinFailed{false, error::kGameFull, "room is full"});
+    if (!it->second->Admits(peer.nickName)) return SendTo(peer.id, wire::JoinFailed{false, error::kGameFull, "room is full"});
     return EnterRoom(peer, *it->second, now);
   }
   auto emit = [this](const std::vector<PeerId>& to, const wire::Message& msg) { SendToAll(to, msg); };
-  auto refuse = [this, shown = Printable(name)](int actor, const std::string& why, bool strike) {
+  auto refuse = [this, shown = Quoted(name)](int actor, const std::string& why, bool strike) {
     ++refusals_;
     if (strike) ++roomStrikes_;
     log_.Line("room " + shown + ", actor " + std::to_string(actor) + ": refused: " + why, now_);
   };
-  auto room = std::make_unique<Room>(name, peer.gameVersion, options, emit, refuse, config_.room);
+  CreationMemory& memory = *this;
+  auto room = std::make_unique<Room>(name, peer.gameVersion, options, emit, refuse, config_.room, &memory);
   order_.push_back(room.get());
   Room& ref = *room;
   rooms_[key] = std::move(room);
@@ -242,9 +260,9 @@ void RoomService::SendToAll(const std::vector<PeerId>& peers, const wire::Messag
   if (!bytes) return host_.Log(std::string("cannot encode ") + wire::TypeName(message) + ": " + error);
   auto state = std::get_if<wire::StateEvent>(&message);
   Delivery delivery = wire::IsReliable(message) ? Delivery::Reliable : Delivery::Unreliable;
-  uint64_t latestKey = state ? static_cast<uint32_t>(state->viewId) : 0;
+  Supersedes latest = state ? Supersedes{static_cast<uint32_t>(state->viewId), state->sentAt} : Supersedes{};
   if (peers.size() == 1 && !state) return host_.Send(peers[0], std::move(*bytes), delivery);
-  host_.SendToMany(peers, *bytes, delivery, latestKey);
+  host_.SendToMany(peers, *bytes, delivery, latest);
 }
 
 void RoomService::Refuse(Peer& peer, const std::string& why, bool strike, double now) {
@@ -280,6 +298,32 @@ void RoomService::DropPeer(PeerId peer) {
   if (it->second->greeted) --greeted_;
   peers_.erase(it);
   host_.Close(peer);
+}
+
+uint64_t RoomService::AccountOf(PeerId peer) const {
+  auto it = peers_.find(peer);
+  return it == peers_.end() ? 0 : it->second->address;
+}
+
+bool RoomService::Reserve(uint64_t account, size_t bytes) {
+  if (creationBytes_ + bytes > config_.creationMemory) return false;
+  if (account != 0) {
+    size_t& mine = creationBytesOf_[account];
+    if (mine + bytes > config_.creationMemoryPerAddress) {
+      if (mine == 0) creationBytesOf_.erase(account);
+      return false;
+    }
+    mine += bytes;
+  }
+  creationBytes_ += bytes;
+  return true;
+}
+
+void RoomService::Release(uint64_t account, size_t bytes) {
+  creationBytes_ -= bytes;
+  if (account == 0) return;
+  auto it = creationBytesOf_.find(account);
+  if (it != creationBytesOf_.end() && (it->second -= bytes) == 0) creationBytesOf_.erase(it);
 }
 
 }  // namespace network

@@ -2,6 +2,7 @@
 // The link between a client and a room service: datagrams of encoded messages, on a reliable
 // ordered channel or an unreliable one. The in-process cloud, the offline loopback and the
 // UDP relay each provide one; the client knows only this interface.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,14 @@
 namespace network {
 
 enum class Delivery { Reliable, Unreliable };
+
+// What an unreliable message replaces: an unsent one of the same key (0: none) sent earlier.
+// Updates of one object may reach the relay out of order; of two held, the later sent is the
+// one worth sending.
+struct Supersedes {
+  uint64_t key = 0;
+  double sentAt = 0;
+};
 
 enum class LinkStatus {
   Up,

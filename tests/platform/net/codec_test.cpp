@@ -16,7 +16,7 @@ using engine::Vec3;
 
 const CreationData kData = {engine::Value{}, true, -7, 1.5f, 2.25, "text", Vec3{1, 2, 3},
                             engine::ValueList{1, engine::ValueList{"deep"}}};
-const ObjectState kState = {{-90, 270, 100001}, {1.5f, 3, -2}, {{"Alive", true}, {"MotionType", 2}, {"Speed", 0.5f}}};
+const ObjectState kState = {{-90, 270, 100001}, {1.5f, 3, -2}, {{0, true}, {6, 2}, {7, 0.5f}}};
 
 std::vector<Message> OneOfEach() {
   return {
@@ -180,6 +180,19 @@ TEST(WireCodec, StateVectorsTravelAsFixedPointAndReadBackTheSameFloats) {
   // A normal-mode avatar update (velocity to one decimal, yaw whole, position to two).
   StateEvent update{1200003, 12, 3600.125, {{-4.5f, 271, 3.2f}, {61.27f, -2.5f, 14.04f}, {}}};
   EXPECT_LE(Encode(update)->size(), 24u);
+  // With the avatar's eight animator parameters, by index: a byte each, the int and the float
+  // with their values.
+  update.state.animator = {{0, true}, {1, false}, {2, true}, {3, false}, {4, false}, {5, true}, {6, -1}, {7, 3.25f}};
+  EXPECT_LE(Encode(update)->size(), 24u + 1 + 8 + 1 + 4);
+  EXPECT_EQ(Decode(*Encode(update)).message, Message(update));
+}
+
+TEST(WireCodec, AnAnimatorParameterIndexPastSixBitsIsNotEncoded) {
+  for (int index : {-1, static_cast<int>(kMaxAnimatorParameters)}) {
+    std::string error;
+    EXPECT_FALSE(Encode(State{100001, 0, {{}, {}, {{index, 1.f}}}}, &error)) << index;
+    EXPECT_EQ(error, "parameter index out of range");
+  }
 }
 
 TEST(WireBatch, MessagesSplitBackAndBrokenFramingIsRefused) {

@@ -116,7 +116,7 @@ TEST_F(RoomServiceTest, MessagesAtTheSizeLimitAreRelayed) {
   Send(1, wire::Instantiate{100001, true, "Map/MapElement", {}, Quat::Identity(), 0, {}, 0});
   wire::State largestState{100001, 0, {}};
   for (size_t i = 0; i < wire::kMaxAnimatorParameters; ++i)
-    largestState.state.animator.push_back({std::string(wire::kMaxNameBytes, static_cast<char>('a' + i % 26)), 1.5f});
+    largestState.state.animator.push_back({static_cast<int>(i), 1.5f});
   const std::string longName(wire::kMaxNameBytes, 'n');
   struct Row {
     const char* what;
@@ -201,6 +201,34 @@ TEST_F(RoomServiceTest, JoinsAreRateLimited) {
   host.inbox.clear();
   Send(1, wire::JoinOrCreate{"r", {20, true}});
   EXPECT_EQ(host.Received<wire::Joined>(1).size(), 1u);
+}
+
+// A new link starts with a full budget of its own: the peers of one source address share
+// one budget as well, so reconnecting does not buy more joins; another address keeps its own,
+// and the shared budget refills in time.
+TEST_F(RoomServiceTest, JoinsAreRateLimitedPerSourceAddressAcrossReconnects) {
+  constexpr uint32_t kReconnecting = 0x0a000001, kNeighbour = 0x0a000002;
+  auto joinsOfNewLink = [&](PeerId p, uint32_t address, int tries) {
+    service.OnConnect(p, now, address);
+    Send(p, wire::Hello{"app", "1", "p"});
+    for (int i = 0; i < tries; ++i) {
+      Send(p, wire::JoinOrCreate{"r" + std::to_string(p), {20, true}});
+      Send(p, wire::LeaveRoom{});
+    }
+    size_t joined = host.Received<wire::Joined>(p).size();
+    service.OnDisconnect(p, now);
+    return joined;
+  };
+  const FairUse f;
+  const int perLink = static_cast<int>(f.joinBurst) / 2;  // within each link's own budget
+  size_t joined = 0;
+  for (PeerId p = 100; p < 100 + 2 * static_cast<PeerId>(f.addressJoinBurst / perLink); ++p)
+    joined += joinsOfNewLink(p, kReconnecting, perLink);
+  EXPECT_EQ(joined, static_cast<size_t>(f.addressJoinBurst));
+  EXPECT_EQ(joinsOfNewLink(500, kNeighbour, perLink), static_cast<size_t>(perLink));
+  EXPECT_EQ(joinsOfNewLink(501, kReconnecting, 1), 0u);
+  now += f.addressJoinBurst / f.addressJoinsPerSecond;
+  EXPECT_EQ(joinsOfNewLink(502, kReconnecting, perLink), static_cast<size_t>(perLink));
 }
 
 // A peer over its budget is warned and what it sends is dropped; one that keeps on is
@@ -302,6 +330,33 @@ TEST_F(RoomServiceTest, MatchmakingFillsTheFullestRoomOrTakesRoomsInTurn) {
   join(10, wire::JoinOrCreate{"b", {}});
   EXPECT_EQ(join(11, wire::JoinOrCreate{"b", {}}), "-");
   EXPECT_EQ(host.Received<wire::JoinFailed>(11)[0].code, error::kGameFull);
+}
+
+// A room of long nick names whose member list no longer fits one Joined: every joiner still
+// gets an answer, and one that cannot be told who is there is not let in.
+TEST_F(RoomServiceTest, AJoinThatItsJoinedCannotCarryIsRefusedBeforeTheRoomChanges) {
+  const std::string longNick(wire::kMaxNameBytes, 'n');
+  auto join = [&](PeerId p, const std::string& nick, const wire::Message& m) {
+    service.OnConnect(p, now);
+    Send(p, wire::Hello{"app", "1", nick});
+    Send(p, m);
+    size_t answers = host.Received<wire::Joined>(p).size() + host.Received<wire::JoinFailed>(p).size();
+    EXPECT_EQ(answers, 1u) << "peer " << p << " got " << answers << " answers to its join";
+    return host.Received<wire::Joined>(p).size() == 1;
+  };
+  PeerId p = 1;
+  while (p <= wire::kMaxPlayers && join(p, longNick, wire::JoinOrCreate{"trap", {wire::kMaxPlayers, true}})) ++p;
+  ASSERT_LT(p, static_cast<PeerId>(wire::kMaxPlayers)) << "the room took every place";
+  const Room& trap = *service.FindRoom("1", "trap");
+  const int members = trap.PlayerCount();
+  EXPECT_EQ(members, static_cast<int>(p - 1));
+  EXPECT_EQ(host.Received<wire::JoinFailed>(p).at(0).code, error::kGameFull);
+  EXPECT_EQ(host.Received<wire::PlayerEntered>(1).size(), static_cast<size_t>(members - 1)) << "the refused joiner was announced";
+  // A random join does not pick the trap for one it cannot take; a short name still fits.
+  EXPECT_FALSE(join(p + 1, longNick, wire::JoinRandom{}));
+  EXPECT_EQ(host.Received<wire::JoinFailed>(p + 1).at(0).code, error::kNoRandomMatchFound);
+  EXPECT_TRUE(join(p + 2, "x", wire::JoinRandom{}));
+  EXPECT_EQ(trap.PlayerCount(), members + 1);
 }
 
 TEST_F(RoomServiceTest, SilentPeersAreDroppedWithAServerTimeOut) {
