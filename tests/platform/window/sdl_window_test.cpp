@@ -25,14 +25,14 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
   auto& red = world.CreateObject("Red");
   red.SetLocalPosition({-320, 0, 0});
   auto& sprite = red.AddComponent<widgets::Sprite>();
-  sprite.SetSpriteName("no such sprite");  // a muted colour from the name...
+  sprite.SetSpriteName("no such sprite");  // a surface in a colour from the name...
   sprite.SetSize(640, 720);
   auto& plain = world.CreateObject("Plain");
   plain.SetLocalPosition({320, 0, 0});
   auto& right = plain.AddComponent<widgets::Sprite>();
-  right.SetSpriteName("coin");  // ...and a known one: (1, 0.8, 0.1)
+  right.SetSpriteName("check_back");  // ...and a known light one
   right.SetSize(640, 720);
-  right.SetColor({1, 0, 0, 1});  // tinted to pure red
+  right.SetColor({1, 0, 0, 1});  // tinted to red
   auto& label = world.CreateObject("Label").AddComponent<widgets::Label>();
   label.SetSize(600, 100);
   label.SetFontSize(60);
@@ -57,9 +57,13 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
   float s = static_cast<float>(bmp.width) / 1280.0f;
   int barY = static_cast<int>(40 * s);
   EXPECT_EQ(bmp.Rgb(bmp.width / 2, barY / 2), (std::array<int, 3>{0, 0, 0}));                // the bar
-  EXPECT_EQ(bmp.Rgb(bmp.width - 10, barY + static_cast<int>(20 * s)), (std::array<int, 3>{255, 0, 0}));  // the red half
+  auto redPixel = bmp.Rgb(bmp.width - static_cast<int>(20 * s), barY + static_cast<int>(30 * s));  // the red half
+  EXPECT_GT(redPixel[0], 200);
+  EXPECT_LT(redPixel[1] + redPixel[2], 20);
+  auto corner = bmp.Rgb(bmp.width - 1, barY);  // its corner is rounded: the backdrop shows
+  EXPECT_LT(corner[0], 100);
   auto leftPixel = bmp.Rgb(10, bmp.height / 2);
-  EXPECT_NE(leftPixel, (std::array<int, 3>{255, 0, 0}));
+  EXPECT_LT(leftPixel[0] - leftPixel[1], 100);  // not the red half's colour
   EXPECT_NE(leftPixel, (std::array<int, 3>{0, 0, 0}));
 
   if (first.textRendered == 0) GTEST_SKIP() << "no font installed: text is drawn as boxes";
