@@ -46,6 +46,8 @@ constexpr Entry kSurfaces[] = {
     {"stick_pad", {Hex(0xFFFFFF, 0.20f), Hex(0xFFFFFF, 0.08f), Hex(0xFFFFFF, 0.45f), kRound, 3, 0, 0}},
     {"stick_knob", {Hex(0xF4F6FF), Hex(0xAAB4D8), kInk, kRound, 3, 6, 0.45f}},
     {"highlight", {Hex(0xFFFFFF, 0.22f), Hex(0xFFFFFF, 0.12f), kNone, 14, 0, 0, 0}},
+    {"ad_back", Backdrop(0x241447, 0x0B0718)},
+    {"ad_close", {Hex(0xFF8A8A), Hex(0xD62839), Hex(0x5A0A14), kRound, 3, 8, 0.35f}},
     {"list_item", {Hex(0x2E3A7A), Hex(0x222B5E), Hex(0x6A7CD0), 8, 2, 0, 0}},
 };
 

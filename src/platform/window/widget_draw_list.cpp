@@ -43,11 +43,7 @@ DrawItem Fill(Rect r, Color c) {
 }
 
 DrawItem SpriteItem(Rect r, std::string name, float alpha, Color tint = {}, Look look = Look::Normal) {
-  DrawItem item = Fill(r, Tint({}, tint, alpha));
-  item.kind = DrawItem::Kind::Sprite;
-  item.sprite = std::move(name);
-  item.look = look;
-  return item;
+  return SpriteDraw(r, std::move(name), Tint({}, tint, alpha), look);
 }
 
 class Builder {
@@ -208,6 +204,14 @@ Entry Above(const std::vector<VisibleWidget>& visible, size_t index, Entry::What
 }
 
 }  // namespace
+
+DrawItem SpriteDraw(widgets::Rect rect, std::string name, widgets::Color tint, Look look) {
+  DrawItem item = Fill(rect, tint);
+  item.kind = DrawItem::Kind::Sprite;
+  item.sprite = std::move(name);
+  item.look = look;
+  return item;
+}
 
 std::vector<VisibleWidget> VisibleWidgets(engine::World& world) {
   std::vector<VisibleWidget> out;

@@ -32,6 +32,9 @@ struct DrawItem {
   const render::ModelView* model = nullptr;  // Model: the view to draw
 };
 
+// A sprite item: the picture or themed surface `name`, tinted.
+DrawItem SpriteDraw(widgets::Rect rect, std::string name, widgets::Color tint = {}, Look look = Look::Normal);
+
 // The width of a text in reference pixels at a font size.
 using MeasureText = std::function<float(std::string_view text, int fontSize, bool bold)>;
 // The height of one line of text at a font size.
