@@ -89,7 +89,8 @@ class GlCanvas {
   virtual Texture Upload(const TextImage& image) = 0;
   // An empty (transparent) texture to fill in parts with Update.
   virtual Texture Create(int width, int height) = 0;
-  // Writes an image into a texture at a pixel position; what is pending is drawn first.
+  // Writes an image into a texture at a pixel position. What is pending is drawn later, so
+  // the part written must be one that no pending image shows (a fresh part of an atlas).
   virtual void Update(Texture texture, int x, int y, const TextImage& image) = 0;
   virtual void Release(Texture texture) = 0;
   // The draw calls made since the last call.

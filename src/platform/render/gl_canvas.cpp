@@ -165,7 +165,6 @@ class Canvas final : public GlCanvas {
 
   void Update(Texture texture, int x, int y, const TextImage& image) override {
     if (!texture || image.width <= 0 || image.height <= 0) return;
-    if (texture == texture_) Flush();
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/window/mixer_backend.h"
 #include "platform/widgets.h"
@@ -76,6 +78,57 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
       if (p[1] > 200 && p[0] < 60 && p[2] < 60) ++green;
     }
   EXPECT_GT(green, 200);
+}
+
+// Labels that change every frame fill the text part of the atlas; it starts anew between
+// frames, and what is drawn after stays right. The interface keeps to a few draw calls.
+TEST(SdlWindow, ChangingTextOutlivesTheAtlasFillingUpAndBatchesIntoFewDrawCalls) {
+  engine::World world("window");
+  engine::World::Scope scope(world);
+  auto window = OpenOffscreen(world, 1280, 720);
+  if (!window) GTEST_SKIP() << "no display and no offscreen SDL video driver with OpenGL 3.3";
+  std::vector<widgets::Label*> labels;
+  for (int i = 0; i < 4; ++i) {
+    auto& o = world.CreateObject("Label" + std::to_string(i));
+    o.SetLocalPosition({0, 240 - 160.0f * static_cast<float>(i), 0});
+    auto& label = o.AddComponent<widgets::Label>();
+    label.SetSize(1200, 120);
+    label.SetFontSize(90);
+    labels.push_back(&label);
+    auto& badge = world.CreateObject("Badge" + std::to_string(i)).AddComponent<widgets::Sprite>();
+    badge.gameObject().SetLocalPosition({-560, 240 - 160.0f * static_cast<float>(i), 0});
+    badge.SetSpriteName(i % 2 ? "coin" : "button");
+    badge.SetSize(80, 80);
+  }
+  // A frame whose texts no longer fit draws them from textures of their own, a call each.
+  int batched = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    for (size_t i = 0; i < labels.size(); ++i)
+      labels[i]->SetText("[00ff00]WWWWWWWWWWWW " + std::to_string(frame * 4 + static_cast<int>(i)));
+    world.Step(engine::World::kHeadlessFrame);
+    window->Present();
+    batched += window->LastFrameStats().interfaceDrawCalls == 1;
+  }
+  EXPECT_GT(batched, 50);
+  if (window->LastFrameStats().textRendered == 0) GTEST_SKIP() << "no font installed: text is drawn as boxes";
+  EXPECT_LT(window->LastFrameStats().textCached, 60);  // the atlas was emptied on the way
+
+  testing_support::TempDir dir;
+  ASSERT_TRUE(window->SaveScreenshot(dir.File("frame.bmp")));
+  Bitmap bmp;
+  ASSERT_TRUE(bmp.ReadBmp(dir.File("frame.bmp")));
+  for (int i = 0; i < 4; ++i) {  // every line still shows its green glyphs, and nothing else
+    int green = 0, other = 0;
+    int cy = 360 - (240 - 160 * i);
+    for (int y = cy - 40; y < cy + 40; ++y)
+      for (int x = 200; x < 1100; ++x) {
+        auto p = bmp.Rgb(x, y);
+        if (p[1] > 200 && p[0] < 60 && p[2] < 60) ++green;
+        else if (p[0] > 150 || p[2] > 150) ++other;
+      }
+    EXPECT_GT(green, 2000) << i;
+    EXPECT_EQ(other, 0) << i;
+  }
 }
 
 std::shared_ptr<audio::Clip> Tone(const std::string& path, double seconds) {
