@@ -156,7 +156,8 @@ def icon_block():
 
 
 def arrow(direction):
-    defs = linear("g", "#ffe66d", "#ff8c1a")
+    # Light on the theme's orange buttons, so that the arrow stands out from its button.
+    defs = linear("g", "#ffffff", "#9fdcff")
     path = "M84 14 L30 64 L84 114 L84 84 L108 84 L108 44 L84 44 Z"
     flip = ' transform="translate(128 0) scale(-1 1)"' if direction == "right" else ""
     return svg('<g%s><path d="%s" fill="url(#g)" %s/>'
