@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game_world.h"
+#include "controls/controll_manager.h"
 #include "platform/ads.h"
 #include "platform/window/picture_files.h"
 #include "platform/window/test_window.h"
@@ -22,6 +23,7 @@
 #include "support/game/avatar_world.h"
 #include "support/screenshots.h"
 #include "ui/ui_manager.h"
+#include "world/item_manager.h"
 #include "ui/ui_screen_reward.h"
 #include "ui/window_manager.h"
 
@@ -120,6 +122,8 @@ class InterfaceScreenshot : public AvatarWorld {
     Bitmap shot = testing_support::ShootWindow(*window_, name);
     window::FrameStats stats = window_->LastFrameStats();
     EXPECT_LT(stats.interfaceDrawCalls + stats.sceneDrawCalls, kDrawCallBudget) << name;
+    RecordProperty("interfaceDrawCalls", stats.interfaceDrawCalls);
+    RecordProperty("sceneDrawCalls", stats.sceneDrawCalls);
     NoFlatSprites();
     return shot;
   }
@@ -204,6 +208,32 @@ TEST_F(InterfaceScreenshot, TheShopShowsItsPageOfThemedButtons) {
   ExpectPanel(shot, &Part(shop, "Back"));
   for (const char* button : {"ZombiePick/Back", "HumanDecoPick/Back", "ZombieUpgrade/Back", "NickChange/Back"})
     ExpectPanel(shot, &Part(shop, button));
+}
+
+TEST_F(InterfaceScreenshot, TheItemSlotsShowTheItemsPicturesInsideTheirButtons) {
+  hub()->UI->inGame();
+  hub()->Controll->setJoystic(ControllManager::kHumanPanel);
+  hub()->Item->addItem(3);
+  hub()->Item->addItem(0);
+  Bitmap shot = Shoot("ui_items");
+  for (size_t slot = 0; slot < ItemManager::kSlots; ++slot) {
+    SCOPED_TRACE(slot);
+    engine::GameObject* button = hub()->Item->Slot[slot].Get();
+    ASSERT_NE(button, nullptr);
+    const widgets::Sprite* picture = nullptr;
+    for (widgets::Sprite* s : button->GetComponentsInChildren<widgets::Sprite>())
+      if (s->SpriteName().rfind("Item", 0) == 0) picture = s;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->SpriteName(), slot == 0 ? "Item3" : "Item0");
+    // Inside the slot's button (the fire bottle sits a little low, as the inventory puts it).
+    widgets::Rect icon = picture->ScreenRect(), face = button->GetComponent<widgets::Widget>()->ScreenRect();
+    EXPECT_LE(icon.width, face.width);
+    EXPECT_GE(icon.x, face.x);
+    EXPECT_LE(icon.x + icon.width, face.x + face.width);
+    EXPECT_GE(icon.y, face.y - 30);
+    EXPECT_LE(icon.y + icon.height, face.y + face.height);
+    ExpectPicture(shot, *picture);
+  }
 }
 
 TEST_F(InterfaceScreenshot, TheOptionsLabelTheirSlidersAndLanguagesWithIcons) {
