@@ -18,8 +18,6 @@ struct RenderedText {
   bool own = false;
 };
 
-constexpr widgets::Color kShadowColour{0.04f, 0.02f, 0.12f, 0.42f};
-
 widgets::Color Times(widgets::Color c, widgets::Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
 
 PixelRect Inset(const PixelRect& r, float d) {
@@ -142,7 +140,7 @@ struct Painter::Impl {
     if (s.Flat()) return Fill(Snapped(r), Times(s.top, tint));
     float radius = s.radius * scale;
     if (s.shadow > 0) {
-      widgets::Color shade = kShadowColour;
+      widgets::Color shade = kDropShadow;
       shade.a *= tint.a;
       canvas.Panel({r.x, r.y + s.shadow * 0.35f * scale, r.width, r.height, radius, s.shadow * scale, shade, shade});
     }

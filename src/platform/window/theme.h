@@ -30,6 +30,8 @@ Surface SurfaceFor(std::string_view spriteName);
 // The surface in a state: pressed darkens it and turns the gradient over, disabled greys it.
 Surface InLook(Surface surface, Look look);
 
+// The colour of the drop shadow under raised surfaces.
+inline constexpr widgets::Color kDropShadow{0.04f, 0.02f, 0.12f, 0.42f};
 // The colour under text drawn on surfaces: a soft dark shadow keeps captions legible on
 // bright buttons.
 inline constexpr widgets::Color kTextShadow{0.08f, 0.05f, 0.16f, 0.55f};
