@@ -5,6 +5,18 @@
 #include "ui/ui_manager.h"
 
 namespace app::layout {
+namespace {
+
+// A small button's picture at its left, its caption moved right beside it.
+void IconBeforeCaption(Layout& l, widgets::Button& button, const std::string& sprite) {
+  l.Sprite("Icon", button.gameObject(), -34, 0, 26, 26, sprite, button.Depth() + 2);
+  if (GameObject* caption = button.gameObject().Find("Label")) {
+    caption->SetLocalPosition({12, 0, 0});
+    caption->GetComponent<widgets::Label>()->SetSize(70, 30);
+  }
+}
+
+}  // namespace
 
 void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   GameObject& chat = l.Panel("ChatPanel", &ui, -420, -130, 420, 300, kScreenDepth);
@@ -18,7 +30,9 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   auto& input = l.Input("ChatInput", chat, 0, -120, 400, 40, kScreenDepth + 1);
   input.SetCharacterLimit(chat::kMaxLineChars);
   input.AddOnSubmit(widgets::Action::Method(m, "sendChat"));
-  l.Button("ChatClose", chat, 175, 140, 100, 40, kScreenDepth + 2, "loby_button_chat").AddOnClick(widgets::Action::Method(m, "ChatClose"));
+  auto& close = l.Button("ChatClose", chat, 175, 140, 100, 40, kScreenDepth + 2, "loby_button_chat");
+  close.AddOnClick(widgets::Action::Method(m, "ChatClose"));
+  IconBeforeCaption(l, close, "icon_chat");
   m.Chat = &list;
   m.ChatSlider = &slider;
   m.ChatInput = &input;
@@ -32,7 +46,9 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   blocker.UP = &popup;
   popup.AddOnChange(widgets::Action::Method(blocker, "Block"));
   block.SetActive(false);
-  l.Opens(l.Button("BlockButton", chat, 70, 140, 100, 40, kScreenDepth + 2, "loby_button_block"), block);
+  auto& blockButton = l.Button("BlockButton", chat, 70, 140, 100, 40, kScreenDepth + 2, "loby_button_block");
+  IconBeforeCaption(l, blockButton, "icon_block");
+  l.Opens(blockButton, block);
 }
 
 }  // namespace app::layout

@@ -62,7 +62,7 @@ void BuildScreenReward(GameObject& root, float y) {
   layout.Sprite("Back", root, 0, 0, 420, 90, "dialog_back", d);
   layout.Sprite("CoinIcon", root, -170, 0, 44, 44, "coin", d + 1);
   reward.CoinText = &layout.Text("CoinText", root, -80, 0, 130, 50, 34, d + 1);
-  layout.Sprite("ExpIcon", root, 40, 0, 44, 44, "exp_fill", d + 1);
+  layout.Sprite("ExpIcon", root, 40, 0, 44, 44, "exp", d + 1);
   reward.ExpText = &layout.Text("ExpText", root, 130, 0, 130, 50, 34, d + 1);
   auto& sound = root.AddComponent<audio::Source>();
   sound.playOnStart = false;

@@ -46,6 +46,9 @@ void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& w
   auto arrows = [&](const char* side, float x) {
     auto& left = l.Button(std::string(side) + "Left", w, x - 150, -220, 60, 60, d);
     auto& right = l.Button(std::string(side) + "Right", w, x + 150, -220, 60, 60, d);
+    // At the buttons' own depth: the shop page, later in the tree, covers them.
+    l.Sprite("Arrow", left.gameObject(), 0, 0, 44, 44, "arrow_left", d);
+    l.Sprite("Arrow", right.gameObject(), 0, 0, 44, 44, "arrow_right", d);
     if (!chars) return;
     std::string handler = std::string("Loby") + side + "_";
     left.AddOnClick(widgets::Action::Method(*chars, handler + "Left"));
@@ -153,6 +156,7 @@ void BuildOptionWindow(Layout& l, GameObject& root, UIManager& m, SoundManager* 
   auto& size = l.Slider("Size", w, 60, -60, 360, 30, d, "bar_fill");
   l.Sprite("MusicIcon", w, -220, 80, 44, 44, "icon_music", d);
   l.Sprite("SoundIcon", w, -220, 10, 44, 44, "icon_sound", d);
+  l.Sprite("LanguageIcon", w, -285, -150, 44, 44, "icon_language", d);
   // Each language is named in its own script, whatever the current language.
   struct LanguageButton {
     const char* name;

@@ -57,7 +57,8 @@ struct ControlKeyEvent {
 
 // What the last Present did (tests and diagnostics).
 struct FrameStats {
-  int drawItems = 0;      // rectangles and text runs drawn
+  int drawItems = 0;      // sprites, rectangles and text runs drawn
+  int interfaceDrawCalls = 0;  // GL draw calls the widgets took
   int textRendered = 0;   // text textures made anew (0 when no label changed)
   int textCached = 0;     // text textures kept for later frames
   int sceneItems = 0;     // 3D draw items of every view drawn

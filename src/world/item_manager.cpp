@@ -9,7 +9,6 @@
 namespace {
 
 constexpr engine::Vec3 kParkedIconPosition{500, 0, 500};
-constexpr float kIconScale = 170;
 
 engine::GameObject* IconPool() { return MainManager::Get(&MainManager::GC_Item); }
 
@@ -40,8 +39,11 @@ void ItemManager::InsItem(int item, int slot) {
   engine::GameObject* icon = TakeNamedFromPool(IconPool(), *widget, kItemIconPrefix, item, PoolPick::First);
   if (!icon) return;
   icon->SetName(std::to_string(item));
-  icon->SetLocalScale({kIconScale, kIconScale, kIconScale});
+  icon->SetLocalScale({kItemIconScale, kItemIconScale, kItemIconScale});
   icon->SetLocalPosition(item == 3 ? engine::Vec3{0, -25, -100} : engine::Vec3{0, 0, -100});
+  // Drawn over the slot's button and its cooldown shade.
+  if (auto* button = widget->GetComponent<widgets::Widget>())
+    for (widgets::Sprite* picture : icon->GetComponentsInChildren<widgets::Sprite>()) picture->SetDepth(button->Depth() + 2);
 }
 
 void ItemManager::RefreshItem() {

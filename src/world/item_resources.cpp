@@ -32,7 +32,13 @@ void RegisterFloorItems(engine::World& world) {
       if (kind <= 1) root.AddComponent<Item_Heal>();
     });
     world.RegisterPrefab(kItemIconPrefix + std::to_string(kind), [kind](engine::GameObject& root) {
-      root.AddComponent<widgets::Sprite>().SetSpriteName("Item" + std::to_string(kind));
+      // The inventory scales an icon up by kItemIconScale; its picture undoes that, so that
+      // it fills the slot's button instead of the screen.
+      engine::GameObject& picture = root.world().CreateObject("Picture", &root);
+      picture.SetLocalScale(engine::Vec3{1, 1, 1} * (1 / kItemIconScale));
+      auto& sprite = picture.AddComponent<widgets::Sprite>();
+      sprite.SetSpriteName("Item" + std::to_string(kind));
+      sprite.SetSize(kItemIconSize, kItemIconSize);
     });
   }
   world.RegisterPrefab(kZombieItemPath, BuildFloorItemBody);

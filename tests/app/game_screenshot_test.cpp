@@ -17,7 +17,7 @@
 #include "core/end_type.h"
 #include "match/game_manager.h"
 #include "platform/camera.h"
-#include "platform/window/sprite_colors.h"
+#include "platform/window/theme.h"
 #include "platform/window/test_window.h"
 #include "support/game/avatar_world.h"
 #include "support/screenshots.h"
@@ -227,12 +227,15 @@ TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {
   // Around the models, their view's own backdrop; nowhere the stage that the camera watches
   // behind the lobby.
   EXPECT_GT(CountShowing(shot, left, top, half / 4, height, app::kLobbyModelBackdrop), half / 4 * height / 2);
-  const widgets::Color back = window::SpriteBaseColor("loby_back");
+  // The lobby's backdrop: its gradient, each row a colour between its top and bottom colours.
+  const window::Surface back = window::SurfaceFor("loby_back");
+  auto between = [](int v, float a, float b) { return v >= std::min(a, b) * 255 - 4 && v <= std::max(a, b) * 255 + 4; };
   int plain = 0, area = 0;
   for (int y = 100; y < 320; ++y)
     for (int x = 20; x < 300; ++x, ++area) {
       auto p = shot.Rgb(x, y);
-      plain += std::abs(p[0] - back.r * 255) < 4 && std::abs(p[1] - back.g * 255) < 4 && std::abs(p[2] - back.b * 255) < 4;
+      plain += between(p[0], back.top.r, back.bottom.r) && between(p[1], back.top.g, back.bottom.g) &&
+               between(p[2], back.top.b, back.bottom.b);
     }
   EXPECT_GT(plain, area * 95 / 100);
 }

@@ -16,13 +16,6 @@ ads::RewardedVideo* Showing(engine::World& world) {
   return service && service->Rewarded().IsShowing() ? &service->Rewarded() : nullptr;
 }
 
-DrawItem Fill(widgets::Rect rect, widgets::Color color) {
-  DrawItem item;
-  item.rect = rect;
-  item.color = color;
-  return item;
-}
-
 std::vector<DrawItem> Caption(const std::string& text, widgets::Rect rect, const MeasureText& measure) {
   TextBlock block;
   block.rect = rect;
@@ -43,11 +36,12 @@ std::vector<DrawItem> AdOverlay(engine::World& world, const MeasureText& measure
   ads::RewardedVideo* video = Showing(world);
   if (!video) return {};
   float w = widgets::kReferenceWidth, h = widgets::kReferenceHeight;
-  std::vector<DrawItem> items{Fill({-w / 2, -h / 2, w, h}, {0.08f, 0.08f, 0.12f, 1})};
+  std::vector<DrawItem> items{SpriteDraw({-w / 2, -h / 2, w, h}, "ad_back"),
+                              SpriteDraw({-260, -70, 520, 140}, "dialog_back")};
   std::string left = std::to_string(static_cast<int>(std::ceil(video->SecondsLeft())));
   for (DrawItem& text : Caption("Video " + left + " s", {-w / 2, -50, w, 100}, measure)) items.push_back(text);
   widgets::Rect close = AdCloseRect();
-  items.push_back(Fill(close, {0.3f, 0.3f, 0.35f, 1}));
+  items.push_back(SpriteDraw(close, "ad_close"));
   for (DrawItem& text : Caption("X", close, measure)) items.push_back(text);
   return items;
 }

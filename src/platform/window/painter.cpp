@@ -3,16 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window/text_cache.h"
 #include "platform/utf8.h"
+#include "platform/window/atlas.h"
+#include "platform/window/picture_files.h"
+#include "platform/window/text_cache.h"
+#include "platform/window/theme.h"
 
 namespace window {
 namespace {
 
+// A text run's image: a region of the atlas, or a texture of its own when the atlas is full.
 struct RenderedText {
-  render::GlCanvas::Texture texture = 0;
-  int width = 0, height = 0;
+  Atlas::Region region;
+  bool own = false;
 };
+
+widgets::Color Times(widgets::Color c, widgets::Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+
+PixelRect Inset(const PixelRect& r, float d) {
+  return {r.x + d, r.y + d, std::max(r.width - 2 * d, 0.0f), std::max(r.height - 2 * d, 0.0f)};
+}
+
+// The largest rectangle of the picture's aspect centred in `r`.
+PixelRect Contained(const PixelRect& r, int width, int height) {
+  float k = std::min(r.width / static_cast<float>(width), r.height / static_cast<float>(height));
+  float w = static_cast<float>(width) * k, h = static_cast<float>(height) * k;
+  return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
 
 // A rough width for text without a font: wide CJK cells, narrow Latin ones.
 float GuessWidth(std::string_view text, int size) {
@@ -37,11 +54,14 @@ PixelRect Snapped(const PixelRect& r) {
 struct Painter::Impl {
   render::GlCanvas& canvas;
   TextRaster& text;
+  Atlas atlas;
   TextCache<RenderedText> textures;
   TextCache<float> widths{{}, 120};
 
   Impl(render::GlCanvas& c, TextRaster& t)
-      : canvas(c), text(t), textures([this](RenderedText& r) { canvas.Release(r.texture); }) {}
+      : canvas(c), text(t), atlas(c), textures([this](RenderedText& r) {
+          if (r.own) canvas.Release(r.region.texture);
+        }) {}
 
   float Measure(std::string_view s, int fontSize, bool bold, float scale) {
     int px = PixelSize(fontSize, scale);
@@ -77,24 +97,73 @@ struct Painter::Impl {
       Outline(Snapped({area.x, area.y + area.height * 0.2f, area.width, area.height * 0.6f}), item.color);
       return;
     }
-    // Rendered white and tinted when drawn, so one texture serves every colour and fade.
+    // Rendered white and tinted when drawn, so one image serves every colour and fade.
     RenderedText& t = textures.Get({item.text, px, 0xFFFFFF, item.bold}, [&](const TextKey& k) {
       RenderedText out;
       render::TextImage image = text.Render({{k.text, {}, k.bold, false}}, k.pixelSize);
-      out.texture = canvas.Upload(image);
-      out.width = image.width;
-      out.height = image.height;
+      if (std::optional<Atlas::Region> packed = atlas.AddText(image)) {
+        out.region = *packed;
+      } else {
+        out.region = {canvas.Upload(image), {}, image.width, image.height};
+        out.own = true;
+      }
       return out;
     });
-    if (!t.texture) return;
+    if (!t.region.texture) return;
     // Centred on the line box; drawn at its own pixel size for crisp glyphs.
-    float x = std::round(area.x), y = std::round(area.y + (area.height - static_cast<float>(t.height)) * 0.5f);
-    canvas.Image(t.texture, x, y, static_cast<float>(t.width), static_cast<float>(t.height), item.color);
+    float w = static_cast<float>(t.region.width), h = static_cast<float>(t.region.height);
+    float x = std::round(area.x), y = std::round(area.y + (area.height - h) * 0.5f);
+    // A soft dark copy beneath keeps captions legible on bright surfaces.
+    if (px >= 14) {
+      float d = std::max(1.0f, std::round(static_cast<float>(px) / 16.0f));
+      widgets::Color shade = kTextShadow;
+      shade.a *= item.color.a;
+      canvas.Image(t.region.texture, x + d, y + d, w, h, shade, t.region.uv);
+    }
+    canvas.Image(t.region.texture, x, y, w, h, item.color, t.region.uv);
+  }
+
+  void Sprite(const DrawItem& item, const Letterbox& box) {
+    PixelRect r = box.ToPixels(item.rect);
+    if (const Atlas::Region* picture = atlas.Picture(item.sprite)) {
+      widgets::Color tint = item.color;
+      if (item.look == Look::Disabled) tint = Times(tint, {0.55f, 0.55f, 0.6f, 0.8f});
+      PixelRect at = Contained(r, picture->width, picture->height);
+      canvas.Image(picture->texture, at.x, at.y, at.width, at.height, tint, picture->uv);
+      return;
+    }
+    Themed(InLook(SurfaceFor(item.sprite), item.look), r, box.Scale(), item.color);
+  }
+
+  // Shadow, rim, gradient body and gloss, each a rounded shape of the same batch.
+  void Themed(const Surface& s, const PixelRect& r, float scale, widgets::Color tint) {
+    if (s.Flat()) return Fill(Snapped(r), Times(s.top, tint));
+    float radius = s.radius * scale;
+    if (s.shadow > 0) {
+      widgets::Color shade = kDropShadow;
+      shade.a *= tint.a;
+      canvas.Panel({r.x, r.y + s.shadow * 0.35f * scale, r.width, r.height, radius, s.shadow * scale, shade, shade});
+    }
+    float rim = s.rim.a > 0 ? s.rimWidth * scale : 0;
+    if (rim > 0) canvas.Panel({r.x, r.y, r.width, r.height, radius, 1, Times(s.rim, tint), Times(s.rim, tint)});
+    PixelRect body = Inset(r, rim);
+    canvas.Panel({body.x, body.y, body.width, body.height, std::max(radius - rim, 0.0f), 1, Times(s.top, tint),
+                  Times(s.bottom, tint)});
+    if (s.gloss > 0) {
+      float d = 2 * scale;
+      PixelRect g{body.x + d, body.y + d, std::max(body.width - 2 * d, 0.0f), body.height * 0.45f};
+      canvas.Panel({g.x, g.y, g.width, g.height, std::max(radius - rim - d, 0.0f), 1,
+                    {1, 1, 1, s.gloss * tint.a}, {1, 1, 1, 0}});
+    }
   }
 };
 
 Painter::Painter(render::GlCanvas& canvas, TextRaster& text) : impl_(std::make_unique<Impl>(canvas, text)) {}
 Painter::~Painter() = default;
+
+void Painter::LoadPictures(const std::string& folder) {
+  for (const PictureFile& file : window::LoadPictures(folder)) impl_->atlas.AddPicture(file.name, file.image);
+}
 
 MeasureText Painter::Measurer(const Letterbox& box) {
   float scale = box.Scale();
@@ -111,6 +180,7 @@ void Painter::Paint(const std::vector<DrawItem>& items, const Letterbox& box, in
       case DrawItem::Kind::Fill: impl_->Fill(Snapped(box.ToPixels(item.rect)), item.color); break;
       case DrawItem::Kind::Outline: impl_->Outline(Snapped(box.ToPixels(item.rect)), item.color); break;
       case DrawItem::Kind::Text: impl_->Text(item, box); break;
+      case DrawItem::Kind::Sprite: impl_->Sprite(item, box); break;
       case DrawItem::Kind::Model:
         canvas.Flush();
         if (drawModel) drawModel(item);
@@ -125,6 +195,11 @@ void Painter::Paint(const std::vector<DrawItem>& items, const Letterbox& box, in
 int Painter::EndFrame() {
   int made = impl_->textures.MadeThisFrame();
   impl_->textures.EndFrame();
+  // Between frames no pending quad points into the atlas: its text space can start anew.
+  if (impl_->atlas.TextSpaceLow()) {
+    impl_->textures.Clear();
+    impl_->atlas.ClearText();
+  }
   impl_->widths.EndFrame();
   return made;
 }

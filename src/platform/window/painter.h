@@ -1,7 +1,8 @@
 #pragma once
-// Paints a draw list onto the GL canvas: rectangles through the letterbox, text through
-// SDL_ttf with a cache of rendered runs, and interface views where the widgets have them.
-// Without a font, text runs are drawn as boxes.
+// Paints a draw list onto the GL canvas: sprites as pictures or themed surfaces (theme.h),
+// rectangles through the letterbox, text through SDL_ttf with a cache of rendered runs, and
+// interface views where the widgets have them. Pictures and text share one atlas texture, so
+// the interface batches into a few draw calls. Without a font, text runs are drawn as boxes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
+  // Loads the pictures of a folder (see picture_files.h); sprites without one are themed.
+  void LoadPictures(const std::string& folder);
   // Text widths at the letterbox's scale, in reference pixels.
   MeasureText Measurer(const Letterbox& box);
   // Paints onto a framebuffer of `pixelWidth` x `pixelHeight`; a Model item flushes what lies

@@ -44,6 +44,7 @@ class SdlWindow : public Window {
         painter_(*gl_.canvas, text_),
         router_(InputRouterOf(world)) {
     gl_.scene->SetTextSource(&billboardText_);
+    painter_.LoadPictures(world.AssetDir() + "/ui");
   }
 
   ~SdlWindow() override {
@@ -137,6 +138,7 @@ class SdlWindow : public Window {
     const int height = h;
     painter_.Paint(items, box, w, h, [&](const DrawItem& item) { DrawView(item.model->GetView(), box, height); });
     stats_.drawItems = static_cast<int>(items.size());
+    stats_.interfaceDrawCalls = gl_.canvas->TakeDrawCalls();
     stats_.textRendered = painter_.EndFrame();
     stats_.textCached = static_cast<int>(painter_.CachedTexts());
     gl_.scene->EndFrame();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/window/ad_overlay.h"
-#include "platform/window/sprite_colors.h"
 
 namespace window {
 namespace {
@@ -36,11 +35,6 @@ Color Tint(Color base, Color tint, float alpha) {
   return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a * alpha};
 }
 
-Color Lighter(Color c) {
-  auto up = [](float v) { return std::min(1.0f, v * 1.5f + 0.12f); };
-  return {up(c.r), up(c.g), up(c.b), c.a};
-}
-
 DrawItem Fill(Rect r, Color c) {
   DrawItem item;
   item.rect = r;
@@ -48,10 +42,8 @@ DrawItem Fill(Rect r, Color c) {
   return item;
 }
 
-DrawItem Outline(Rect r, Color c) {
-  DrawItem item = Fill(r, c);
-  item.kind = DrawItem::Kind::Outline;
-  return item;
+DrawItem SpriteItem(Rect r, std::string name, float alpha, Color tint = {}, Look look = Look::Normal) {
+  return SpriteDraw(r, std::move(name), Tint({}, tint, alpha), look);
 }
 
 class Builder {
@@ -66,25 +58,25 @@ class Builder {
     bool bare = w.gameObject().ChildCount() == 0;  // nothing of its own drawn beneath it
     Rect r = w.ScreenRect();
     if (auto* toggle = dynamic_cast<widgets::Toggle*>(&w); toggle && bare) {
-      Add(Fill(r, Tint(SpriteBaseColor("check_back"), {}, alpha)));
-      if (toggle->Value()) Add(Fill(Inset(r, 0.2f), Tint(SpriteBaseColor("check"), {}, alpha)));
+      Add(SpriteItem(r, "check_back", alpha));
+      if (toggle->Value()) Add(SpriteItem(Inset(r, 0.1f), "check", alpha));
     } else if (auto* slider = dynamic_cast<widgets::Slider*>(&w); slider && bare) {
-      Add(Fill(r, Tint(SpriteBaseColor("bar_back"), {}, alpha)));
-      Add(Fill(Filled(r, slider->Value()), Tint(SpriteBaseColor("bar_fill"), {}, alpha)));
+      Add(SpriteItem(r, "bar_back", alpha));
+      Add(SpriteItem(Filled(r, slider->Value()), "bar_fill", alpha));
     } else if (auto* button = dynamic_cast<widgets::Button*>(&w); button && bare) {
-      Add(Fill(r, Tint(SpriteBaseColor("button"), {}, alpha)));
+      Add(SpriteItem(r, "button", alpha, {}, ButtonLook(button)));
     } else if (auto* list = dynamic_cast<widgets::TextList*>(&w)) {
       TextList(*list, alpha);
     } else if (auto* popup = dynamic_cast<widgets::PopupList*>(&w); popup && bare) {
-      Add(Fill(r, Tint(SpriteBaseColor("button"), {}, alpha)));
+      Add(SpriteItem(r, "button", alpha));
       Text(popup->Value(), r, static_cast<int>(r.height * 0.6f), widgets::Pivot::Center, alpha);
     } else if (auto* input = dynamic_cast<widgets::Input*>(&w); input && bare) {
-      Add(Fill(r, Tint(SpriteBaseColor("input_back"), {}, alpha)));
+      Add(SpriteItem(r, "input_back", alpha));
       Text(input->Value(), r, static_cast<int>(r.height * 0.6f), widgets::Pivot::Left, alpha, false);
     }
   }
 
-  void Highlight(widgets::Widget& w) { Add(Fill(w.ScreenRect(), {1, 1, 1, 0.22f * w.FinalAlpha()})); }
+  void Highlight(widgets::Widget& w) { Add(SpriteItem(w.ScreenRect(), "highlight", w.FinalAlpha())); }
 
   // After the input's text: at the end of its label's last line, or where typing starts.
   void Caret(widgets::Input& input) {
@@ -113,8 +105,7 @@ class Builder {
     for (size_t i = 0; i < popup.Items().size(); ++i) {
       Rect r = PopupItemRect(popup, i);
       bool chosen = popup.Items()[i] == popup.Value();
-      Add(Fill(r, Tint(chosen ? SpriteBaseColor("button") : SpriteBaseColor("window_back"), {}, alpha)));
-      Add(Outline(r, Tint(Lighter(SpriteBaseColor("window_back")), {}, alpha)));
+      Add(SpriteItem(r, chosen ? "button" : "list_item", alpha));
       Text(popup.Items()[i], Inset(r, 0.05f), static_cast<int>(r.height * 0.55f), widgets::Pivot::Left, alpha);
     }
   }
@@ -122,14 +113,17 @@ class Builder {
   std::vector<DrawItem> Take() { return std::move(items_); }
 
  private:
+  // The face of a button shows the button's state.
   void Sprite(widgets::Sprite& s, float alpha) {
-    Color c = Tint(SpriteBaseColor(s.SpriteName()), s.GetColor(), alpha);
-    if (c.a <= 0) return;
-    Rect r = s.ScreenRect();
-    Add(Fill(Filled(r, s.FillAmount()), c));
-    // The face of a button gets a rim, so that what can be tapped reads as such.
     engine::GameObject* parent = s.gameObject().Parent();
-    if (parent && parent->GetComponent<widgets::Button>()) Add(Outline(r, Lighter(c)));
+    widgets::Button* button = parent ? parent->GetComponent<widgets::Button>() : nullptr;
+    Look look = button ? ButtonLook(button) : Look::Normal;
+    Add(SpriteItem(Filled(s.ScreenRect(), s.FillAmount()), s.SpriteName(), alpha, s.GetColor(), look));
+  }
+
+  Look ButtonLook(const widgets::Button* button) const {
+    if (!button->IsEnabled()) return Look::Disabled;
+    return state_.pressed == button ? Look::Pressed : Look::Normal;
   }
 
   void Model(const render::ModelView& view, float alpha) {
@@ -210,6 +204,14 @@ Entry Above(const std::vector<VisibleWidget>& visible, size_t index, Entry::What
 }
 
 }  // namespace
+
+DrawItem SpriteDraw(widgets::Rect rect, std::string name, widgets::Color tint, Look look) {
+  DrawItem item = Fill(rect, tint);
+  item.kind = DrawItem::Kind::Sprite;
+  item.sprite = std::move(name);
+  item.look = look;
+  return item;
+}
 
 std::vector<VisibleWidget> VisibleWidgets(engine::World& world) {
   std::vector<VisibleWidget> out;

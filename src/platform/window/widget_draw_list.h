@@ -1,7 +1,8 @@
 #pragma once
 // What a frame draws, worked out from the world's widgets without any drawing library: a
-// list of filled rectangles, outlines and positioned text runs on the reference screen, in
-// the order they are painted. The renderer only turns it into pixels; tests read it.
+// list of sprites (a picture or a themed surface by name), filled rectangles, outlines and
+// positioned text runs on the reference screen, in the order they are painted. The renderer
+// only turns it into pixels; tests read it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,15 +11,19 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/widgets.h"
+#include "platform/window/theme.h"
 
 namespace window {
 
 struct DrawItem {
+  // Sprite: the picture or themed surface named `sprite` (see theme.h), tinted by `color`.
   // Model: an interface view of the 3D scene (render::ModelView) fills the rectangle.
-  enum class Kind { Fill, Outline, Text, Model };
+  enum class Kind { Fill, Outline, Text, Model, Sprite };
   Kind kind = Kind::Fill;
   widgets::Rect rect;      // reference screen; for text the run's box (one line high)
   widgets::Color color;    // final colour, the widget's drawn alpha included
+  std::string sprite;      // Sprite: its name
+  Look look = Look::Normal;  // Sprite: pressed or disabled buttons
   std::string text;        // Text: one run of one style, no line breaks
   int fontSize = 0;        // Text: in reference pixels
   bool bold = false;
@@ -26,6 +31,9 @@ struct DrawItem {
   widgets::Rect clip;
   const render::ModelView* model = nullptr;  // Model: the view to draw
 };
+
+// A sprite item: the picture or themed surface `name`, tinted.
+DrawItem SpriteDraw(widgets::Rect rect, std::string name, widgets::Color tint = {}, Look look = Look::Normal);
 
 // The width of a text in reference pixels at a font size.
 using MeasureText = std::function<float(std::string_view text, int fontSize, bool bold)>;

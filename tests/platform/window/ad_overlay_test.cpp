@@ -54,9 +54,11 @@ TEST_F(AdOverlayTest, CoversTheScreenWithTheSecondsLeftWhileTheVideoPlays) {
   std::vector<DrawItem> items = BuildDrawList(world, Width);
   std::vector<DrawItem> overlay = AdOverlay(world, Width);
   ASSERT_GT(items.size(), overlay.size()) << "the button is drawn too";
-  // Painted last, above every widget, starting with a fill of the whole screen.
+  // Painted last, above every widget, starting with an opaque backdrop over the whole screen.
   const DrawItem& cover = items[items.size() - overlay.size()];
-  EXPECT_EQ(cover.kind, DrawItem::Kind::Fill);
+  ASSERT_EQ(cover.kind, DrawItem::Kind::Sprite);
+  EXPECT_EQ(SurfaceFor(cover.sprite).top.a, 1);
+  EXPECT_EQ(SurfaceFor(cover.sprite).bottom.a, 1);
   EXPECT_GE(cover.rect.width, 1280);
   EXPECT_GE(cover.rect.height, 720);
   EXPECT_EQ(items.back().text, overlay.back().text);

@@ -75,7 +75,7 @@ TEST_F(SceneScreenshotTest, TheCameraSeesWhatIsShownWhereTheLensPutsItUnderTheIn
   tag.height = 0.8f;
   auto& badge = world.CreateObject("Badge").AddComponent<widgets::Sprite>();
   badge.gameObject().SetLocalPosition({40, 40, 0});  // over the upper right of the red box
-  badge.SetSpriteName("spinner");
+  badge.SetSpriteName("check_back");  // a light themed face
   badge.SetSize(40, 40);
 
   Bitmap shot = Shoot("scene");
@@ -90,7 +90,7 @@ TEST_F(SceneScreenshotTest, TheCameraSeesWhatIsShownWhereTheLensPutsItUnderTheIn
   EXPECT_EQ(shot.Rgb(640, 10), (std::array<int, 3>{0, 0, 0}));  // the bar stays clear of the scene
   auto badgeColour = shot.Rgb(640 + 40, 400 - 40);
   EXPECT_FALSE(Reddish(badgeColour));  // the widget is drawn over the box
-  EXPECT_GT(badgeColour[0], 200);  // the spinner's light grey
+  EXPECT_GT(badgeColour[0], 200);  // the check box's light face
 
   FrameStats stats = window_->LastFrameStats();
   EXPECT_EQ(stats.sceneItems, 1 + 1);  // the red box and the tag
@@ -125,7 +125,7 @@ TEST_F(SceneScreenshotTest, AnInterfaceRectangleShowsItsOwnViewOfTheModelLayer) 
   view.background = render::Color{0.1f, 0.1f, 0.1f, 1};
   auto& cover = world.CreateObject("Cover").AddComponent<widgets::Sprite>();
   cover.gameObject().SetLocalPosition({-400, 250, 0});
-  cover.SetSpriteName("spinner");
+  cover.SetSpriteName("check_back");
   cover.SetSize(40, 40);
   cover.SetDepth(1);  // a widget above the model view covers it
 

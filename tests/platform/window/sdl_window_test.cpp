@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/window/mixer_backend.h"
 #include "platform/widgets.h"
@@ -25,14 +27,14 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
   auto& red = world.CreateObject("Red");
   red.SetLocalPosition({-320, 0, 0});
   auto& sprite = red.AddComponent<widgets::Sprite>();
-  sprite.SetSpriteName("no such sprite");  // a muted colour from the name...
+  sprite.SetSpriteName("no such sprite");  // a surface in a colour from the name...
   sprite.SetSize(640, 720);
   auto& plain = world.CreateObject("Plain");
   plain.SetLocalPosition({320, 0, 0});
   auto& right = plain.AddComponent<widgets::Sprite>();
-  right.SetSpriteName("coin");  // ...and a known one: (1, 0.8, 0.1)
+  right.SetSpriteName("check_back");  // ...and a known light one
   right.SetSize(640, 720);
-  right.SetColor({1, 0, 0, 1});  // tinted to pure red
+  right.SetColor({1, 0, 0, 1});  // tinted to red
   auto& label = world.CreateObject("Label").AddComponent<widgets::Label>();
   label.SetSize(600, 100);
   label.SetFontSize(60);
@@ -57,9 +59,13 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
   float s = static_cast<float>(bmp.width) / 1280.0f;
   int barY = static_cast<int>(40 * s);
   EXPECT_EQ(bmp.Rgb(bmp.width / 2, barY / 2), (std::array<int, 3>{0, 0, 0}));                // the bar
-  EXPECT_EQ(bmp.Rgb(bmp.width - 10, barY + static_cast<int>(20 * s)), (std::array<int, 3>{255, 0, 0}));  // the red half
+  auto redPixel = bmp.Rgb(bmp.width - static_cast<int>(20 * s), barY + static_cast<int>(30 * s));  // the red half
+  EXPECT_GT(redPixel[0], 200);
+  EXPECT_LT(redPixel[1] + redPixel[2], 20);
+  auto corner = bmp.Rgb(bmp.width - 1, barY);  // its corner is rounded: the backdrop shows
+  EXPECT_LT(corner[0], 100);
   auto leftPixel = bmp.Rgb(10, bmp.height / 2);
-  EXPECT_NE(leftPixel, (std::array<int, 3>{255, 0, 0}));
+  EXPECT_LT(leftPixel[0] - leftPixel[1], 100);  // not the red half's colour
   EXPECT_NE(leftPixel, (std::array<int, 3>{0, 0, 0}));
 
   if (first.textRendered == 0) GTEST_SKIP() << "no font installed: text is drawn as boxes";
@@ -72,6 +78,57 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
       if (p[1] > 200 && p[0] < 60 && p[2] < 60) ++green;
     }
   EXPECT_GT(green, 200);
+}
+
+// Labels that change every frame fill the text part of the atlas; it starts anew between
+// frames, and what is drawn after stays right. The interface keeps to a few draw calls.
+TEST(SdlWindow, ChangingTextOutlivesTheAtlasFillingUpAndBatchesIntoFewDrawCalls) {
+  engine::World world("window");
+  engine::World::Scope scope(world);
+  auto window = OpenOffscreen(world, 1280, 720);
+  if (!window) GTEST_SKIP() << "no display and no offscreen SDL video driver with OpenGL 3.3";
+  std::vector<widgets::Label*> labels;
+  for (int i = 0; i < 4; ++i) {
+    auto& o = world.CreateObject("Label" + std::to_string(i));
+    o.SetLocalPosition({0, 240 - 160.0f * static_cast<float>(i), 0});
+    auto& label = o.AddComponent<widgets::Label>();
+    label.SetSize(1200, 120);
+    label.SetFontSize(90);
+    labels.push_back(&label);
+    auto& badge = world.CreateObject("Badge" + std::to_string(i)).AddComponent<widgets::Sprite>();
+    badge.gameObject().SetLocalPosition({-560, 240 - 160.0f * static_cast<float>(i), 0});
+    badge.SetSpriteName(i % 2 ? "coin" : "button");
+    badge.SetSize(80, 80);
+  }
+  // A frame whose texts no longer fit draws them from textures of their own, a call each.
+  int batched = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    for (size_t i = 0; i < labels.size(); ++i)
+      labels[i]->SetText("[00ff00]WWWWWWWWWWWW " + std::to_string(frame * 4 + static_cast<int>(i)));
+    world.Step(engine::World::kHeadlessFrame);
+    window->Present();
+    batched += window->LastFrameStats().interfaceDrawCalls == 1;
+  }
+  EXPECT_GT(batched, 50);
+  if (window->LastFrameStats().textRendered == 0) GTEST_SKIP() << "no font installed: text is drawn as boxes";
+  EXPECT_LT(window->LastFrameStats().textCached, 60);  // the atlas was emptied on the way
+
+  testing_support::TempDir dir;
+  ASSERT_TRUE(window->SaveScreenshot(dir.File("frame.bmp")));
+  Bitmap bmp;
+  ASSERT_TRUE(bmp.ReadBmp(dir.File("frame.bmp")));
+  for (int i = 0; i < 4; ++i) {  // every line still shows its green glyphs, and nothing else
+    int green = 0, other = 0;
+    int cy = 360 - (240 - 160 * i);
+    for (int y = cy - 40; y < cy + 40; ++y)
+      for (int x = 200; x < 1100; ++x) {
+        auto p = bmp.Rgb(x, y);
+        if (p[1] > 200 && p[0] < 60 && p[2] < 60) ++green;
+        else if (p[0] > 150 || p[2] > 150) ++other;
+      }
+    EXPECT_GT(green, 2000) << i;
+    EXPECT_EQ(other, 0) << i;
+  }
 }
 
 std::shared_ptr<audio::Clip> Tone(const std::string& path, double seconds) {

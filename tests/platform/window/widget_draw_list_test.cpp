@@ -1,6 +1,7 @@
 // What a frame draws: order, visibility, alpha, fills and the placement of marked-up text.
 #include <gtest/gtest.h>
 
+#include "platform/window/atlas.h"
 #include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
 
@@ -90,6 +91,62 @@ TEST_F(DrawListTest, SpritesCarryTheirTintTheDrawnAlphaAndTheirFill) {
   EXPECT_FLOAT_EQ(items[0].rect.width, 50);
   EXPECT_FLOAT_EQ(items[1].rect.y, -50);    // a tall bar fills from the bottom
   EXPECT_FLOAT_EQ(items[1].rect.height, 50);
+}
+
+TEST_F(DrawListTest, AButtonsFaceShowsWhetherItIsHeldDownOrDisabled) {
+  auto& held = Add<widgets::Button>("Held", nullptr, 0, 0, 100, 40);
+  Add<widgets::Sprite>("Back", &held.gameObject(), 0, 0, 100, 40).SetSpriteName("button");
+  auto& off = Add<widgets::Button>("Off", nullptr, 0, 100, 100, 40);
+  off.SetIsEnabled(false);
+  Add<widgets::Sprite>("Back", &off.gameObject(), 0, 0, 100, 40).SetSpriteName("button");
+  Add<widgets::Button>("Plain", nullptr, 0, 200, 100, 40);  // no face: drawn by itself
+  Add<widgets::Sprite>("Badge", nullptr, 0, 300, 40, 40).SetSpriteName("coin");
+
+  DrawState state;
+  state.pressed = &held;
+  std::vector<Look> looks;
+  std::vector<std::string> names;
+  for (const DrawItem& item : Draw(state))
+    if (item.kind == Kind::Sprite) looks.push_back(item.look), names.push_back(item.sprite);
+  // The held button's face, its highlight, the disabled face, the bare button, the badge.
+  EXPECT_EQ(names, (std::vector<std::string>{"button", "highlight", "button", "button", "coin"}));
+  EXPECT_EQ(looks, (std::vector<Look>{Look::Pressed, Look::Normal, Look::Disabled, Look::Normal, Look::Normal}));
+}
+
+TEST(ThemeTest, PressedSurfacesDarkenAndTurnOverAndDisabledOnesLoseTheirColour) {
+  Surface button = SurfaceFor("button");
+  EXPECT_FALSE(button.Flat());
+  EXPECT_GT(button.radius, 0);
+  EXPECT_GT(button.shadow, 0);
+  Surface pressed = InLook(button, Look::Pressed);
+  EXPECT_LT(pressed.top.r + pressed.top.g, button.bottom.r + button.bottom.g + 1e-4f);  // lit from below
+  EXPECT_EQ(pressed.shadow, 0);  // pushed flat onto the screen
+  Surface disabled = InLook(button, Look::Disabled);
+  EXPECT_NEAR(disabled.top.r, disabled.top.g, 0.01f);  // grey
+  EXPECT_TRUE(SurfaceFor("dialog_shade").Flat());
+  // Unknown names stay apart from each other, and are themed too.
+  EXPECT_NE(SurfaceFor("a sprite").top, SurfaceFor("another sprite").top);
+  EXPECT_FALSE(SurfaceFor("a sprite").Flat());
+}
+
+TEST(ShelfPackerTest, PlacesRowsWithoutOverlapAndStartsTheTextSpaceAnew) {
+  ShelfPacker packer(100, 60);
+  auto a = packer.Place(40, 20), b = packer.Place(40, 10), c = packer.Place(40, 20);  // c: a new row
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(b->x, 41);
+  EXPECT_EQ(b->y, 0);
+  EXPECT_EQ(c->x, 0);
+  EXPECT_EQ(c->y, 21);  // below the tallest of the first row, with its gap
+  int mark = packer.Mark();
+  EXPECT_FALSE(packer.Place(120, 5));  // wider than the area
+  auto d = packer.Place(90, 16);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->y, 42);
+  EXPECT_FALSE(packer.Place(90, 16));  // full
+  packer.ResetTo(mark);
+  auto e = packer.Place(90, 16);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->y, mark);  // the space after the mark is used again; what lies above stays
 }
 
 TEST_F(DrawListTest, MarkupBecomesStyledRunsOnOneLine) {
