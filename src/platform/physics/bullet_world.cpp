@@ -480,6 +480,8 @@ void Impl::Unplace(ColliderState& c) {
     CompoundChanged(*c.body);
   } else {
     if (c.body) std::erase(c.body->riders, &c);
+    if (c.rideQueued) std::erase(riding, &c);
+    c.rideQueued = false;
     world->removeCollisionObject(c.object.get());
     c.object.reset();
   }
@@ -504,6 +506,7 @@ void Impl::Restage(ColliderState& c) {
 }
 
 void Impl::ResolveOuters() {
+  nested = false;
   for (auto& [id, b] : bodies) {
     BodyState* outer = b.get();
     for (const GameObject* o = b->rigidbody->gameObject().Parent(); o; o = o->Parent())
@@ -516,6 +519,7 @@ void Impl::ResolveOuters() {
       for (ColliderState* c : b->riders) ForgetPairs(*c->object);
       b->outer = outer;
     }
+    nested = nested || outer != b.get();
   }
   outersStale = false;
 }
@@ -557,7 +561,7 @@ bool MovedSince(const GameObject& object, uint64_t since) {
 
 void Impl::Sync() {
   if (structureDirty || GameObject::HierarchyClock() != resolvedHierarchy) SyncStructure();
-  if (posesStale || GameObject::TransformClock() != syncedClock) SyncPoses();
+  if (posesStale || GameObject::TransformClock() != syncedClock || !riding.empty()) SyncPoses();
 }
 
 void Impl::SyncBodyPose(BodyState& b) {
@@ -637,8 +641,14 @@ void Impl::SyncPoses() {
     b->scale = scale;
   }
   std::vector<BodyState*> reshaped;
-  for (const Watched& w : watched)
-    if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, since, reshaped);
+  for (ColliderState* c : riding) {
+    c->rideQueued = false;
+    SyncColliderPose(*c, since, reshaped);
+  }
+  riding.clear();
+  if (since != syncedClock)
+    for (const Watched& w : watched)
+      if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, since, reshaped);
   for (BodyState* b : reshaped) {
     b->compound->recalculateLocalAabb();
     ChooseShape(*b);
@@ -666,8 +676,11 @@ void Impl::ApplyPushes() {
 }
 
 // The triggers riding on a body are not moved here: the next sync moves them, once, with
-// whatever else moved them in between.
+// whatever else moved them in between. When nothing else moved since the step's sync, the
+// bodies' triggers are all the next sync has to look at, unless a body lies below another
+// one, which then moves with its parent in the scene but not in Bullet.
 void Impl::WriteBack() {
+  const bool inLine = !nested && syncedClock == GameObject::TransformClock();
   for (auto& [id, b] : bodies) {
     Rigidbody& r = *b->rigidbody;
     r.velocity_ = FromBt(b->object->getLinearVelocity());
@@ -678,7 +691,14 @@ void Impl::WriteBack() {
     o.SetPosition(FromBt(t.getOrigin()));
     o.SetRotation(FromBt(t.getRotation()));
     b->synced = WorldPose(o);  // as the object reads it back, so that only code moves teleport
+    if (!inLine) continue;
+    for (ColliderState* c : b->riders)
+      if (!c->rideQueued) {
+        c->rideQueued = true;
+        riding.push_back(c);
+      }
   }
+  if (inLine) syncedClock = GameObject::TransformClock();
 }
 
 void Impl::Step() {

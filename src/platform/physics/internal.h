@@ -71,6 +71,7 @@ struct ColliderState {
   // from the objects between the two.
   bool onBodyKnown = false;
   Pose onBody;
+  bool rideQueued = false;  // in Impl::riding
   size_t slot = 0;  // in Impl::watched
 };
 
@@ -239,6 +240,8 @@ struct Impl {
   bool structureDirty = true;       // something is queued or a body's settings changed
   bool outersStale = true;          // a body came or went
   bool posesStale = true;           // a body has not been given its pose
+  bool nested = false;              // some body lies in another body's tree
+  std::vector<ColliderState*> riding;  // triggers whose body the write-back moved
   uint64_t syncedClock = 0;         // the transform clock as of the last pose sync
   uint64_t resolvedHierarchy = ~uint64_t{0};  // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
