@@ -59,7 +59,9 @@ constexpr engine::Vec3 kBadgeOnChest{0, 1.3f, -0.2f};
 // The shadow is a direct child of the root too, so that a lobby model's layer reaches it.
 void AddShadow(engine::GameObject& root) {
   engine::GameObject& o = root.world().CreateObject("Shadow", &root);
-  o.AddComponent<render::MeshRenderer>().SetSharedMesh("look shadow", LookMesh("shadow"));
+  auto& look = o.AddComponent<render::MeshRenderer>();
+  look.SetSharedMesh("look shadow", LookMesh("shadow"));
+  look.SetDecal(true);
   o.AddComponent<GroundShadow>().feet = &root;
 }
 
@@ -130,11 +132,11 @@ using content::Expect;
 using content::ReadFlag;
 using content::ReadVec3;
 
-bool ReadColour(std::istringstream& in, widgets::Color& c) { return Expect(in, "rgb") && in >> c.r >> c.g >> c.b; }
-
 bool ReadColour(std::istringstream& in, const char* word, widgets::Color& c) {
   return Expect(in, word) && in >> c.r >> c.g >> c.b;
 }
+
+bool ReadColour(std::istringstream& in, widgets::Color& c) { return ReadColour(in, "rgb", c); }
 
 // A line that stops after its bones: a plain body in the shirt's colour.
 void DefaultBody(SkinBuild& body) {

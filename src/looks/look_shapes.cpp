@@ -20,6 +20,28 @@ Color Shade(float k) { return {k, k, k, 1}; }
 
 // A ball of diameter 1, a rod of diameter 1 and length 1 (rounded ends), a unit cube.
 Mesh Ball() { return render::SphereMesh(0.5f); }
+
+// A coarse ball of diameter 1 for the small details (eyes, ears, gems): a few pixels on the
+// screen need no more, and every avatar's vertices are shaded each frame.
+Mesh Bead() {
+  constexpr int kAround = 8, kRings = 5;
+  Mesh m;
+  for (int r = 0; r <= kRings; ++r) {
+    float polar = 3.14159265f * static_cast<float>(r) / kRings;
+    for (int a = 0; a <= kAround; ++a) {
+      float turn = 6.2831853f * static_cast<float>(a) / kAround;
+      Vec3 n{std::sin(polar) * std::cos(turn), -std::cos(polar), std::sin(polar) * std::sin(turn)};
+      m.vertices.push_back({n * 0.5f, n, kWhite});
+    }
+  }
+  for (uint32_t r = 0; r < kRings; ++r)
+    for (uint32_t a = 0; a < kAround; ++a) {
+      uint32_t i = r * (kAround + 1) + a, j = i + kAround + 1;
+      for (uint32_t k : {i, j, i + 1, i + 1, j, j + 1}) m.indices.push_back(k);
+    }
+  m.ComputeBounds();
+  return m;
+}
 Mesh Rod() {
   Mesh rod;
   rod.Append(render::CapsuleMesh(0.5f, 4), Mat4::Scale({1, 0.25f, 1}));
@@ -41,13 +63,13 @@ Mesh SurvivorHead() {
   Mesh m;
   Put(m, Ball(), {}, Vec3::One(), kWhite, kTinted);
   for (float s : {-1.0f, 1.0f}) {
-    Put(m, Ball(), {s * 0.47f, 0, 0}, {0.12f, 0.2f, 0.16f}, Shade(0.93f), kTinted);                       // ear
-    Put(m, Ball(), {s * 0.17f, 0.06f, 0.44f}, {0.2f, 0.24f, 0.12f}, kWhite, kOwnColour);                  // eye
-    Put(m, Ball(), {s * 0.17f, 0.05f, 0.49f}, {0.1f, 0.13f, 0.06f}, {0.08f, 0.06f, 0.05f, 1}, kOwnColour);  // pupil
-    Put(m, Ball(), {s * 0.17f, 0.21f, 0.43f}, {0.18f, 0.04f, 0.06f}, {0.22f, 0.15f, 0.1f, 1}, kOwnColour);  // brow
+    Put(m, Bead(), {s * 0.47f, 0, 0}, {0.12f, 0.2f, 0.16f}, Shade(0.93f), kTinted);                       // ear
+    Put(m, Bead(), {s * 0.17f, 0.06f, 0.44f}, {0.2f, 0.24f, 0.12f}, kWhite, kOwnColour);                  // eye
+    Put(m, Bead(), {s * 0.17f, 0.05f, 0.49f}, {0.1f, 0.13f, 0.06f}, {0.08f, 0.06f, 0.05f, 1}, kOwnColour);  // pupil
+    Put(m, Bead(), {s * 0.17f, 0.21f, 0.43f}, {0.18f, 0.04f, 0.06f}, {0.22f, 0.15f, 0.1f, 1}, kOwnColour);  // brow
   }
-  Put(m, Ball(), {0, -0.05f, 0.49f}, {0.1f, 0.12f, 0.1f}, Shade(0.9f), kTinted);                        // nose
-  Put(m, Ball(), {0, -0.22f, 0.44f}, {0.2f, 0.05f, 0.08f}, {0.5f, 0.12f, 0.12f, 1}, kOwnColour);         // mouth
+  Put(m, Bead(), {0, -0.05f, 0.49f}, {0.1f, 0.12f, 0.1f}, Shade(0.9f), kTinted);                        // nose
+  Put(m, Bead(), {0, -0.22f, 0.44f}, {0.2f, 0.05f, 0.08f}, {0.5f, 0.12f, 0.12f, 1}, kOwnColour);         // mouth
   return m;
 }
 
@@ -55,13 +77,13 @@ Mesh SurvivorHead() {
 Mesh ZombieHead() {
   Mesh m;
   Put(m, Ball(), {}, Vec3::One(), kWhite, kTinted);
-  Put(m, Ball(), {0.47f, 0, 0}, {0.12f, 0.2f, 0.16f}, Shade(0.85f), kTinted);  // one ear left
+  Put(m, Bead(), {0.47f, 0, 0}, {0.12f, 0.2f, 0.16f}, Shade(0.85f), kTinted);  // one ear left
   for (float s : {-1.0f, 1.0f}) {
-    Put(m, Ball(), {s * 0.17f, 0.05f, 0.43f}, {0.24f, 0.22f, 0.1f}, {0.1f, 0.08f, 0.06f, 1}, kOwnColour);
+    Put(m, Bead(), {s * 0.17f, 0.05f, 0.43f}, {0.24f, 0.22f, 0.1f}, {0.1f, 0.08f, 0.06f, 1}, kOwnColour);
     float glow = s < 0 ? 0.12f : 0.08f;
-    Put(m, Ball(), {s * 0.17f, 0.05f, 0.47f}, {glow, glow, 0.05f}, {1, 0.85f, 0.2f, 1}, kOwnColour);
+    Put(m, Bead(), {s * 0.17f, 0.05f, 0.47f}, {glow, glow, 0.05f}, {1, 0.85f, 0.2f, 1}, kOwnColour);
   }
-  Put(m, Ball(), {0.03f, -0.22f, 0.44f}, {0.3f, 0.12f, 0.1f}, {0.2f, 0.02f, 0.02f, 1}, kOwnColour);
+  Put(m, Bead(), {0.03f, -0.22f, 0.44f}, {0.3f, 0.12f, 0.1f}, {0.2f, 0.02f, 0.02f, 1}, kOwnColour);
   for (int i = -1; i <= 1; ++i)
     Put(m, Cube(), {0.03f + static_cast<float>(i) * 0.07f, -0.18f, 0.48f}, {0.045f, 0.05f, 0.02f},
         {0.9f, 0.88f, 0.7f, 1}, kOwnColour);
@@ -99,7 +121,7 @@ Mesh ZombieTorso() {
 Mesh Hand() {
   Mesh m;
   Put(m, Ball(), {}, Vec3::One(), kWhite, kTinted);
-  Put(m, Ball(), {0.3f, 0.15f, 0.25f}, {0.4f, 0.5f, 0.4f}, kWhite, kTinted);  // thumb
+  Put(m, Bead(), {0.3f, 0.15f, 0.25f}, {0.4f, 0.5f, 0.4f}, kWhite, kTinted);  // thumb
   return m;
 }
 
@@ -127,7 +149,7 @@ Mesh Hair(int style) {
       HairCap(m, 0.98f);
       for (int i = 0; i < 5; ++i) {
         float a = -40.0f + static_cast<float>(i) * 20;
-        Put(m, Ball(), Quat::Euler(a, 0, 0) * Vec3{0, 0.5f, 0}, {0.16f, 0.4f, 0.16f}, kWhite, kTinted,
+        Put(m, Bead(), Quat::Euler(a, 0, 0) * Vec3{0, 0.5f, 0}, {0.16f, 0.4f, 0.16f}, kWhite, kTinted,
             Quat::Euler(a, 0, 0));
       }
       break;
@@ -137,7 +159,7 @@ Mesh Hair(int style) {
       break;
     default: {  // tufts left on a zombie's scalp
       const Vec3 tufts[] = {{-0.2f, 0.42f, 0.05f}, {0.15f, 0.45f, -0.1f}, {0.3f, 0.3f, -0.25f}, {-0.1f, 0.35f, -0.35f}};
-      for (Vec3 at : tufts) Put(m, Ball(), at, {0.28f, 0.16f, 0.28f}, kWhite, kTinted);
+      for (Vec3 at : tufts) Put(m, Bead(), at, {0.28f, 0.16f, 0.28f}, kWhite, kTinted);
     }
   }
   return m;
@@ -184,8 +206,8 @@ Mesh Cap() {
 Mesh Glasses() {
   Mesh m;
   for (float s : {-1.0f, 1.0f}) {
-    Put(m, Ball(), {s * 0.085f, 0, 0}, {0.16f, 0.14f, 0.02f}, kWhite, kTinted);                      // rim
-    Put(m, Ball(), {s * 0.085f, 0, 0.006f}, {0.13f, 0.11f, 0.02f}, {0.1f, 0.14f, 0.2f, 1}, kOwnColour);  // lens
+    Put(m, Bead(), {s * 0.085f, 0, 0}, {0.16f, 0.14f, 0.02f}, kWhite, kTinted);                      // rim
+    Put(m, Bead(), {s * 0.085f, 0, 0.006f}, {0.13f, 0.11f, 0.02f}, {0.1f, 0.14f, 0.2f, 1}, kOwnColour);  // lens
     Put(m, Cube(), {s * 0.165f, 0, -0.1f}, {0.02f, 0.02f, 0.2f}, kWhite, kTinted);                    // arm
   }
   Put(m, Cube(), {}, {0.05f, 0.02f, 0.02f}, kWhite, kTinted);
@@ -197,8 +219,8 @@ Mesh Crown() {
   Put(m, Rod(), {}, {0.3f, 0.08f, 0.3f}, kWhite, kTinted);
   for (int i = 0; i < 6; ++i) {
     Quat around = Quat::Euler(0, static_cast<float>(i) * 60, 0);
-    Put(m, Ball(), around * Vec3{0, 0.07f, 0.14f}, {0.06f, 0.12f, 0.06f}, kWhite, kTinted);
-    Put(m, Ball(), around * Vec3{0, 0, 0.15f}, Vec3::One() * 0.04f, {0.8f, 0.1f, 0.15f, 1}, kOwnColour);
+    Put(m, Bead(), around * Vec3{0, 0.07f, 0.14f}, {0.06f, 0.12f, 0.06f}, kWhite, kTinted);
+    Put(m, Bead(), around * Vec3{0, 0, 0.15f}, Vec3::One() * 0.04f, {0.8f, 0.1f, 0.15f, 1}, kOwnColour);
   }
   return m;
 }
@@ -207,7 +229,7 @@ Mesh Horns() {
   Mesh m;
   for (float s : {-1.0f, 1.0f}) {
     Put(m, Rod(), {s * 0.12f, 0.06f, 0}, {0.07f, 0.22f, 0.07f}, kWhite, kTinted, Quat::Euler(0, 0, -s * 25));
-    Put(m, Ball(), {s * 0.17f, 0.16f, 0}, Vec3::One() * 0.05f, Shade(0.8f), kTinted);
+    Put(m, Bead(), {s * 0.17f, 0.16f, 0}, Vec3::One() * 0.05f, Shade(0.8f), kTinted);
   }
   return m;
 }
@@ -245,8 +267,8 @@ Mesh Bat() {
 
 Mesh Shield() {
   Mesh m;
-  Put(m, Ball(), {0, 0, 0.06f}, {0.35f, 0.4f, 0.06f}, kWhite, kTinted);
-  Put(m, Ball(), {0, 0, 0.09f}, Vec3::One() * 0.1f, {0.7f, 0.7f, 0.75f, 1}, kOwnColour);
+  Put(m, Bead(), {0, 0, 0.06f}, {0.35f, 0.4f, 0.06f}, kWhite, kTinted);
+  Put(m, Bead(), {0, 0, 0.09f}, Vec3::One() * 0.1f, {0.7f, 0.7f, 0.75f, 1}, kOwnColour);
   return m;
 }
 
@@ -254,7 +276,7 @@ Mesh Shield() {
 Mesh Star() {
   Mesh m;
   for (float turn : {0.0f, 45.0f}) Put(m, Cube(), {}, {0.15f, 0.15f, 0.04f}, kWhite, kTinted, Quat::Euler(0, 0, turn));
-  Put(m, Ball(), {0, 0, 0.02f}, Vec3::One() * 0.07f, Shade(1.2f), kTinted);
+  Put(m, Bead(), {0, 0, 0.02f}, Vec3::One() * 0.07f, Shade(1.2f), kTinted);
   return m;
 }
 

@@ -83,8 +83,8 @@ struct Bounds {
 };
 
 // A surface's pattern, drawn by the shader from world coordinates so that merged pieces
-// join without seams: wood planks, floor tiles, concrete, bricks, roof shingles.
-enum class Surface { Plain = 0, Planks = 1, Tiles = 2, Concrete = 3, Bricks = 4, Shingles = 5 };
+// join without seams: wood planks, floor tiles, concrete, bricks.
+enum class Surface { Plain = 0, Planks = 1, Tiles = 2, Concrete = 3, Bricks = 4 };
 
 struct Vertex {
   Vec3 position;
@@ -121,7 +121,7 @@ constexpr MeshId kNoMesh = 0;
 // The meshes of a world by id: the shapes are made once and shared.
 class MeshTable {
  public:
-  MeshId Box(Surface surface = Surface::Plain);  // a unit cube; renderers scale it to their size
+  MeshId Box();     // a unit cube; renderers scale it to their size
   MeshId Sphere();  // radius 0.5; renderers scale it
   MeshId Capsule(float radius, float height);  // one per distinct size
   MeshId Quad();
@@ -203,9 +203,6 @@ class MeshRenderer : public engine::Component {
   // A mesh shared with every renderer giving the same key (one draw call for all of them),
   // scaled by `scale`: the character pieces.
   void SetSharedMesh(std::string key, std::shared_ptr<const Mesh> mesh, Vec3 scale = Vec3::One());
-  // The pattern of a box's faces (boxes only; other shapes are plain).
-  void SetSurface(Surface surface);
-  Surface GetSurface() const { return surface_; }
   Shape GetShape() const { return shape_; }
   Vec3 Size() const { return size_; }  // box size; (2r, height, 2r) for a capsule; (2r) for a sphere
 
@@ -216,6 +213,11 @@ class MeshRenderer : public engine::Component {
   void SetLayer(int layer);
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
+  // A decal lies on a surface (a shadow on the floor): blended, it is drawn right after the
+  // solid items and before the other blended ones, all decals of a mesh by one call, since
+  // nothing blended lies under it.
+  bool Decal() const { return decal_; }
+  void SetDecal(bool decal) { decal_ = decal; }
 
   // The mesh in the world's table and the matrix from the object to it (a unit shape's size).
   MeshId MeshIn(MeshTable& table);
@@ -236,11 +238,11 @@ class MeshRenderer : public engine::Component {
   Vec3 size_ = Vec3::One();
   std::shared_ptr<const render::Mesh> custom_;
   std::string sharedKey_;
-  Surface surface_ = Surface::Plain;
   MeshId mesh_ = kNoMesh;
   Color color_;
   int layer_ = kObjectLayer;
   bool visible_ = true;
+  bool decal_ = false;
   engine::Ref<StaticBatch> batch_;
 };
 
@@ -385,6 +387,7 @@ struct DrawItem {
   int layer = 0;
   int batch = 0;              // items of one batch are drawn by one call
   bool transparent = false;   // alpha below one: drawn after the opaque items, far to near
+  bool decal = false;         // blended, but drawn before the other blended items (see MeshRenderer)
   float depth = 0;            // distance along the view's forward
   std::string text;           // billboards: their text (empty: a particle)
   int pixelSize = 0;

@@ -10,12 +10,14 @@
 
 #include "app/interface_layout.h"
 #include "characters/name_text_3d.h"
+#include "characters/player_ai.h"
 #include "controls/camera_controll.h"
 #include "looks/character_manager.h"
 #include "looks/look_paint.h"
 #include "looks/skin_loader.h"
 #include "match/end_type.h"
 #include "match/game_manager.h"
+#include "match/match_hub.h"
 #include "platform/camera.h"
 #include "platform/window/sprite_colors.h"
 #include "platform/window/test_window.h"
@@ -284,6 +286,46 @@ TEST_F(GameScreenshot, PlayShowsCharactersWithFacesAndShadowsToEitherSide) {
     auto [wx, wy] = testing_support::PixelOf(view, ann.gameObject().Position() + engine::Vec3{0, -0.2f, -2});
     EXPECT_GT(LumaSpread(shot, wx - 80, wy - 4, 160, 8), 2.5f);
   }
+}
+
+// Before play and while spectating the stage is as it is in play: the round's wait and ready
+// phases over it, and the spectator's camera on a player it follows by itself.
+TEST_F(GameScreenshot, WaitReadyAndSpectatingShowCharactersWithFacesAndShadows) {
+  std::vector<engine::Vec3> spawns = GroundSpawns();
+  ASSERT_FALSE(spawns.empty());
+  // A phase starting may send the avatars back: each frame gets avatars of its own, held
+  // still where they landed (their bots' brains off) so that they stand in the frame.
+  auto pair = [&](int skin) {
+    std::array<Player_Controller*, 2> both = {
+        &Bot({.name = "Ann", .skin = skin, .deco = 6}, spawns[0] - kFloor),
+        &Bot({.zombie = true, .name = "Zed", .skin = skin + 1}, spawns[0] - kFloor + engine::Vec3{2, 0, 0})};
+    for (engine::GameObject* root : world->Roots())
+      for (Player_AI* brain : root->GetComponentsInChildren<Player_AI>()) brain->SetEnabled(false);
+    RunFor(0.6);
+    return both;
+  };
+  for (const char* phase : {GameManager::kWaitPath, GameManager::kReadyPath}) {
+    SCOPED_TRACE(phase);
+    ASSERT_NE(net().InstantiateRoomObject(phase, {}, {}, 0, {match::NetworkSeconds()}), nullptr);
+    RunFor(0.3);
+    auto both = pair(phase == GameManager::kWaitPath ? 12 : 20);
+    render::View view = HoldCamera(both[0]->gameObject().Position() + engine::Vec3{1, 1.3f, -7});
+    Frames(1);
+    Bitmap shot = testing_support::ShootWindow(*window_, phase == GameManager::kWaitPath ? "wait" : "ready");
+    for (const Player_Controller* pc : both) ExpectAvatarLooksLikeACharacter(shot, view, *pc);
+  }
+  // No avatar of this player's own: the camera follows another player by itself.
+  pair(30);
+  engine::Camera* camera = engine::Camera::Main(*world);
+  ASSERT_NE(camera, nullptr);
+  auto& control = *camera->gameObject().GetComponent<CameraControll>();
+  control.SetEnabled(true);
+  control.Target.Reset();
+  control.getFollow(true);
+  RunFor(1.5);
+  ASSERT_TRUE(control.Follow);
+  Bitmap shot = testing_support::ShootWindow(*window_, "spectating");
+  ExpectAvatarLooksLikeACharacter(shot, *render::RendererOf(*world).mainView(), *control.Follow);
 }
 
 TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {

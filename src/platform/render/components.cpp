@@ -51,12 +51,6 @@ void MeshRenderer::SetSharedMesh(std::string key, std::shared_ptr<const render::
   sharedKey_ = std::move(key);
 }
 
-void MeshRenderer::SetSurface(Surface surface) {
-  if (surface == surface_) return;
-  surface_ = surface;
-  if (shape_ == Shape::Box) ShapeChanged();
-}
-
 void MeshRenderer::SetColor(Color color) {
   if (color == color_) return;
   color_ = color;
@@ -79,7 +73,7 @@ void MeshRenderer::SetVisible(bool visible) {
 MeshId MeshRenderer::MeshIn(MeshTable& table) {
   if (mesh_ != kNoMesh && table.Get(mesh_)) return mesh_;
   switch (shape_) {
-    case Shape::Box: mesh_ = table.Box(surface_); break;
+    case Shape::Box: mesh_ = table.Box(); break;
     case Shape::Sphere: mesh_ = table.Sphere(); break;
     case Shape::Capsule: mesh_ = table.Capsule(size_.x * 0.5f, size_.y); break;
     case Shape::Custom: mesh_ = table.Add(*custom_); break;

@@ -107,11 +107,6 @@ float pattern(int kind, vec2 uv) {
     float tone = 0.85 + hash(vec2(floor(x / 0.5), row)) * 0.2;
     return tone * mix(0.62, 1.0, seam(uv.y, 0.25) * seam(x, 0.5));
   }
-  if (kind == 5) {  // roof shingles: rows, each shaded darker towards its lower edge
-    float row = fract(uv.y / 0.3);
-    float x = uv.x + mod(floor(uv.y / 0.3), 2.0) * 0.2;
-    return (0.75 + row * 0.25) * mix(0.65, 1.0, seam(x, 0.4));
-  }
   return 1.0;
 }
 
@@ -123,14 +118,17 @@ void main() {
     vec2 uv = a.y > 0.5 ? vWorld.xz : (a.z >= a.x ? vWorld.xy : vWorld.zy);
     base *= pattern(vSurface, uv);
   }
-  // Box faces: a dark rim of about a pixel and a faint darkening towards it, so edges read.
-  vec2 rim = min(vFace, 1.0 - vFace) / max(fwidth(vFace), vec2(1e-5));
-  float edge = min(rim.x, rim.y);
-  base *= mix(0.6, 1.0, smoothstep(0.5, 2.0, edge));
+  // Box faces: a dark rim of about a pixel, so edges read. (Round shapes have no face
+  // coordinates: the whole primitive skips this.)
+  if (vFace != vec2(0.5)) {
+    vec2 rim = min(vFace, 1.0 - vFace) / max(fwidth(vFace), vec2(1e-5));
+    base *= mix(0.6, 1.0, smoothstep(0.5, 2.0, min(rim.x, rim.y)));
+  }
   float lit = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
   vec3 ambient = uAmbient * mix(0.7, 1.15, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uEye - vWorld);
-  float rimLight = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
+  float facing = 1.0 - max(dot(n, toEye), 0.0);
+  float rimLight = facing * facing * facing * 0.22;
   fragColor = vec4(base * (ambient + uLightColor * lit) + rimLight * uLightColor, vColor.a);
 }
 )";

@@ -140,10 +140,7 @@ MeshId MeshTable::Shape(const std::string& key, const std::function<Mesh()>& mak
   return id;
 }
 
-MeshId MeshTable::Box(Surface surface) {
-  if (surface == Surface::Plain) return Shape("box", [] { return BoxMesh(Vec3::One()); });
-  return Shape("box " + std::to_string(static_cast<int>(surface)), [&] { return BoxMesh(Vec3::One(), surface); });
-}
+MeshId MeshTable::Box() { return Shape("box", [] { return BoxMesh(Vec3::One()); }); }
 
 MeshId MeshTable::Named(const std::string& key, const std::function<Mesh()>& make) {
   return Shape("named " + key, [&] {
