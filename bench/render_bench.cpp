@@ -5,13 +5,17 @@
 // their own code, a frame of the world and of the window at a time. Building the
 // draw list alone, and building it and submitting it through the window's OpenGL path
 // (Mesa's software driver under Xvfb, or SDL's display-less EGL driver). Counters: the draw
-// items and the GL draw calls of one frame.
+// items and the GL draw calls of one frame: those of the 3D views, and every call the frame
+// made, the interface's and the name tags' included (counted at libepoxy's dispatch).
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "app/game_world.h"
+#include "characters/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "controls/camera_controll.h"
 #include "core/main_manager.h"
@@ -32,6 +36,55 @@ using engine::Vec3;
 
 constexpr int kStageBoxes = 600;
 constexpr int kAvatars = 20;
+
+// Every GL draw call of the process: libepoxy calls GL through pointers that it fills on
+// their first use, so once each is filled it is wrapped by one that counts.
+class DrawCalls {
+ public:
+  static void Install() {
+    if (installed_) return;
+    // Count-zero calls resolve the pointers; their errors (nothing bound) are dropped.
+    glDrawArrays(GL_TRIANGLES, 0, 0);
+    glDrawElements(GL_TRIANGLES, 0, GL_UNSIGNED_INT, nullptr);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 0, 0);
+    glDrawElementsInstanced(GL_TRIANGLES, 0, GL_UNSIGNED_INT, nullptr, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    arrays_ = epoxy_glDrawArrays;
+    elements_ = epoxy_glDrawElements;
+    arraysInstanced_ = epoxy_glDrawArraysInstanced;
+    elementsInstanced_ = epoxy_glDrawElementsInstanced;
+    epoxy_glDrawArrays = [](GLenum m, GLint f, GLsizei c) { ++count_, arrays_(m, f, c); };
+    epoxy_glDrawElements = [](GLenum m, GLsizei c, GLenum t, const void* i) { ++count_, elements_(m, c, t, i); };
+    epoxy_glDrawArraysInstanced = [](GLenum m, GLint f, GLsizei c, GLsizei n) { ++count_, arraysInstanced_(m, f, c, n); };
+    epoxy_glDrawElementsInstanced = [](GLenum m, GLsizei c, GLenum t, const void* i, GLsizei n) {
+      ++count_, elementsInstanced_(m, c, t, i, n);
+    };
+    installed_ = true;
+  }
+  static int Take() { return std::exchange(count_, 0); }
+
+ private:
+  static inline bool installed_ = false;
+  static inline int count_ = 0;
+  static inline decltype(epoxy_glDrawArrays) arrays_ = nullptr;
+  static inline decltype(epoxy_glDrawElements) elements_ = nullptr;
+  static inline decltype(epoxy_glDrawArraysInstanced) arraysInstanced_ = nullptr;
+  static inline decltype(epoxy_glDrawElementsInstanced) elementsInstanced_ = nullptr;
+};
+
+// Text images for the tags of the render layer alone: a plain block the text's size.
+class BlockText : public render::TextSource {
+ public:
+  float Aspect(std::string_view markup, int) override { return 0.5f * static_cast<float>(markup.size()); }
+  render::TextImage Render(std::string_view markup, int pixelSize) override {
+    render::TextImage image;
+    image.height = pixelSize;
+    image.width = static_cast<int>(Aspect(markup, pixelSize) * static_cast<float>(pixelSize));
+    image.rgba.assign(static_cast<size_t>(image.width * image.height * 4), 255);
+    return image;
+  }
+};
 
 struct Scene {
   engine::World world{"bench"};
@@ -129,14 +182,21 @@ std::unique_ptr<window::Window> OpenWindow(engine::World& world, benchmark::Stat
   if (!std::getenv("DISPLAY")) options.videoDriver = "offscreen";
   auto win = window::Window::Open(world, options);
   if (!win) state.SkipWithError("no OpenGL 3.3 window (no display and no offscreen driver)");
+  else DrawCalls::Install();
   return win;
 }
 
-// What the window's last frame drew.
-void CountLastFrame(const window::Window& win, benchmark::State& state) {
+// What the window's last frame drew: the 3D items and their calls, the interface's items, and
+// every GL call of the frame (the 3D views, the tags, the interface).
+void CountLastFrame(window::Window& win, benchmark::State& state) {
+  DrawCalls::Take();
+  win.Present();
+  const int frameCalls = DrawCalls::Take();
   window::FrameStats stats = win.LastFrameStats();
   state.counters["items"] = stats.sceneItems;
   state.counters["draw_calls"] = stats.sceneDrawCalls;
+  state.counters["ui_items"] = stats.drawItems;
+  state.counters["frame_calls"] = frameCalls;
 }
 
 // The whole frame of the window: the 3D view, the (empty) interface, showing the frame.
@@ -159,6 +219,8 @@ void BM_BuildAndDraw(benchmark::State& state) {
   auto win = OpenWindow(scene.world, state);  // for its GL context
   if (!win) return;
   auto gl = render::GlRenderer::Create();
+  BlockText tags;
+  gl->SetTextSource(&tags);
   auto target = render::GlTarget::Create();
   target->Bind(1280, 720);
   double t = 0;
@@ -195,6 +257,9 @@ struct GameScene {
                                  {static_cast<float>(i % 10) * 2 - 9, 1.5f + static_cast<float>(i / 10) * 3, 0}, {}, 0, looks);
     }
     for (int frame = 0; frame < 60; ++frame) world->Step(engine::World::kHeadlessFrame);
+    // Every name tag shown, as a match in play shows them.
+    for (engine::GameObject* root : world->Roots())
+      for (NameText3D* tag : root->GetComponentsInChildren<NameText3D>(true)) tag->Show(true);
     engine::Camera* camera = engine::Camera::Main(*world);
     if (!camera) return;
     camera->gameObject().GetComponent<CameraControll>()->SetEnabled(false);

@@ -3,5 +3,5 @@
 void BoneFollower::Follow() {
   if (!bone) return;
   gameObject().SetPosition(bone->TransformPoint(offset));
-  gameObject().SetRotation(bone->Rotation());
+  gameObject().SetRotation(bone->Rotation() * turn);
 }

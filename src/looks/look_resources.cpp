@@ -8,6 +8,8 @@
 #include "looks/bone_follower.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
+#include "looks/ground_shadow.h"
+#include "looks/look_shapes.h"
 #include "platform/animation.h"
 #include "looks/look_meshes.h"
 #include "looks/look_paint.h"
@@ -16,8 +18,7 @@ namespace {
 
 struct SkinRecipe {
   std::string path;
-  widgets::Color colour;
-  SkinBones bones;  // Head, Spine, Hip, LeftHand, RightHand, from the root
+  SkinBuild body;  // its shirt is the skin's colour
   bool needHead = false;
   bool ownRig = false;
 };
@@ -55,37 +56,51 @@ const LookPaint& Paint(engine::GameObject& o, widgets::Color colour, const std::
 // Grade badges are worn on the chest, facing the side view's camera.
 constexpr engine::Vec3 kBadgeOnChest{0, 1.3f, -0.2f};
 
+// The shadow is a direct child of the root too, so that a lobby model's layer reaches it.
+void AddShadow(engine::GameObject& root) {
+  engine::GameObject& o = root.world().CreateObject("Shadow", &root);
+  auto& look = o.AddComponent<render::MeshRenderer>();
+  look.SetSharedMesh("look shadow", LookMesh("shadow"));
+  look.SetDecal(true);
+  o.AddComponent<GroundShadow>().feet = &root;
+}
+
 // The attach points are leaves of the skin's armature, so that clearing their decorations
 // never takes a bone with it.
 void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   engine::World& world = root.world();
-  const LookPaint& paint = Paint(root, recipe.colour, "body");
+  const SkinBones& at = recipe.body.bones;
+  Paint(root, recipe.body.shirt, "body");
+  root.AddComponent<TurnToView>();
   engine::GameObject& armature = world.CreateObject("Armature", &root);
-  auto point = [&](const char* name, engine::Vec3 at) {
+  auto point = [&](const char* name, engine::Vec3 where) {
     engine::GameObject& o = world.CreateObject(name, &armature);
-    o.SetLocalPosition(at);
+    o.SetLocalPosition(where);
     return engine::Ref<engine::GameObject>(&o);
   };
   auto& loader = root.AddComponent<DecoLoader>();
   loader.FemaleNeedHead = recipe.needHead;
-  loader.Head = point("Head", recipe.bones[0]);
-  loader.Spine = point("Spine", recipe.bones[1]);
-  loader.Hip = point("Hip", recipe.bones[2]);
-  loader.LeftHand = point("LeftHand", recipe.bones[3]);
-  loader.RightHand = point("RightHand", recipe.bones[4]);
+  loader.Head = point("Head", at[0]);
+  loader.Spine = point("Spine", at[1]);
+  loader.Hip = point("Hip", at[2]);
+  loader.LeftHand = point("LeftHand", at[3]);
+  loader.RightHand = point("RightHand", at[4]);
   // The body's pieces are direct children of the root, so that a lobby model's layer reaches
   // them; those on a bone follow it.
   const engine::Ref<engine::GameObject> bones[] = {loader.Head, loader.Spine, loader.Hip, loader.LeftHand, loader.RightHand};
-  for (const BodyPiece& piece : BodyPieces(recipe.bones)) {
+  for (const BodyPiece& piece : BodyPieces(recipe.body)) {
     engine::GameObject& o = world.CreateObject(piece.name, &root);
     const bool onBone = piece.bone >= 0;
-    o.SetLocalPosition((onBone ? recipe.bones[static_cast<size_t>(piece.bone)] : engine::Vec3{}) + piece.at);
-    DrawPiece(o, paint, piece);
+    o.SetLocalPosition((onBone ? at[static_cast<size_t>(piece.bone)] : engine::Vec3{}) + piece.at);
+    o.SetLocalRotation(piece.turn);
+    DrawPiece(o, Paint(o, piece.colour, piece.mesh), piece);
     if (!onBone) continue;
     auto& follower = o.AddComponent<BoneFollower>();
     follower.bone = bones[piece.bone];
     follower.offset = piece.at;
+    follower.turn = piece.turn;
   }
+  AddShadow(root);
   if (recipe.ownRig) {
     auto& rig = root.AddComponent<animation::Rig>();
     rig.name = recipe.path;
@@ -117,18 +132,42 @@ using content::Expect;
 using content::ReadFlag;
 using content::ReadVec3;
 
-bool ReadColour(std::istringstream& in, widgets::Color& c) { return Expect(in, "rgb") && in >> c.r >> c.g >> c.b; }
+bool ReadColour(std::istringstream& in, const char* word, widgets::Color& c) {
+  return Expect(in, word) && in >> c.r >> c.g >> c.b;
+}
+
+bool ReadColour(std::istringstream& in, widgets::Color& c) { return ReadColour(in, "rgb", c); }
+
+// A line that stops after its bones: a plain body in the shirt's colour.
+void DefaultBody(SkinBuild& body) {
+  body.tone = body.zombie ? widgets::Color{0.55f, 0.68f, 0.48f, 1} : widgets::Color{0.93f, 0.75f, 0.6f, 1};
+  body.legs = {body.shirt.r * 0.6f, body.shirt.g * 0.6f, body.shirt.b * 0.6f, 1};
+  body.shoes = {0.2f, 0.18f, 0.16f, 1};
+}
+
+// The body's colours, hair and proportions.
+bool ReadBody(std::istringstream& in, SkinBuild& body) {
+  return ReadColour(in, "tone", body.tone) && ReadColour(in, "legs", body.legs) && ReadColour(in, "shoes", body.shoes) &&
+         Expect(in, "hair") && in >> body.hairStyle && body.hairStyle >= 0 && body.hairStyle <= 5 &&
+         in >> body.hair.r >> body.hair.g >> body.hair.b && Expect(in, "build") && in >> body.build &&
+         body.build > 0.5f && body.build < 1.6f && Expect(in, "headsize") && in >> body.head && body.head > 0.5f &&
+         body.head < 1.6f;
+}
 
 bool ReadSkin(std::istringstream& in, SkinRecipe& skin) {
   std::string side;
   int n = 0;
   if (!(in >> side >> n) || (side != "human" && side != "zombie")) return false;
   skin.path = SkinPath(n, side == "zombie");
-  if (!ReadColour(in, skin.colour)) return false;
+  skin.body.zombie = side == "zombie";
+  if (!ReadColour(in, skin.body.shirt)) return false;
   const char* names[] = {"head", "spine", "hip", "lhand", "rhand"};
-  for (size_t i = 0; i < skin.bones.size(); ++i)
-    if (!ReadVec3(in, names[i], skin.bones[i])) return false;
-  return ReadFlag(in, "needhead", skin.needHead) && ReadFlag(in, "rig", skin.ownRig) && AtEnd(in);
+  for (size_t i = 0; i < skin.body.bones.size(); ++i)
+    if (!ReadVec3(in, names[i], skin.body.bones[i])) return false;
+  if (!ReadFlag(in, "needhead", skin.needHead) || !ReadFlag(in, "rig", skin.ownRig)) return false;
+  in >> std::ws;
+  if (in.peek() == std::char_traits<char>::eof()) return DefaultBody(skin.body), true;
+  return ReadBody(in, skin.body) && AtEnd(in);
 }
 
 bool ReadDeco(std::istringstream& in, DecoRecipe& deco) {

@@ -82,10 +82,19 @@ struct Bounds {
   Bounds Transformed(const Mat4& matrix) const;
 };
 
+// A surface's pattern, drawn by the shader from world coordinates so that merged pieces
+// join without seams: wood planks, floor tiles, concrete, bricks.
+enum class Surface { Plain = 0, Planks = 1, Tiles = 2, Concrete = 3, Bricks = 4 };
+
 struct Vertex {
   Vec3 position;
   Vec3 normal;
-  Color color;  // multiplied by the renderer's colour
+  Color color;     // multiplied by the renderer's colour as far as `tint` says
+  float tint = 1;  // 1: takes the renderer's colour; 0: keeps its own (eyes, mouths)
+  float surface = static_cast<float>(Surface::Plain);
+  // Where on its box face the vertex lies (0 to 1 across it): the shader darkens the face's
+  // edges. (0.5, 0.5) everywhere: no edges (round shapes).
+  float faceU = 0.5f, faceV = 0.5f;
 };
 
 // Triangles: three indices each.
@@ -100,7 +109,7 @@ struct Mesh {
 
 // The shapes, sized as the physics colliders are: centred on the origin, a capsule along y
 // with its caps included in the height.
-Mesh BoxMesh(Vec3 size);
+Mesh BoxMesh(Vec3 size, Surface surface = Surface::Plain);
 Mesh SphereMesh(float radius);
 Mesh CapsuleMesh(float radius, float height);
 // A unit square in the xy plane facing -z, for camera-facing quads.
@@ -116,6 +125,8 @@ class MeshTable {
   MeshId Sphere();  // radius 0.5; renderers scale it
   MeshId Capsule(float radius, float height);  // one per distinct size
   MeshId Quad();
+  // A mesh shared by every renderer that names it: made once from `make`.
+  MeshId Named(const std::string& key, const std::function<Mesh()>& make);
   MeshId Add(Mesh mesh);
   // Replaces a mesh in place; its version goes up, so back ends upload it again.
   void Replace(MeshId id, Mesh mesh);
@@ -182,13 +193,16 @@ class StaticBatch;
 // colliders are) or given vertices.
 class MeshRenderer : public engine::Component {
  public:
-  enum class Shape { Box, Sphere, Capsule, Custom };
+  enum class Shape { Box, Sphere, Capsule, Custom, Shared };
   static constexpr int kObjectLayer = -1;
 
   void SetBox(Vec3 size);
   void SetSphere(float radius);
   void SetCapsule(float radius, float height);
   void SetMesh(Mesh mesh);
+  // A mesh shared with every renderer giving the same key (one draw call for all of them),
+  // scaled by `scale`: the character pieces.
+  void SetSharedMesh(std::string key, std::shared_ptr<const Mesh> mesh, Vec3 scale = Vec3::One());
   Shape GetShape() const { return shape_; }
   Vec3 Size() const { return size_; }  // box size; (2r, height, 2r) for a capsule; (2r) for a sphere
 
@@ -199,6 +213,11 @@ class MeshRenderer : public engine::Component {
   void SetLayer(int layer);
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
+  // A decal lies on a surface (a shadow on the floor): blended, it is drawn right after the
+  // solid items and before the other blended ones, all decals of a mesh by one call, since
+  // nothing blended lies under it.
+  bool Decal() const { return decal_; }
+  void SetDecal(bool decal) { decal_ = decal; }
 
   // The mesh in the world's table and the matrix from the object to it (a unit shape's size).
   MeshId MeshIn(MeshTable& table);
@@ -218,10 +237,12 @@ class MeshRenderer : public engine::Component {
   Shape shape_ = Shape::Box;
   Vec3 size_ = Vec3::One();
   std::shared_ptr<const render::Mesh> custom_;
+  std::string sharedKey_;
   MeshId mesh_ = kNoMesh;
   Color color_;
   int layer_ = kObjectLayer;
   bool visible_ = true;
+  bool decal_ = false;
   engine::Ref<StaticBatch> batch_;
 };
 
@@ -366,6 +387,7 @@ struct DrawItem {
   int layer = 0;
   int batch = 0;              // items of one batch are drawn by one call
   bool transparent = false;   // alpha below one: drawn after the opaque items, far to near
+  bool decal = false;         // blended, but drawn before the other blended items (see MeshRenderer)
   float depth = 0;            // distance along the view's forward
   std::string text;           // billboards: their text (empty: a particle)
   int pixelSize = 0;

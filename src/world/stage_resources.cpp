@@ -50,7 +50,7 @@ void AddBox(engine::GameObject& part, const BoxRecipe& box) {
   if (box.hidden) return;
   // The drawn box sits where the collider does, off its object's origin by the centre.
   render::Mesh mesh;
-  mesh.Append(render::BoxMesh(box.size), render::Mat4::Translation(box.center));
+  mesh.Append(render::BoxMesh(box.size, StageBoxSurface(box.part, box.tag)), render::Mat4::Translation(box.center));
   auto& look = holder.AddComponent<render::MeshRenderer>();
   look.SetMesh(std::move(mesh));
   look.SetColor(StageBoxColour(box.part, box.tag));

@@ -10,12 +10,14 @@
 
 #include "app/interface_layout.h"
 #include "ui/name_text_3d.h"
+#include "characters/player_ai.h"
 #include "controls/camera_controll.h"
 #include "profile/character_manager.h"
 #include "looks/look_paint.h"
 #include "looks/skin_loader.h"
 #include "core/end_type.h"
 #include "match/game_manager.h"
+#include "match/match_hub.h"
 #include "platform/camera.h"
 #include "platform/window/theme.h"
 #include "platform/window/test_window.h"
@@ -55,6 +57,59 @@ int CountShowing(const Bitmap& shot, int left, int top, int width, int height, r
     for (int x = left; x < left + width; ++x)
       if (x >= 0 && y >= 0 && x < shot.width && y < shot.height && Shows(shot.Rgb(x, y), colour)) ++n;
   return n;
+}
+
+float Luma(std::array<int, 3> p) { return 0.3f * static_cast<float>(p[0]) + 0.59f * static_cast<float>(p[1]) + 0.11f * static_cast<float>(p[2]); }
+
+// The mean brightness of a small patch around a pixel.
+float PatchLuma(const Bitmap& shot, int cx, int cy, int half = 2) {
+  float sum = 0;
+  int n = 0;
+  for (int y = cy - half; y <= cy + half; ++y)
+    for (int x = cx - half; x <= cx + half; ++x, ++n) sum += Luma(shot.Rgb(x, y));
+  return sum / static_cast<float>(n);
+}
+
+// How much a rectangle's brightness spreads: a patterned surface, not one flat colour.
+float LumaSpread(const Bitmap& shot, int left, int top, int width, int height) {
+  double sum = 0, squares = 0;
+  int n = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x, ++n) {
+      double l = Luma(shot.Rgb(x, y));
+      sum += l, squares += l * l;
+    }
+  double mean = sum / n;
+  return static_cast<float>(std::sqrt(std::max(squares / n - mean * mean, 0.0)));
+}
+
+// An avatar as a player reads it: a face on its head (white eyes on a survivor, a yellow
+// glow in a zombie's sockets) and a darker patch of floor beside its feet (its shadow)
+// than the same floor a little further off.
+void ExpectAvatarLooksLikeACharacter(const Bitmap& shot, const render::View& view, const Player_Controller& pc) {
+  const engine::GameObject& skin = *pc.skinLoader->Skin->Child(0);
+  auto [hx, hy] = testing_support::PixelOf(view, skin.Find("Face")->Position());
+  int eyes = 0;
+  for (int y = hy - 16; y < hy + 16; ++y)
+    for (int x = hx - 16; x < hx + 16; ++x) {
+      auto p = shot.Rgb(x, y);
+      int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+      bool white = low > 185 && high - low < 40;
+      bool glow = p[0] > 190 && p[1] > 150 && p[2] < 120;
+      eyes += pc.Creation().zombie ? glow : white;
+    }
+  EXPECT_GE(eyes, 3) << skin.Name() << " at " << hx << "," << hy;
+  engine::Vec3 feet = pc.gameObject().Position();
+  // Beside either foot (one may stand on the other's shadowless side of a leg), against the
+  // floor further off on the same side.
+  float shaded = 1e9f, open = 0;
+  for (float side : {-1.0f, 1.0f}) {
+    auto [sx, sy] = testing_support::PixelOf(view, feet + engine::Vec3{side * 0.27f, 0.01f, -0.1f});
+    auto [ox, oy] = testing_support::PixelOf(view, feet + engine::Vec3{side * 1.2f, 0.01f, -0.1f});
+    float in = PatchLuma(shot, sx, sy, 1), out = PatchLuma(shot, ox, oy, 1);
+    if (in / std::max(out, 1.0f) < shaded / std::max(open, 1.0f)) shaded = in, open = out;
+  }
+  EXPECT_LT(shaded, open * 0.85f) << "no shadow beside the feet of " << skin.Name();
 }
 
 render::Color BodyColour(const engine::GameObject& skinHolder) {
@@ -128,6 +183,9 @@ TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
   EXPECT_GT(CountShowing(shot, fx - 6, fy - 3, 12, 6, kStageFloorColour), 20) << fx << "," << fy;
   auto [bx, by] = testing_support::PixelOf(view, first + engine::Vec3{0, 1.2f, 0});
   EXPECT_GT(CountShowing(shot, bx - 20, by - 20, 40, 40, BodyColour(*avatars[0]->skinLoader->Skin)), 30);
+  ExpectAvatarLooksLikeACharacter(shot, view, *avatars[0]);
+  // The floor's front is planks, not one flat colour.
+  EXPECT_GT(LumaSpread(shot, fx - 60, fy - 4, 120, 8), 4.0f);
   // The tag above the head: the text's pixels stand out from the sky around them (a gradient
   // from the horizon up, so a little drift within the rows is sky).
   auto [tx, ty] = testing_support::PixelOf(view, avatars[0]->NameText->gameObject().Position());
@@ -206,6 +264,68 @@ TEST_F(GameScreenshot, TheEndScreenShowsTheWinnersLineOverTheStageWithEveryTag) 
   // The stage still shows under the avatars.
   auto [fx, fy] = testing_support::PixelOf(view, zed.gameObject().Position() + engine::Vec3{0, -0.2f, -2});
   EXPECT_GT(CountShowing(shot, fx - 6, fy - 3, 12, 6, kStageFloorColour), 20) << fx << "," << fy;
+  for (const Player_Controller* pc : {&zed, &ann}) ExpectAvatarLooksLikeACharacter(shot, view, *pc);
+}
+
+// In play, seen by a survivor and by a zombie: the avatars of both sides with faces and
+// shadows, over a patterned stage.
+TEST_F(GameScreenshot, PlayShowsCharactersWithFacesAndShadowsToEitherSide) {
+  std::vector<engine::Vec3> spawns = GroundSpawns();
+  ASSERT_FALSE(spawns.empty());
+  Player_Controller& ann = Bot({.name = "Ann", .skin = 5, .deco = 2}, spawns[0] - kFloor);
+  Player_Controller& zed = Bot({.zombie = true, .name = "Zed", .skin = 4}, spawns[0] - kFloor + engine::Vec3{2.2f, 0, 0});
+  RunFor(0.6);
+  for (PlayerTeam side : {PlayerTeam::Human, PlayerTeam::Zombie}) {
+    game().GameTeam = side;
+    Frames(2);
+    render::View view = HoldCamera(ann.gameObject().Position() + engine::Vec3{1.1f, 1.3f, -7});
+    Frames(1);
+    Bitmap shot = testing_support::ShootWindow(*window_, side == PlayerTeam::Human ? "play-survivor" : "play-zombie");
+    SCOPED_TRACE(side == PlayerTeam::Human ? "survivor" : "zombie");
+    for (const Player_Controller* pc : {&ann, &zed}) ExpectAvatarLooksLikeACharacter(shot, view, *pc);
+    auto [wx, wy] = testing_support::PixelOf(view, ann.gameObject().Position() + engine::Vec3{0, -0.2f, -2});
+    EXPECT_GT(LumaSpread(shot, wx - 80, wy - 4, 160, 8), 2.5f);
+  }
+}
+
+// Before play and while spectating the stage is as it is in play: the round's wait and ready
+// phases over it, and the spectator's camera on a player it follows by itself.
+TEST_F(GameScreenshot, WaitReadyAndSpectatingShowCharactersWithFacesAndShadows) {
+  std::vector<engine::Vec3> spawns = GroundSpawns();
+  ASSERT_FALSE(spawns.empty());
+  // A phase starting may send the avatars back: each frame gets avatars of its own, held
+  // still where they landed (their bots' brains off) so that they stand in the frame.
+  auto pair = [&](int skin) {
+    std::array<Player_Controller*, 2> both = {
+        &Bot({.name = "Ann", .skin = skin, .deco = 6}, spawns[0] - kFloor),
+        &Bot({.zombie = true, .name = "Zed", .skin = skin + 1}, spawns[0] - kFloor + engine::Vec3{2, 0, 0})};
+    for (engine::GameObject* root : world->Roots())
+      for (Player_AI* brain : root->GetComponentsInChildren<Player_AI>()) brain->SetEnabled(false);
+    RunFor(0.6);
+    return both;
+  };
+  for (const char* phase : {GameManager::kWaitPath, GameManager::kReadyPath}) {
+    SCOPED_TRACE(phase);
+    ASSERT_NE(net().InstantiateRoomObject(phase, {}, {}, 0, {match::NetworkSeconds()}), nullptr);
+    RunFor(0.3);
+    auto both = pair(phase == GameManager::kWaitPath ? 12 : 20);
+    render::View view = HoldCamera(both[0]->gameObject().Position() + engine::Vec3{1, 1.3f, -7});
+    Frames(1);
+    Bitmap shot = testing_support::ShootWindow(*window_, phase == GameManager::kWaitPath ? "wait" : "ready");
+    for (const Player_Controller* pc : both) ExpectAvatarLooksLikeACharacter(shot, view, *pc);
+  }
+  // No avatar of this player's own: the camera follows another player by itself.
+  pair(30);
+  engine::Camera* camera = engine::Camera::Main(*world);
+  ASSERT_NE(camera, nullptr);
+  auto& control = *camera->gameObject().GetComponent<CameraControll>();
+  control.SetEnabled(true);
+  control.Target.Reset();
+  control.getFollow(true);
+  RunFor(1.5);
+  ASSERT_TRUE(control.Follow);
+  Bitmap shot = testing_support::ShootWindow(*window_, "spectating");
+  ExpectAvatarLooksLikeACharacter(shot, *render::RendererOf(*world).mainView(), *control.Follow);
 }
 
 TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {
@@ -214,7 +334,7 @@ TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {
   ASSERT_NE(chars.setSkin(chars.LobyHuman.Get(), 3, false, 1, false, true), nullptr);
   ASSERT_NE(chars.setSkin(chars.LobyZombie.Get(), 2, true, 1, false, true), nullptr);
   Frames(2);
-  Bitmap shot = testing_support::ShootWindow(*window_, "lobby");
+  Bitmap shot = testing_support::ShootWindow(*window_, "lobby-models");
 
   // The rectangle in window pixels: the zombie in its left half, the survivor in its right.
   const widgets::Rect r = app::kLobbyModelRect;
@@ -223,7 +343,8 @@ TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {
   render::Color human = BodyColour(*chars.LobyHuman->Skin), zombie = BodyColour(*chars.LobyZombie->Skin);
   EXPECT_GT(CountShowing(shot, left + half, top, half, height, human), 300);
   EXPECT_GT(CountShowing(shot, left, top, half, height, zombie), 300);
-  EXPECT_LT(CountShowing(shot, left, top, half, height, human), 30) << "the survivor stands right";
+  EXPECT_LT(CountShowing(shot, left, top, half, height, human) * 2, CountShowing(shot, left + half, top, half, height, human))
+      << "the survivor stands right";
   // Around the models, their view's own backdrop; nowhere the stage that the camera watches
   // behind the lobby.
   EXPECT_GT(CountShowing(shot, left, top, half / 4, height, app::kLobbyModelBackdrop), half / 4 * height / 2);

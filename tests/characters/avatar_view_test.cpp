@@ -38,13 +38,16 @@ TEST_F(AvatarView, AZombieDrawsItsBodyDecorationsOnTheirPointsAndItsBadge) {
 
   ASSERT_TRUE(bot.decoLoader);
   const engine::GameObject& skin = bot.decoLoader->gameObject();
-  for (const char* piece : {"LeftLeg", "RightLeg", "Torso", "Face", "LeftArm", "RightFist"}) {
+  for (const char* piece : {"LeftLeg", "RightFoot", "Torso", "Neck", "Face", "Hair", "LeftArm", "RightFist"}) {
     const engine::GameObject* o = skin.Find(piece);
     ASSERT_NE(o, nullptr) << piece;
     auto body = From(list, o->GetComponent<render::MeshRenderer>());
     ASSERT_EQ(body.size(), 1u) << piece;
-    EXPECT_EQ(body[0]->color, skin.GetComponent<LookPaint>()->colour) << piece;
+    EXPECT_EQ(body[0]->color, o->GetComponent<LookPaint>()->colour) << piece;
   }
+  // Clothes in the skin's colour, bare parts in its skin tone.
+  EXPECT_EQ(skin.Find("Torso")->GetComponent<LookPaint>()->colour, skin.GetComponent<LookPaint>()->colour);
+  EXPECT_EQ(skin.Find("Face")->GetComponent<LookPaint>()->colour, skin.Find("RightFist")->GetComponent<LookPaint>()->colour);
 
   int decorations = 0;
   for (DecoType type : {DecoType::Head, DecoType::Spine, DecoType::Hip, DecoType::LHand, DecoType::RHand}) {
@@ -124,10 +127,72 @@ TEST_F(AvatarView, TheBodysPartsMoveWithTheAnimatorsBones) {
   render::DrawList list = Draw();
   auto swung = From(list, skin.Find("LeftArm")->GetComponent<render::MeshRenderer>());
   ASSERT_EQ(swung.size(), 1u);
-  EXPECT_GT(engine::Vec3::Dot(swung[0]->world.TransformVector(engine::Vec3::Up()).Normalized(), hand->Rotation() * engine::Vec3::Up()), 0.99f);
+  const engine::Vec3 along = hand->Rotation() * arm.turn * engine::Vec3::Up();
+  EXPECT_GT(engine::Vec3::Dot(swung[0]->world.TransformVector(engine::Vec3::Up()).Normalized(), along), 0.99f);
   auto face = From(list, skin.Find("Face")->GetComponent<render::MeshRenderer>());
   ASSERT_EQ(face.size(), 1u);
-  EXPECT_EQ(face[0]->color, skin.GetComponent<LookPaint>()->colour);
+  EXPECT_EQ(face[0]->color, skin.Find("Face")->GetComponent<LookPaint>()->colour);
+}
+
+// Told apart at a glance: a zombie's head is another mesh (sunken glowing eyes, a torn
+// mouth), its skin another tone and its clothes torn; every avatar of a side shares the
+// meshes, so twenty avatars take the draw calls of one.
+TEST_F(AvatarView, ZombiesAndSurvivorsShareMeshesWithinASideAndDifferAcross) {
+  Player_Controller& ann = Bot({.skin = 3});
+  Player_Controller& bo = Bot({.skin = 8}, {1.5f, 0, 0});
+  Player_Controller& zed = Bot({.zombie = true, .skin = 2}, {-1.5f, 0, 0});
+  RunFor(0.3);
+  render::DrawList list = Draw();
+  auto piece = [&](Player_Controller& pc, const char* name) {
+    const engine::GameObject* o = pc.decoLoader->gameObject().Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    auto items = o ? From(list, o->GetComponent<render::MeshRenderer>()) : std::vector<const render::DrawItem*>{};
+    EXPECT_EQ(items.size(), 1u) << name;
+    return items.empty() ? render::DrawItem{} : *items[0];
+  };
+  for (const char* name : {"Face", "Torso"}) {
+    EXPECT_EQ(piece(ann, name).mesh, piece(bo, name).mesh) << name;
+    EXPECT_NE(piece(ann, name).mesh, piece(zed, name).mesh) << name;
+  }
+  EXPECT_EQ(piece(ann, "LeftArm").mesh, piece(zed, "LeftArm").mesh);
+  render::Color zombieTone = piece(zed, "Face").color, survivorTone = piece(ann, "Face").color;
+  EXPECT_GT(zombieTone.g, zombieTone.r) << "grey-green skin";
+  EXPECT_GT(survivorTone.r, survivorTone.g);
+  // The face's eyes and mouth keep their own colours whatever the skin tone.
+  const render::Mesh* face = render::RendererOf(*world).meshes.Get(piece(ann, "Face").mesh);
+  ASSERT_NE(face, nullptr);
+  int own = 0;
+  for (const render::Vertex& v : face->vertices) own += v.tint == 0;
+  EXPECT_GT(own, 50);
+}
+
+// A soft round shadow lies on the floor under each avatar, drawn after the solid items
+// (it blends), and shrinks and fades while the avatar is up in the air.
+TEST_F(AvatarView, AShadowLiesOnTheFloorUnderTheAvatar) {
+  Player_Controller& bot = Bot({});
+  RunFor(0.5);
+  const engine::GameObject* shadow = bot.decoLoader->gameObject().Find("Shadow");
+  ASSERT_NE(shadow, nullptr);
+  auto drawn = [&] {
+    render::DrawList list = Draw();
+    auto items = From(list, shadow->GetComponent<render::MeshRenderer>());
+    EXPECT_EQ(items.size(), 1u);
+    return items.empty() ? render::DrawItem{} : *items[0];
+  };
+  engine::Vec3 feet = bot.gameObject().Position();
+  render::DrawItem onFloor = drawn();
+  EXPECT_TRUE(onFloor.transparent);
+  EXPECT_NEAR(onFloor.world.Origin().x, feet.x, 0.05f);
+  EXPECT_NEAR(onFloor.world.Origin().y, kFloor.y, 0.1f) << "on the floor's top";
+  EXPECT_GT(onFloor.color.a, 0.3f);
+
+  bot.gameObject().GetComponent<engine::Rigidbody>()->SetKinematic(true);
+  bot.gameObject().SetPosition(feet + engine::Vec3{0, 2, 0});
+  Frames(1);
+  render::DrawItem high = drawn();
+  EXPECT_NEAR(high.world.Origin().y, onFloor.world.Origin().y, 0.05f) << "stays on the floor below";
+  EXPECT_LT(high.color.a, onFloor.color.a);
+  EXPECT_LT(high.world.TransformVector({1, 0, 0}).Length(), onFloor.world.TransformVector({1, 0, 0}).Length());
 }
 
 TEST_F(AvatarView, TheNameTagIsCameraFacingTextThatGoesWithTheTag) {

@@ -41,31 +41,45 @@ TEST_F(LevelView, ABuiltLevelDrawsEveryShownBoxFromAFewMergedMeshes) {
   ASSERT_GT(shown.size(), 20u);
   size_t merged = 0;
   std::set<std::string> kinds;
+  render::MeshTable& meshes = render::RendererOf(world).meshes;
   for (const auto& group : batch->Groups()) {
     merged += group.pieces;
-    if (SameColour(group.color, kStageFloorColour)) kinds.insert("floor");
+    // The merged vertices keep their boxes' surface patterns: floors are planks.
+    const render::Mesh* mesh = meshes.Get(group.mesh);
+    ASSERT_NE(mesh, nullptr);
+    if (SameColour(group.color, kStageFloorColour)) {
+      kinds.insert("floor");
+      for (const render::Vertex& v : mesh->vertices) ASSERT_EQ(v.surface, static_cast<float>(render::Surface::Planks));
+    }
     if (SameColour(group.color, kStageWallColour)) kinds.insert("wall");
     if (SameColour(group.color, kStageLadderColour)) kinds.insert("ladder");
   }
   EXPECT_EQ(merged, shown.size());
   EXPECT_EQ(kinds, (std::set<std::string>{"floor", "wall", "ladder"}));  // one way down is open
   EXPECT_EQ(list.items.size(), batch->Groups().size());
-  EXPECT_LE(list.batches, 4);
+  EXPECT_LE(list.batches, 5);
   for (const render::DrawItem& item : list.items)
     for (const render::MeshRenderer* box : shown) EXPECT_NE(item.source, box);
 }
 
 TEST_F(LevelView, BoxesTakeTheirColliderPlaceAndTheirKindsColour) {
+  using render::Surface;
   struct Case {
     const char* part;
     const char* tag;
     render::Color want;
+    Surface surface;
   };
-  for (const Case& c : {Case{"Floor", "Untagged", kStageFloorColour}, Case{"DownFloor", "Untagged", kStageFloorColour},
-                        Case{"Left", "Untagged", kStageWallColour}, Case{"Right", "Untagged", kStageWallColour},
-                        Case{"Down", "Obj_Ladder", kStageLadderColour}, Case{"Ladder", "Obj_Ladder", kStageLadderColour},
-                        Case{"Crate", "Untagged", kStageCoverColour}})
+  for (const Case& c : {Case{"Floor", "Untagged", kStageFloorColour, Surface::Planks},
+                        Case{"DownFloor", "Untagged", kStageGroundColour, Surface::Concrete},
+                        Case{"Left", "Untagged", kStageWallColour, Surface::Bricks},
+                        Case{"Right", "Untagged", kStageWallColour, Surface::Bricks},
+                        Case{"Down", "Obj_Ladder", kStageLadderColour, Surface::Plain},
+                        Case{"Ladder", "Obj_Ladder", kStageLadderColour, Surface::Plain},
+                        Case{"Crate", "Untagged", kStageCoverColour, Surface::Tiles}}) {
     EXPECT_TRUE(SameColour(StageBoxColour(c.part, c.tag), c.want)) << c.part;
+    EXPECT_EQ(StageBoxSurface(c.part, c.tag), c.surface) << c.part;
+  }
 
   engine::GameObject* piece = world.Instantiate(*world.LoadPrefab(StagePiecePath(0, 1)));
   ASSERT_NE(piece, nullptr);

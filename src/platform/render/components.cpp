@@ -15,6 +15,7 @@ void MeshRenderer::SetBox(Vec3 size) {
   size_ = size;
   ShapeChanged();
   custom_.reset();
+  sharedKey_.clear();
 }
 
 void MeshRenderer::SetSphere(float radius) {
@@ -22,6 +23,7 @@ void MeshRenderer::SetSphere(float radius) {
   size_ = Vec3::One() * (2 * radius);
   ShapeChanged();
   custom_.reset();
+  sharedKey_.clear();
 }
 
 void MeshRenderer::SetCapsule(float radius, float height) {
@@ -29,6 +31,7 @@ void MeshRenderer::SetCapsule(float radius, float height) {
   size_ = {2 * radius, std::max(height, 2 * radius), 2 * radius};
   ShapeChanged();
   custom_.reset();
+  sharedKey_.clear();
 }
 
 void MeshRenderer::SetMesh(render::Mesh mesh) {
@@ -37,6 +40,15 @@ void MeshRenderer::SetMesh(render::Mesh mesh) {
   if (mesh.bounds.Empty()) mesh.ComputeBounds();
   ShapeChanged();
   custom_ = std::make_shared<const render::Mesh>(std::move(mesh));
+  sharedKey_.clear();
+}
+
+void MeshRenderer::SetSharedMesh(std::string key, std::shared_ptr<const render::Mesh> mesh, Vec3 scale) {
+  shape_ = Shape::Shared;
+  size_ = scale;
+  ShapeChanged();
+  custom_ = std::move(mesh);
+  sharedKey_ = std::move(key);
 }
 
 void MeshRenderer::SetColor(Color color) {
@@ -65,13 +77,14 @@ MeshId MeshRenderer::MeshIn(MeshTable& table) {
     case Shape::Sphere: mesh_ = table.Sphere(); break;
     case Shape::Capsule: mesh_ = table.Capsule(size_.x * 0.5f, size_.y); break;
     case Shape::Custom: mesh_ = table.Add(*custom_); break;
+    case Shape::Shared: mesh_ = table.Named(sharedKey_, [this] { return *custom_; }); break;
   }
   return mesh_;
 }
 
 Mat4 MeshRenderer::MeshMatrix() const {
   // Boxes and spheres are unit shapes scaled to size; capsules and given meshes have theirs.
-  if (shape_ == Shape::Box || shape_ == Shape::Sphere) return Mat4::Scale(size_);
+  if (shape_ == Shape::Box || shape_ == Shape::Sphere || shape_ == Shape::Shared) return Mat4::Scale(size_);
   return Mat4::Identity();
 }
 
@@ -88,7 +101,7 @@ void MeshRenderer::ShapeChanged() {
 }
 
 void MeshRenderer::DropOwnMesh() {
-  if (mesh_ == kNoMesh || !custom_) return;
+  if (mesh_ == kNoMesh || !custom_ || !sharedKey_.empty()) return;  // a shared mesh stays for the others
   if (auto* renderer = world().GetService<Renderer>()) renderer->meshes.Remove(mesh_);
 }
 

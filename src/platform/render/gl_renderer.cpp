@@ -12,8 +12,10 @@
 namespace render {
 namespace {
 
-// Per vertex: position, normal, colour. Per instance: the world matrix's columns, a colour.
-constexpr GLuint kPosition = 0, kNormal = 1, kVertexColor = 2, kModel = 3, kInstanceColor = 7;
+// Per vertex: position, normal, colour, tint, surface, face coordinates. Per instance: the
+// world matrix's columns, a colour.
+constexpr GLuint kPosition = 0, kNormal = 1, kVertexColor = 2, kModel = 3, kInstanceColor = 7, kTint = 8,
+                 kSurface = 9, kFace = 10;
 constexpr int kInstanceFloats = 20;
 constexpr int kTextKeepFrames = 60;
 
@@ -26,40 +28,113 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in float aTint;
+layout(location = 9) in float aSurface;
+layout(location = 10) in vec2 aFace;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vCorner;
+out vec3 vWorld;
+out vec2 vFace;
+flat out int vSurface;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+  vec4 world = model * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+  vWorld = world.xyz;
   // The cofactors: the inverse transpose up to its determinant, whose sign keeps mirrored
   // objects' normals outward.
   mat3 m = mat3(model);
   mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   vNormal = sign(dot(m[0], cofactors[0])) * (cofactors * aNormal);
-  vColor = aColor * iColor;
+  vColor = vec4(aColor.rgb * mix(vec3(1.0), iColor.rgb, aTint), aColor.a * iColor.a);
   vCorner = vec2(aPosition.x + 0.5, 0.5 - aPosition.y);
+  vFace = aFace;
+  vSurface = int(aSurface + 0.5);
 }
 )";
 
+// Soft light for round shapes (a wrapped diffuse term, a sky-to-ground ambient and a rim),
+// and the stage's surface patterns, drawn from world coordinates so that merged pieces join.
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vCorner;
+in vec3 vWorld;
+in vec2 vFace;
+flat in int vSurface;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
 out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+// A dark line of about a pixel where a coordinate crosses a whole number of `period`s.
+float seam(float x, float period) {
+  float d = abs(fract(x / period + 0.5) - 0.5) * period;
+  return smoothstep(0.0, max(fwidth(x) * 1.5, 0.004), d);
+}
+
+// A surface's brightness at a point of its plane.
+float pattern(int kind, vec2 uv) {
+  if (kind == 1) {  // planks along x, joints staggered board by board
+    float board = floor(uv.y / 0.25);
+    float shift = hash(vec2(board, 3.0)) * 2.0;
+    float plank = floor((uv.x + shift) / 2.0);
+    float grain = noise(vec2(uv.x * 1.5, uv.y * 40.0)) * 0.12;
+    float tone = 0.86 + hash(vec2(board, plank)) * 0.2 - grain;
+    return tone * mix(0.55, 1.0, seam(uv.y, 0.25) * seam(uv.x + shift, 2.0));
+  }
+  if (kind == 2) {  // square tiles with grout
+    vec2 cell = floor(uv / 0.5);
+    float tone = 0.9 + hash(cell) * 0.14;
+    return tone * mix(0.7, 1.0, seam(uv.x, 0.5) * seam(uv.y, 0.5));
+  }
+  if (kind == 3) {  // concrete: speckles and panel joints
+    float speck = noise(uv * 9.0) * 0.12 + noise(uv * 37.0) * 0.08;
+    return (0.92 + speck - 0.06) * mix(0.75, 1.0, seam(uv.x, 1.5) * seam(uv.y, 1.5));
+  }
+  if (kind == 4) {  // bricks in running bond
+    float row = floor(uv.y / 0.25);
+    float x = uv.x + mod(row, 2.0) * 0.25;
+    float tone = 0.85 + hash(vec2(floor(x / 0.5), row)) * 0.2;
+    return tone * mix(0.62, 1.0, seam(uv.y, 0.25) * seam(x, 0.5));
+  }
+  return 1.0;
+}
+
 void main() {
-  float lit = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  fragColor = vec4(vColor.rgb * (uAmbient + uLightColor * lit), vColor.a);
+  vec3 n = normalize(vNormal);
+  vec3 base = vColor.rgb;
+  if (vSurface != 0) {
+    vec3 a = abs(n);
+    vec2 uv = a.y > 0.5 ? vWorld.xz : (a.z >= a.x ? vWorld.xy : vWorld.zy);
+    base *= pattern(vSurface, uv);
+  }
+  // Box faces: a dark rim of about a pixel, so edges read. (Round shapes have no face
+  // coordinates: the whole primitive skips this.)
+  if (vFace != vec2(0.5)) {
+    vec2 rim = min(vFace, 1.0 - vFace) / max(fwidth(vFace), vec2(1e-5));
+    base *= mix(0.6, 1.0, smoothstep(0.5, 2.0, min(rim.x, rim.y)));
+  }
+  float lit = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
+  vec3 ambient = uAmbient * mix(0.7, 1.15, n.y * 0.5 + 0.5);
+  vec3 toEye = normalize(uEye - vWorld);
+  float facing = 1.0 - max(dot(n, toEye), 0.0);
+  float rimLight = facing * facing * facing * 0.22;
+  fragColor = vec4(base * (ambient + uLightColor * lit) + rimLight * uLightColor, vColor.a);
 }
 )";
 
 // Billboards: a flat square, a disc, or a texture (text), unlit.
 const char* kQuadFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vCorner;
 uniform int uMode;
@@ -97,6 +172,7 @@ class InstancedRenderer final : public GlRenderer {
     lightDirection_ = glGetUniformLocation(mesh, "uLightDirection");
     lightColor_ = glGetUniformLocation(mesh, "uLightColor");
     ambient_ = glGetUniformLocation(mesh, "uAmbient");
+    eye_ = glGetUniformLocation(mesh, "uEye");
     quadViewProjection_ = glGetUniformLocation(quad, "uViewProjection");
     quadMode_ = glGetUniformLocation(quad, "uMode");
     glUseProgram(quad);
@@ -199,6 +275,8 @@ class InstancedRenderer final : public GlRenderer {
     glUniform3f(lightDirection_, d.x, d.y, d.z);
     glUniform3f(lightColor_, l.color.r, l.color.g, l.color.b);
     glUniform3f(ambient_, l.ambient.r, l.ambient.g, l.ambient.b);
+    const Vec3 eye = list.view.position;
+    glUniform3f(eye_, eye.x, eye.y, eye.z);
     program_ = meshProgram_;
   }
 
@@ -227,6 +305,9 @@ class InstancedRenderer final : public GlRenderer {
     attribute(kPosition, 3, offsetof(Vertex, position));
     attribute(kNormal, 3, offsetof(Vertex, normal));
     attribute(kVertexColor, 4, offsetof(Vertex, color));
+    attribute(kTint, 1, offsetof(Vertex, tint));
+    attribute(kSurface, 1, offsetof(Vertex, surface));
+    attribute(kFace, 2, offsetof(Vertex, faceU));
     for (GLuint i = 0; i < 5; ++i) {
       glEnableVertexAttribArray(kModel + i);
       glVertexAttribDivisor(kModel + i, 1);
@@ -301,7 +382,7 @@ class InstancedRenderer final : public GlRenderer {
 
   gl::SkyPass sky_;
   GLuint meshProgram_, quadProgram_, program_ = 0;
-  GLint meshViewProjection_, lightDirection_, lightColor_, ambient_, quadViewProjection_, quadMode_;
+  GLint meshViewProjection_, lightDirection_, lightColor_, ambient_, eye_, quadViewProjection_, quadMode_;
   GLuint instances_ = 0;
   std::vector<float> scratch_;
   std::unordered_map<MeshId, GpuMesh> meshes_;

@@ -1,6 +1,7 @@
 // The shape meshes and the world's mesh table.
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "platform/render.h"
 
@@ -11,9 +12,19 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 16;   // around the vertical axis
 constexpr int kCapRings = 6;    // from a pole to the equator
 
-void Quad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
+// A face from its corners in turn; `edged` gives the corners face coordinates, so that the
+// shader draws the face's rim.
+void Quad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Surface surface = Surface::Plain,
+          bool edged = false) {
   auto base = static_cast<uint32_t>(mesh.vertices.size());
-  for (Vec3 p : {a, b, c, d}) mesh.vertices.push_back({p, normal, {}});
+  const float corners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  Vec3 points[4] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i) {
+    Vertex v{points[i], normal, {1, 1, 1, 1}};
+    v.surface = static_cast<float>(surface);
+    if (edged) v.faceU = corners[i][0], v.faceV = corners[i][1];
+    mesh.vertices.push_back(v);
+  }
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(base + i);
 }
 
@@ -30,7 +41,8 @@ Mesh Revolve(const std::vector<Ring>& rings) {
       float a = 2 * kPi * static_cast<float>(s) / kSegments;
       Vec3 radial{std::cos(a), 0, std::sin(a)};
       mesh.vertices.push_back({radial * ring.radius + Vec3{0, ring.y, 0},
-                               Vec3{radial.x * ring.normalRadial, ring.normalY, radial.z * ring.normalRadial}, {}});
+                               Vec3{radial.x * ring.normalRadial, ring.normalY, radial.z * ring.normalRadial},
+                               {1, 1, 1, 1}});
     }
   auto row = static_cast<uint32_t>(kSegments + 1);
   for (uint32_t r = 0; r + 1 < rings.size(); ++r)
@@ -74,23 +86,26 @@ void Mesh::Append(const Mesh& other, const Mat4& matrix) {
     Vec3 n{cof[0][0] * v.normal.x + cof[0][1] * v.normal.y + cof[0][2] * v.normal.z,
            cof[1][0] * v.normal.x + cof[1][1] * v.normal.y + cof[1][2] * v.normal.z,
            cof[2][0] * v.normal.x + cof[2][1] * v.normal.y + cof[2][2] * v.normal.z};
-    Vec3 p = matrix.TransformPoint(v.position);
-    vertices.push_back({p, n.Normalized(), v.color});
+    Vertex moved = v;
+    moved.position = matrix.TransformPoint(v.position);
+    moved.normal = n.Normalized();
+    vertices.push_back(moved);
+    Vec3 p = moved.position;
     bounds.Add(p);
   }
   indices.reserve(indices.size() + other.indices.size());
   for (uint32_t i : other.indices) indices.push_back(base + i);
 }
 
-Mesh BoxMesh(Vec3 size) {
+Mesh BoxMesh(Vec3 size, Surface s) {
   Vec3 h = size * 0.5f;
   Mesh m;
-  Quad(m, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1});  // front
-  Quad(m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1});      // back
-  Quad(m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0});  // left
-  Quad(m, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});      // right
-  Quad(m, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0});      // top
-  Quad(m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0});  // bottom
+  Quad(m, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1}, s, true);  // front
+  Quad(m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1}, s, true);      // back
+  Quad(m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0}, s, true);  // left
+  Quad(m, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0}, s, true);      // right
+  Quad(m, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0}, s, true);      // top
+  Quad(m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0}, s, true);  // bottom
   m.ComputeBounds();
   return m;
 }
@@ -126,6 +141,14 @@ MeshId MeshTable::Shape(const std::string& key, const std::function<Mesh()>& mak
 }
 
 MeshId MeshTable::Box() { return Shape("box", [] { return BoxMesh(Vec3::One()); }); }
+
+MeshId MeshTable::Named(const std::string& key, const std::function<Mesh()>& make) {
+  return Shape("named " + key, [&] {
+    Mesh mesh = make();
+    if (mesh.bounds.Empty()) mesh.ComputeBounds();
+    return mesh;
+  });
+}
 MeshId MeshTable::Sphere() { return Shape("sphere", [] { return SphereMesh(0.5f); }); }
 MeshId MeshTable::Quad() { return Shape("quad", [] { return QuadMesh(); }); }
 

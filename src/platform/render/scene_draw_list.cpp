@@ -83,10 +83,14 @@ class ListBuilder {
   }
 
   DrawList Finish() {
-    // Opaque items by mesh so that each mesh is one instanced call; the rest far to near.
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    // Opaque items and decals by mesh so that each mesh is one instanced call; the rest far
+    // to near.
+    auto byMesh = [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; };
+    std::stable_sort(opaque_.begin(), opaque_.end(), byMesh);
+    std::stable_sort(decals_.begin(), decals_.end(), byMesh);
     std::stable_sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     list_.items = std::move(opaque_);
+    list_.items.insert(list_.items.end(), std::make_move_iterator(decals_.begin()), std::make_move_iterator(decals_.end()));
     list_.items.insert(list_.items.end(), std::make_move_iterator(blended_.begin()), std::make_move_iterator(blended_.end()));
     int batch = -1;
     for (size_t i = 0; i < list_.items.size(); ++i) {
@@ -137,6 +141,7 @@ class ListBuilder {
     item.world = m * r.MeshMatrix();
     item.color = r.GetColor();
     item.layer = r.Layer();
+    item.decal = r.Decal();
     item.source = &r;
     Bounds bounds = mesh->bounds.Transformed(item.world);
     Add(std::move(item), bounds);
@@ -194,8 +199,8 @@ class ListBuilder {
       return;
     }
     item.depth = Vec3::Dot(bounds.Center() - view_.position, forward_);
-    item.transparent = item.transparent || item.color.a < 1;
-    (item.transparent ? blended_ : opaque_).push_back(std::move(item));
+    item.transparent = item.transparent || item.color.a < 1 || item.decal;
+    (item.decal ? decals_ : item.transparent ? blended_ : opaque_).push_back(std::move(item));
   }
 
   MeshTable& table_;
@@ -205,7 +210,7 @@ class ListBuilder {
   Vec3 forward_;
   float fraction_;
   DrawList list_;
-  std::vector<DrawItem> opaque_, blended_;
+  std::vector<DrawItem> opaque_, decals_, blended_;
 };
 
 }  // namespace

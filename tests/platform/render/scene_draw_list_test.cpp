@@ -193,6 +193,55 @@ TEST_F(DrawListTest, MovingItemsShareOneCallPerMeshAndBlendedOnesComeLastFarToNe
     }
 }
 
+// Character pieces: renderers naming one shared mesh are one draw batch, each scaled by its
+// own size; one turning into a plain shape leaves the mesh to the others.
+TEST_F(DrawListTest, RenderersOfOneSharedMeshAreOneBatchScaledEachTheirOwnWay) {
+  auto head = std::make_shared<const Mesh>(SphereMesh(0.5f));
+  std::vector<MeshRenderer*> heads;
+  for (int i = 0; i < 3; ++i) {
+    MeshRenderer& r = Box("Head" + std::to_string(i), {static_cast<float>(i) * 2 - 2, 0, 10});
+    r.SetSharedMesh("head", head, Vec3::One() * (1 + static_cast<float>(i)));
+    heads.push_back(&r);
+  }
+  DrawList list = Draw();
+  ASSERT_EQ(list.items.size(), 3u);
+  EXPECT_EQ(list.batches, 1);
+  EXPECT_EQ(list.items[0].mesh, list.items[2].mesh);
+  EXPECT_NEAR(ItemsOf(list, *heads[2])[0].world.TransformVector({1, 0, 0}).Length(), 3, kEps);
+
+  MeshTable& table = RendererOf(world).meshes;
+  MeshId shared = list.items[0].mesh;
+  heads[0]->SetBox({1, 1, 1});
+  world.Destroy(heads[1]);
+  world.Step(0.02);
+  ASSERT_NE(table.Get(shared), nullptr) << "still the third head's";
+  list = Draw();
+  EXPECT_EQ(ItemsOf(list, *heads[2]).at(0).mesh, shared);
+}
+
+// Shadows on a floor among blended tags: the decals come right after the solid items, one
+// batch whatever their depths, and the other blended items keep their far-to-near order.
+TEST_F(DrawListTest, DecalsAreOneBatchBetweenTheSolidAndTheBlendedItems) {
+  Box("Floor", {0, -1, 10});
+  std::vector<const MeshRenderer*> shadows;
+  for (int i = 0; i < 3; ++i) {
+    MeshRenderer& shadow = Box("Shadow", {static_cast<float>(i), -0.5f, 6 + 3 * static_cast<float>(i)}, {0, 0, 0, 0.5f});
+    shadow.SetDecal(true);
+    shadows.push_back(&shadow);
+    Box("Glass", {static_cast<float>(i), 0, 7 + 3 * static_cast<float>(i)}, {1, 1, 1, 0.5f}).SetSphere(0.3f);
+  }
+  DrawList list = Draw();
+  ASSERT_EQ(list.items.size(), 7u);
+  EXPECT_FALSE(list.items[0].transparent);
+  for (size_t i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(list.items[i].decal);
+    EXPECT_TRUE(list.items[i].transparent);
+    EXPECT_EQ(list.items[i].batch, list.items[1].batch);
+  }
+  for (size_t i = 5; i < 7; ++i) EXPECT_GE(list.items[i - 1].depth, list.items[i].depth);
+  EXPECT_EQ(list.batches, 3);
+}
+
 TEST_F(DrawListTest, BillboardsFaceTheViewTakeTheirTextsWidthAndHideWhenAsked) {
   view.rotation = Quat::Euler(20, 30, 0);
   Vec3 forward = view.rotation * Vec3::Forward();
