@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "app/game_world.h"
-#include "characters/name_text_3d.h"
+#include "ui/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "controls/camera_controll.h"
 #include "core/main_manager.h"

@@ -17,7 +17,7 @@
 #include "looks/skin_loader.h"
 #include "core/end_type.h"
 #include "match/game_manager.h"
-#include "match/match_hub.h"
+#include "characters/match_hub.h"
 #include "platform/camera.h"
 #include "platform/window/theme.h"
 #include "platform/window/test_window.h"
