@@ -10,6 +10,8 @@ inline constexpr const char* kZombieItemPath = "Player/Item/MapItem/z";
 inline constexpr const char* kZombiePickupPrefix = "Player/Item/Zombie/Item_";  // + kind
 inline constexpr int kZombiePickupKinds = 3;
 inline constexpr const char* kItemIconPrefix = "UI/Item/";               // + kind
+// Over the slot button's face, caption and cooldown fill (the controls' band starts at 10).
+inline constexpr int kItemIconDepth = 13;
 inline constexpr const char* kItemRemoverPath = "Player/Delete";
 inline constexpr const char* kHitEffectPath = "Effect/HitHuman";
 inline constexpr const char* kEmoticonPrefix = "Player/Emo/";            // + emoticon number
