@@ -7,6 +7,7 @@
 #include "platform/widgets.h"
 #include "text/lang_label.h"
 #include "ui/window_buttons.h"
+#include "ui/window_layer.h"
 
 namespace app::layout {
 
@@ -14,11 +15,13 @@ constexpr int kEmoticonCount = 4;  // the emoticon panel's buttons, numbered fro
 
 using engine::GameObject;
 
-// Depth bands: screens below windows, windows below dialogs, the overlay on top.
+// Depth bands: screens below windows, windows below dialogs, the alert lines and the
+// countdown above them all (a window never hides what the game tells the player), the busy
+// overlay on top. An open window moves up within its band (ui/window_layer.h).
 constexpr int kScreenDepth = 0;
-constexpr int kAlertDepth = 50;
-constexpr int kWindowDepth = 100;
+constexpr int kWindowDepth = WindowLayer::kBaseDepth;
 constexpr int kDialogDepth = 200;
+constexpr int kAlertDepth = 250;
 constexpr int kOverlayDepth = 300;
 
 class Layout {
@@ -111,6 +114,10 @@ class Layout {
   GameObject& Window(const std::string& name, GameObject& parent, int w, int h, const std::string& titleKey,
                      bool closable) {
     GameObject& o = Panel(name, &parent, 0, 0, w, h, kWindowDepth);
+    o.AddComponent<WindowLayer>();
+    // Taps on the window's face stop there instead of reaching what lies beneath.
+    o.AddComponent<widgets::Button>().SetSize(w, h);
+    o.GetComponent<widgets::Button>()->SetDepth(kWindowDepth);
     Sprite("Back", o, 0, 0, w, h, "window_back", kWindowDepth);
     Text("Title", o, 0, static_cast<float>(h) / 2 - 30, w - 140, 44, 30, kWindowDepth + 1, titleKey);
     if (closable) {
