@@ -19,11 +19,14 @@ void Configure(audio::Source& source, float min, float max, bool linier) {
   source.rolloff = linier ? audio::Rolloff::Linear : audio::Rolloff::Logarithmic;
 }
 
-// Where the sounds are heard from: the camera's object.
+// Where the sounds are heard from: the camera's listening point, which it keeps just above
+// the followed avatar (or on the play plane while spectating), not the camera itself, which
+// stands far in front of the stage.
 std::optional<engine::Vec3> ListeningPoint() {
   CameraControll* camera = MainManager::Get(&MainManager::Camera);
-  if (!camera) return std::nullopt;
-  return camera->gameObject().Position();
+  engine::GameObject* ear = camera ? camera->AL.Get() : nullptr;
+  if (!ear) return std::nullopt;
+  return ear->Position();
 }
 
 SoundManager* Sounds() { return MainManager::Get(&MainManager::Sound); }
