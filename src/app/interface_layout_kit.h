@@ -1,6 +1,7 @@
 #pragma once
 // What every part of the interface is built with: the depth bands and the Layout helpers
 // that create widgets with their sprites and captions.
+#include <algorithm>
 #include <string>
 
 #include "platform/engine.h"
@@ -71,7 +72,8 @@ class Layout {
     b.SetSize(w, h);
     b.SetDepth(depth);
     Sprite("Back", o, 0, 0, w, h, "button", depth);
-    Text("Label", o, 0, 0, w - 10, h - 10, 26, depth + 1, key);
+    // A caption stays on one line: a long one is drawn smaller instead of breaking.
+    Text("Label", o, 0, 0, w - 10, h - 10, std::min(26, h - 14), depth + 1, key).SetMultiLine(false);
     return b;
   }
 
@@ -87,15 +89,17 @@ class Layout {
     return s;
   }
 
+  // A check box with its caption on the right, `w` wide in all.
   widgets::Toggle& Toggle(const std::string& name, GameObject& parent, float x, float y, int depth,
-                          const std::string& key) {
+                          const std::string& key, int w = 200) {
     GameObject& o = Object(name, &parent, x, y);
     auto& t = o.AddComponent<widgets::Toggle>();
-    t.SetSize(200, 50);
+    t.SetSize(w, 50);
     t.SetDepth(depth);
-    Sprite("Back", o, -75, 0, 44, 44, "check_back", depth);
-    t.SetCheckMark(&Sprite("Check", o, -75, 0, 36, 36, "check", depth + 1));
-    Text("Label", o, 25, 0, 150, 44, 24, depth + 1, key);
+    float box = 25 - static_cast<float>(w) / 2;
+    Sprite("Back", o, box, 0, 44, 44, "check_back", depth);
+    t.SetCheckMark(&Sprite("Check", o, box, 0, 36, 36, "check", depth + 1));
+    Text("Label", o, 25, 0, w - 50, 44, 24, depth + 1, key).SetMultiLine(false);
     return t;
   }
 
@@ -121,7 +125,7 @@ class Layout {
     Sprite("Back", o, 0, 0, w, h, "window_back", kWindowDepth);
     Text("Title", o, 0, static_cast<float>(h) / 2 - 30, w - 140, 44, 30, kWindowDepth + 1, titleKey);
     if (closable) {
-      auto& close = Button("Close", o, static_cast<float>(w) / 2 - 40, static_cast<float>(h) / 2 - 30, 60, 50,
+      auto& close = Button("Close", o, static_cast<float>(w) / 2 - 55, static_cast<float>(h) / 2 - 30, 90, 50,
                            kWindowDepth + 2, "ui_window_close");
       auto& handler = close.gameObject().AddComponent<WindowClose>();
       handler.Window = &o;

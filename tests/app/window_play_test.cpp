@@ -20,6 +20,7 @@
 #include "ui/ui_count_text.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_box.h"
+#include "ui/window_layer.h"
 #include "ui/window_manager.h"
 #include "world/item.h"
 #include "world/item_looks.h"
@@ -209,12 +210,20 @@ TEST_F(WindowPlay, TheWindowOpenedLastIsDrawnOverTheOthersAndAloneTakesTaps) {
   for (const widgets::Widget* shopButton : {static_cast<const widgets::Widget*>(&upgrade), static_cast<const widgets::Widget*>(&nickChange)})
     EXPECT_LT(PaintIndex(order, shopButton), PaintIndex(order, &changeBack)) << "the shop shows through";
   EXPECT_EQ(TapTarget(confirm), &confirm);
-  // The part of the shop's button that the change window covers.
-  widgets::Rect covered = nickChange.ScreenRect();
-  ASSERT_LT(covered.x + 10, changeBack.ScreenRect().x + changeBack.ScreenRect().width);
-  engine::Vec2 under{covered.x + 10, covered.y + covered.height / 2};
-  EXPECT_NE(window::InputRouter::TargetAt(*world, under), &nickChange) << "covered by the change window";
-
+  // Every part of the character window that the change window covers is out of reach.
+  widgets::Rect face = changeBack.ScreenRect();
+  int covered = 0;
+  for (widgets::Button* b : windows().CharWindow->GetComponentsInChildren<widgets::Button>()) {
+    widgets::Rect r = b->ScreenRect();
+    float left = std::max(r.x, face.x), right = std::min(r.x + r.width, face.x + face.width);
+    float bottom = std::max(r.y, face.y), top = std::min(r.y + r.height, face.y + face.height);
+    if (left >= right || bottom >= top || b->gameObject().GetComponent<WindowLayer>()) continue;
+    ++covered;
+    widgets::Widget* hit = window::InputRouter::TargetAt(*world, {(left + right) / 2, (bottom + top) / 2});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->gameObject().IsChildOf(&change) || &hit->gameObject() == &change) << b->gameObject().Name();
+  }
+  EXPECT_GT(covered, 0);
   // Reopening the shop's window brings it back on top.
   change.SetActive(false);
   change.SetActive(true);
