@@ -46,18 +46,23 @@ void Glow(GameObject& root, Color color, float size) {
   glow.color = {color.r, color.g, color.b, kGlowAlpha};
 }
 
+// Models are drawn larger than the item's trigger, so that they read from across the stage.
+constexpr float kModelScale = 1.4f;
+
 // The moving part of a look: the models hang under it.
 GameObject& Model(GameObject& root) {
   GameObject& model = Part(root, "Model", {});
+  model.SetLocalScale({kModelScale, kModelScale, kModelScale});
   model.AddComponent<FloatingLook>();
   return model;
 }
 
-// A white kit with a cross; the strong heal is larger, golden, with a green cross.
+// A white kit with a red cross; the strong heal is larger, green, with a white cross (not
+// gold: the ladders are).
 void HealKit(GameObject& model, bool strong) {
   float s = strong ? 1.25f : 1;
-  Color body = strong ? Color{1, 0.82f, 0.25f, 1} : Color{0.96f, 0.96f, 0.96f, 1};
-  Color cross = strong ? Color{0.15f, 0.75f, 0.3f, 1} : Color{0.9f, 0.1f, 0.1f, 1};
+  Color body = strong ? Color{0.15f, 0.72f, 0.3f, 1} : Color{0.96f, 0.96f, 0.96f, 1};
+  Color cross = strong ? Color{0.97f, 0.97f, 0.97f, 1} : Color{0.9f, 0.1f, 0.1f, 1};
   Box(model, "Kit", {}, {0.46f * s, 0.34f * s, 0.2f * s}, body);
   // On both broad faces, so that the turning kit shows its cross from the side view.
   for (float face : {-1.0f, 1.0f}) {
@@ -82,7 +87,7 @@ void Bottle(GameObject& model, bool fire) {
 
 constexpr Color kFloorGlow[] = {
     {1, 0.4f, 0.4f, 1},     // heal
-    {1, 0.85f, 0.3f, 1},    // strong heal
+    {0.35f, 1, 0.45f, 1},   // strong heal
     {0.8f, 0.85f, 0.95f, 1},  // smoke
     {1, 0.5f, 0.1f, 1},     // fire
 };
@@ -122,14 +127,14 @@ constexpr Color kPickupGlow[] = {
 
 void DrawFloorItem(GameObject& root, int kind) {
   if (kind < 0 || kind > 3) return;
-  Glow(root, kFloorGlow[kind], 0.9f);
+  Glow(root, kFloorGlow[kind], 1.2f);
   GameObject& model = Model(root);
   if (kind <= 1) HealKit(model, kind == 1);
   else Bottle(model, kind == 3);
 }
 
 void DrawZombiePlaceholder(GameObject& root) {
-  Glow(root, {0.6f, 0.6f, 0.6f, 1}, 0.8f);
+  Glow(root, {0.6f, 0.6f, 0.6f, 1}, 1.1f);
   GameObject& model = Model(root);
   Box(model, "Crate", {}, {0.4f, 0.4f, 0.4f}, {0.45f, 0.42f, 0.38f, 1});
   Box(model, "Band", {}, {0.42f, 0.08f, 0.42f}, {0.3f, 0.28f, 0.25f, 1});
@@ -137,7 +142,7 @@ void DrawZombiePlaceholder(GameObject& root) {
 
 void DrawZombiePickup(GameObject& root, int kind) {
   if (kind < 0 || kind > 2) return;
-  Glow(root, kPickupGlow[kind], 0.9f);
+  Glow(root, kPickupGlow[kind], 1.2f);
   GameObject& model = Model(root);
   if (kind == 0) CameraPickup(model);
   else if (kind == 1) ArrowPickup(model);
