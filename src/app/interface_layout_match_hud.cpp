@@ -150,8 +150,8 @@ void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
   m.TopInfoText = line("TopInfoText", 220, 26, false, true);
   m.AlertText = line("AlertText", 130, 40, true, false);
   m.AlertText2 = line("AlertText2", 70, 28, false, true);
-  // Below the avatar, which the side view keeps in the middle: its name tag stays readable.
-  auto& count = l.Text("CountText", alerts, 0, -160, 200, 120, 96, kAlertDepth);
+  // Above the player's name tag: the side view keeps the avatar just below the middle.
+  auto& count = l.Text("CountText", alerts, 0, 45, 200, 100, 90, kAlertDepth);
   m.CountText = &count.gameObject().AddComponent<UI_CountText>();
 }
 

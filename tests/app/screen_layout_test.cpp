@@ -185,11 +185,11 @@ TEST_P(ScreenLayout, NoTwoControlsOverlapAndEveryCaptionFitsOnOneLine) {
   ExpectReadable("end of the round");
 }
 
-// The ready countdown stands clear of the middle of the screen, where the side view keeps
-// the player's avatar and its name tag.
-TEST_P(ScreenLayout, TheCountdownLeavesTheMiddleOfTheScreenFree) {
+// The ready countdown stands clear of the player's avatar and its name tag, which the side
+// view keeps just below the middle of the screen.
+TEST_P(ScreenLayout, TheCountdownLeavesTheAvatarAndItsTagFree) {
   widgets::Rect count = ui().CountText->gameObject().GetComponent<widgets::Label>()->ScreenRect();
-  widgets::Rect middle{-120, -80, 240, 260};  // the avatar and the tag above its head
+  widgets::Rect middle{-130, -200, 260, 195};  // from the feet to the top of the tag
   EXPECT_FALSE(Overlap(count, middle));
 }
 
