@@ -16,14 +16,17 @@ constexpr int kEmoticonCount = 4;  // the emoticon panel's buttons, numbered fro
 
 using engine::GameObject;
 
-// Depth bands: screens below windows, windows below dialogs, the alert lines and the
-// countdown above them all (a window never hides what the game tells the player), the busy
-// overlay on top. An open window moves up within its band (ui/window_layer.h).
+// Depth bands: screens below windows; the alert lines and the countdown above every window
+// (a window never hides what the game tells the player); the dialog boxes, which wait for an
+// answer, above those; the busy overlay on top. An open window moves up within its band
+// (ui/window_layer.h), which ends below the alerts however many windows are open.
 constexpr int kScreenDepth = 0;
 constexpr int kWindowDepth = WindowLayer::kBaseDepth;
+constexpr int kAlertDepth = 190;
 constexpr int kDialogDepth = 200;
-constexpr int kAlertDepth = 250;
 constexpr int kOverlayDepth = 300;
+// The scene's seven windows, all open at once, still stand below the alerts.
+static_assert(kWindowDepth + 7 * WindowLayer::kBandDepths <= kAlertDepth);
 
 class Layout {
  public:

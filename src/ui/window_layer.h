@@ -10,7 +10,7 @@ class WindowLayer : public engine::Component {
  public:
   // The depth of the lowest band, and how many depths one window's widgets span.
   static constexpr int kBaseDepth = 100;
-  static constexpr int kBandDepths = 15;
+  static constexpr int kBandDepths = 12;
 
   int BandDepth() const { return band_; }
   // The open windows of the world, bottom to top.

@@ -241,7 +241,7 @@ TEST_F(WindowPlay, TheWindowOpenedLastIsDrawnOverTheOthersAndAloneTakesTaps) {
   EXPECT_NE(TapTarget(*play), play);
 }
 
-TEST_F(WindowPlay, AlertLinesAndTheCountdownStandAboveWindowsAndDialogs) {
+TEST_F(WindowPlay, AlertLinesAndTheCountdownStandAboveWindowsAndBelowDialogs) {
   Find("UI/Window/NickChangeWindow").SetActive(true);
   ui().TextBoxB1(350, 200, "a dialog");
   ui().AlertText->addText("Error", 5);
@@ -253,7 +253,7 @@ TEST_F(WindowPlay, AlertLinesAndTheCountdownStandAboveWindowsAndDialogs) {
   ASSERT_GT(ui().AlertText->UL->Alpha(), 0);
   size_t alert = PaintIndex(order, ui().AlertText->UL.Get());
   EXPECT_GT(alert, windowBack);
-  EXPECT_GT(alert, dialogBack);
+  EXPECT_LT(alert, dialogBack) << "a dialog waits for an answer: nothing covers it";
   auto* count = ui().CountText->gameObject().GetComponent<widgets::Label>();
   count->SetText("3");
   count->SetAlpha(1);
