@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "app/back_button.h"
+#include "looks/character_manager.h"
+#include "looks/deco.h"
+#include "profile/encrypted_prefs.h"
+#include "profile/info_manager.h"
 #include "controls/controll_manager.h"
 #include "platform/camera.h"
 #include "platform/render.h"
@@ -284,6 +288,56 @@ TEST_F(WindowPlay, ALadderIsDrawnAsRailsAndRungsBehindTheClimbingAvatar) {
   EXPECT_GE(heights.size(), 16u) << "rungs with gaps between them";
   EXPECT_GT(mesh->bounds.min.z, volume->Center().z) << "behind the plane the avatar climbs in";
   EXPECT_NEAR(mesh->bounds.max.y - mesh->bounds.min.y, volume->Size().y, 0.05f);
+}
+
+}  // namespace
+}  // namespace avatar_test
+
+namespace avatar_test {
+namespace {
+
+// The meshes the character window's model view draws that belong to a decoration.
+size_t DecoMeshesSeen(engine::World& world, const render::ModelView& view) {
+  size_t n = 0;
+  for (const render::DrawItem& item : render::BuildDrawList(world, view.GetView()).items)
+    for (const engine::GameObject* o = item.source ? &item.source->gameObject() : nullptr; o; o = o->Parent())
+      if (o->GetComponent<Deco>()) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+TEST_F(WindowPlay, TheCharacterWindowShowsTheSelectedSlotsWithTheirDecorations) {
+  EncryptedPrefs& store = EncryptedPrefs::Install(*world);
+  store.SetInt("HumanCharacter2", 5);
+  store.SetInt("HumanDeco2", 3);
+  store.SetInt("ZombieCharacter1", 4);
+  store.SetInt("ZombieDeco1", 7);
+  windows().Shop_Open();
+  auto* view = Find("UI/Window/CharWindow/CharModels").GetComponent<render::ModelView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Visible());
+  hub()->Char->SelectSlot(1, true, false);
+  hub()->Char->LobyHuman_Right();  // browsing to slot 2
+  Frames(1);
+  EXPECT_EQ(ui().Char_HumanSlot->PlainText(), "2 / 20");
+  EXPECT_GE(DecoMeshesSeen(*world, *view), 2u) << "both slots' decorations";
+
+  // A decoration bought for the shown survivor slot shows on its model at once.
+  store.SetInt("HumanDeco2", 0);
+  hub()->Char->SelectSlot(2, false, false);
+  Frames(1);
+  size_t before = DecoMeshesSeen(*world, *view);
+  hub()->Info->addGold(500);
+  ASSERT_TRUE(widgets::Press(*world, "UI/Window/CharWindow/ShopWindow/HumanDecoPick"));
+  Frames(1);
+  UI_TextBox* confirm = ui().WindowPanel->GetComponentInChildren<UI_TextBox>();
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(confirm->UB2 && confirm->UB2->Click());
+  RunFor(3);
+  EXPECT_GT(EncryptedPrefs::Install(*world).GetInt("HumanDeco2", 0), 0);
+  EXPECT_GT(DecoMeshesSeen(*world, *view), before);
 }
 
 }  // namespace
