@@ -123,8 +123,9 @@ class Layout {
     GameObject& o = Panel(name, &parent, 0, 0, w, h, kWindowDepth);
     o.AddComponent<WindowLayer>();
     // Taps on the window's face stop there instead of reaching what lies beneath.
-    o.AddComponent<widgets::Button>().SetSize(w, h);
-    o.GetComponent<widgets::Button>()->SetDepth(kWindowDepth);
+    auto& face = o.AddComponent<widgets::Button>();
+    face.SetSize(w, h);
+    face.SetDepth(kWindowDepth);
     Sprite("Back", o, 0, 0, w, h, "window_back", kWindowDepth);
     Text("Title", o, 0, static_cast<float>(h) / 2 - 30, w - 140, 44, 30, kWindowDepth + 1, titleKey);
     if (closable) {
