@@ -5,6 +5,9 @@ other kinds share their colours with avatars or the stage). Prints "x y" of the 
 the given band of rows (window pixels, top row first), or nothing.
 
     tools/find_item.py SHOT.ppm [TOP BOTTOM]
+
+With --changed BEFORE AFTER LEFT TOP RIGHT BOTTOM it tells by its exit status whether that box
+of the window changed between two screenshots (an icon appearing in an inventory slot).
 """
 import sys
 
@@ -36,7 +39,22 @@ def item_coloured(r, g, b):
     return r > 60 and g < 0.35 * r and b < 0.4 * r
 
 
+def region_changed(before, after, left, top, right, bottom):
+    """True when the mean change of the pixels in the box is more than a few levels."""
+    w, _, a = read_ppm(before)
+    _, _, b = read_ppm(after)
+    total, count = 0, 0
+    for y in range(top, bottom, 2):
+        for x in range(left, right, 2):
+            i = (y * w + x) * 3
+            total += abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2])
+            count += 1
+    return total / max(count, 1) > 12
+
+
 def main():
+    if sys.argv[1] == "--changed":  # --changed BEFORE AFTER LEFT TOP RIGHT BOTTOM
+        sys.exit(0 if region_changed(sys.argv[2], sys.argv[3], *map(int, sys.argv[4:8])) else 1)
     width, height, pixels = read_ppm(sys.argv[1])
     top = int(sys.argv[2]) if len(sys.argv) > 2 else 90
     bottom = int(sys.argv[3]) if len(sys.argv) > 3 else 640

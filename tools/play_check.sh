@@ -82,9 +82,12 @@ pick_up() {
     read -r x y <<<"$found"
     local dx=$((x - 610))
     if [ ${dx#-} -lt 60 ]; then
+      import -window root -depth 8 "ppm:$work/before.ppm"
       click "$x" "$y"
       sleep 0.5
-      [ -z "$(item_on_floor)" ] || [ "$(item_on_floor)" != "$found" ] && return 0
+      import -window root -depth 8 "ppm:$work/after.ppm"
+      # The icon shows in a slot: the first, or the second when one is held.
+      python3 "$root/tools/find_item.py" --changed "$work/before.ppm" "$work/after.ppm" 930 230 1050 520 && return 0
       continue
     fi
     [ $dx -gt 0 ] && way=Right || way=Left
