@@ -21,6 +21,7 @@
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_screen_reward.h"
 #include "ui/window_layer.h"
 #include "ui/window_manager.h"
 
@@ -191,6 +192,15 @@ TEST_P(ScreenLayout, TheCountdownLeavesTheAvatarAndItsTagFree) {
   widgets::Rect count = ui().CountText->gameObject().GetComponent<widgets::Label>()->ScreenRect();
   widgets::Rect middle{-130, -200, 260, 195};  // from the feet to the top of the tag
   EXPECT_FALSE(Overlap(count, middle));
+}
+
+// On the end screen the reward strip leaves the winners' line readable.
+TEST_P(ScreenLayout, TheRoundsRewardLeavesTheWinnersLineFree) {
+  engine::GameObject* reward = world->Instantiate(*world->LoadPrefab(UI_ScreenReward::kGamePath), ui().WindowPanel.Get());
+  ASSERT_NE(reward, nullptr);
+  widgets::Rect strip = reward->GetComponent<widgets::Group>()->ScreenRect();
+  EXPECT_FALSE(Overlap(strip, ui().AlertText->UL->ScreenRect()));
+  EXPECT_FALSE(Overlap(strip, ui().TopInfoText->UL->ScreenRect()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayout, ::testing::Values(text::kKorean, text::kEnglish, text::kJapanese),
