@@ -86,8 +86,8 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
   // Bottom middle, between the stick and the side's buttons, above the health bar.
   l.Button("ADButton", game, 0, -255, 220, 60, kScreenDepth + 1, "loby_button_ad");
-  // Top right, above the item slots: the top left holds the chat.
-  BuildUserList(l, game, 340, 225, false, 200, 130);
+  // Right, between the exit button and the side's buttons: the top left holds the chat.
+  BuildUserList(l, game, 542, 125, false, 185, 180);
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
 }
