@@ -72,6 +72,8 @@ pick_up() {
   while [ $tries -lt 30 ]; do
     tries=$((tries + 1))
     alive "the walk to an item"
+    # A dead survivor's keys pan the spectator's camera instead: the hunt is over.
+    grep -q "round: avatar Tester7 died" "$out/game.log" && return 1
     found=$(item_on_floor)
     if [ -z "$found" ]; then
       misses=$((misses + 1))
