@@ -17,8 +17,9 @@ using namespace layout;
 
 void RegisterInterfacePrefabs(engine::World& world) {
   world.RegisterPrefab("UI/TextBox", BuildTextBox);
-  // A won round's reward stands high, clear of the end screen; a video's in the middle.
-  world.RegisterPrefab(UI_ScreenReward::kGamePath, [](GameObject& root) { BuildScreenReward(root, 160); });
+  // A won round's reward stands between the winners' line and the player's name tag; a
+  // video's in the middle.
+  world.RegisterPrefab(UI_ScreenReward::kGamePath, [](GameObject& root) { BuildScreenReward(root, 30); });
   world.RegisterPrefab(UI_ScreenReward::kScreenPath, [](GameObject& root) { BuildScreenReward(root, 0); });
   world.RegisterPrefab(UI_Reward::kPath, BuildWorldReward);
   for (int em = 1; em <= kEmoticonCount; ++em) RegisterEmoticonResource(world, em);

@@ -43,6 +43,8 @@ void BindAdButtons(GameObject& ui, ADManager* ad) {
 void BindButtonSounds(GameObject& ui, SoundManager* sound) {
   if (!sound) return;
   for (widgets::Button* b : ui.GetComponentsInChildren<widgets::Button>(true)) {
+    // A window's face only keeps taps from what lies beneath: it makes no sound.
+    if (b->gameObject().GetComponent<WindowLayer>()) continue;
     const std::string& name = b->gameObject().Name();
     bool arrow = name.ends_with("Left") || name.ends_with("Right");
     const char* method = name == "PlayButton" ? "GameJoinSound" : arrow ? "LRButtonSound" : "ButtonSound";

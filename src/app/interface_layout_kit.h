@@ -1,12 +1,14 @@
 #pragma once
 // What every part of the interface is built with: the depth bands and the Layout helpers
 // that create widgets with their sprites and captions.
+#include <algorithm>
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/widgets.h"
 #include "text/lang_label.h"
 #include "ui/window_buttons.h"
+#include "ui/window_layer.h"
 
 namespace app::layout {
 
@@ -14,12 +16,17 @@ constexpr int kEmoticonCount = 4;  // the emoticon panel's buttons, numbered fro
 
 using engine::GameObject;
 
-// Depth bands: screens below windows, windows below dialogs, the overlay on top.
+// Depth bands: screens below windows; the alert lines and the countdown above every window
+// (a window never hides what the game tells the player); the dialog boxes, which wait for an
+// answer, above those; the busy overlay on top. An open window moves up within its band
+// (ui/window_layer.h), which ends below the alerts however many windows are open.
 constexpr int kScreenDepth = 0;
-constexpr int kAlertDepth = 50;
-constexpr int kWindowDepth = 100;
+constexpr int kWindowDepth = WindowLayer::kBaseDepth;
+constexpr int kAlertDepth = 190;
 constexpr int kDialogDepth = 200;
 constexpr int kOverlayDepth = 300;
+// The scene's seven windows, all open at once, still stand below the alerts.
+static_assert(kWindowDepth + 7 * WindowLayer::kBandDepths <= kAlertDepth);
 
 class Layout {
  public:
@@ -68,7 +75,8 @@ class Layout {
     b.SetSize(w, h);
     b.SetDepth(depth);
     Sprite("Back", o, 0, 0, w, h, "button", depth);
-    Text("Label", o, 0, 0, w - 10, h - 10, 26, depth + 1, key);
+    // A caption stays on one line: a long one is drawn smaller instead of breaking.
+    Text("Label", o, 0, 0, w - 10, h - 10, std::min(26, h - 14), depth + 1, key).SetMultiLine(false);
     return b;
   }
 
@@ -84,15 +92,17 @@ class Layout {
     return s;
   }
 
+  // A check box with its caption on the right, `w` wide in all.
   widgets::Toggle& Toggle(const std::string& name, GameObject& parent, float x, float y, int depth,
-                          const std::string& key) {
+                          const std::string& key, int w = 200) {
     GameObject& o = Object(name, &parent, x, y);
     auto& t = o.AddComponent<widgets::Toggle>();
-    t.SetSize(200, 50);
+    t.SetSize(w, 50);
     t.SetDepth(depth);
-    Sprite("Back", o, -75, 0, 44, 44, "check_back", depth);
-    t.SetCheckMark(&Sprite("Check", o, -75, 0, 36, 36, "check", depth + 1));
-    Text("Label", o, 25, 0, 150, 44, 24, depth + 1, key);
+    float box = 25 - static_cast<float>(w) / 2;
+    Sprite("Back", o, box, 0, 44, 44, "check_back", depth);
+    t.SetCheckMark(&Sprite("Check", o, box, 0, 36, 36, "check", depth + 1));
+    Text("Label", o, 25, 0, w - 50, 44, 24, depth + 1, key).SetMultiLine(false);
     return t;
   }
 
@@ -111,10 +121,15 @@ class Layout {
   GameObject& Window(const std::string& name, GameObject& parent, int w, int h, const std::string& titleKey,
                      bool closable) {
     GameObject& o = Panel(name, &parent, 0, 0, w, h, kWindowDepth);
+    o.AddComponent<WindowLayer>();
+    // Taps on the window's face stop there instead of reaching what lies beneath.
+    auto& face = o.AddComponent<widgets::Button>();
+    face.SetSize(w, h);
+    face.SetDepth(kWindowDepth);
     Sprite("Back", o, 0, 0, w, h, "window_back", kWindowDepth);
     Text("Title", o, 0, static_cast<float>(h) / 2 - 30, w - 140, 44, 30, kWindowDepth + 1, titleKey);
     if (closable) {
-      auto& close = Button("Close", o, static_cast<float>(w) / 2 - 40, static_cast<float>(h) / 2 - 30, 60, 50,
+      auto& close = Button("Close", o, static_cast<float>(w) / 2 - 55, static_cast<float>(h) / 2 - 30, 90, 50,
                            kWindowDepth + 2, "ui_window_close");
       auto& handler = close.gameObject().AddComponent<WindowClose>();
       handler.Window = &o;

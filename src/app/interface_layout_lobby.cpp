@@ -36,12 +36,12 @@ void BuildTopPanel(Layout& l, GameObject& ui, UIManager& m) {
 }
 
 // A player list label with its background: the joined players, or the two sides.
-void BuildUserList(Layout& l, GameObject& panel, float x, float y, bool joined) {
+void BuildUserList(Layout& l, GameObject& panel, float x, float y, bool joined, int w, int h) {
   GameObject& o = l.Object(joined ? "UserList" : "TeamList", &panel, x, y);
   auto& list = o.AddComponent<UserList>();
   list.Userlist = joined;
-  list.ListBack = &l.Sprite("ListBack", o, 0, 0, 220, 240, "list_back", kScreenDepth + 1).gameObject();
-  list.label = &l.Text("Label", o, 0, 0, 200, 220, 16, kScreenDepth + 2);
+  list.ListBack = &l.Sprite("ListBack", o, 0, 0, w, h, "list_back", kScreenDepth + 1).gameObject();
+  list.label = &l.Text("Label", o, 0, 0, w - 20, h - 20, 16, kScreenDepth + 2);
 }
 
 void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
@@ -64,7 +64,7 @@ void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m) {
   m.SecretToggle->AddOnChange(widgets::Action([handler] {
     if (handler) handler->OnToggles();
   }));
-  BuildUserList(l, loby, -510, 170, true);
+  BuildUserList(l, loby, -510, 170, true, 220, 240);
   BuildLobbyModelView(l, loby);
   auto& quit = l.Button("ExitButton", loby, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   quit.AddOnClick(widgets::Action::Method(m, "ExitApplicationCall"));

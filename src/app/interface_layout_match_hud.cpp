@@ -45,7 +45,8 @@ void BuildActionButtons(Layout& l, GameObject& human, GameObject& spector, Contr
   for (int slot = 0; slot < ItemManager::kSlots; ++slot) {
     engine::Ref<widgets::Sprite> fill;
     const char* name = slot == 0 ? "ItemButton1" : "ItemButton2";
-    widgets::Button& b = ControlButton(l, human, name, 350, -100 + 150 * slot, 110, controll,
+    // Far enough apart that the two held icons (170 px) do not meet.
+    widgets::Button& b = ControlButton(l, human, name, 350, -100 + 175 * slot, 110, controll,
                                        slot == 0 ? "ItemUse1" : "ItemUse2", {}, &fill);
     fill->SetFillAmount(1);
     if (items) items->SlotTexture[static_cast<size_t>(slot)] = fill;
@@ -83,8 +84,10 @@ void BuildGamePanel(Layout& l, GameObject& ui, UIManager& m) {
   m.HumanLimit = pulse("HumanLimit", -90);
   m.ZombieLimit = pulse("ZombieLimit", 150);
   m.HP = &l.Slider("HP", game, 0, -320, 400, 24, kScreenDepth + 1, "hp_fill");
-  l.Button("ADButton", game, 470, -250, 260, 70, kScreenDepth + 1, "loby_button_ad");
-  BuildUserList(l, game, -520, 110, false);  // top left: the right side holds the jump buttons
+  // Bottom middle, between the stick and the side's buttons, above the health bar.
+  l.Button("ADButton", game, 0, -255, 220, 60, kScreenDepth + 1, "loby_button_ad");
+  // Right, between the exit button and the side's buttons: the top left holds the chat.
+  BuildUserList(l, game, 542, 125, false, 185, 180);
   auto& exit = l.Button("ExitButton", game, 590, 250, 80, 60, kScreenDepth + 1, "ui_window_close");
   exit.AddOnClick(widgets::Action::Method(m, "ExitGameCall"));
 }
@@ -147,7 +150,8 @@ void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
   m.TopInfoText = line("TopInfoText", 220, 26, false, true);
   m.AlertText = line("AlertText", 130, 40, true, false);
   m.AlertText2 = line("AlertText2", 70, 28, false, true);
-  auto& count = l.Text("CountText", alerts, 0, -10, 200, 120, 96, kAlertDepth);
+  // Above the player's name tag: the side view keeps the avatar just below the middle.
+  auto& count = l.Text("CountText", alerts, 0, 45, 200, 100, 90, kAlertDepth);
   m.CountText = &count.gameObject().AddComponent<UI_CountText>();
 }
 

@@ -26,7 +26,7 @@ void BuildOverlays(Layout& l, GameObject& ui, UIManager& m, ServerManager* serve
 
 // The top panel and the lobby (interface_layout_lobby.cpp).
 void BuildTopPanel(Layout& l, GameObject& ui, UIManager& m);
-void BuildUserList(Layout& l, GameObject& panel, float x, float y, bool joined);
+void BuildUserList(Layout& l, GameObject& panel, float x, float y, bool joined, int w, int h);
 void BuildLobbyPanel(Layout& l, GameObject& ui, UIManager& m);
 
 // The match's screens: the game panel, the controls, the timer and the alert lines

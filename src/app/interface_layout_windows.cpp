@@ -3,10 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "app/interface_layout.h"
 #include "lobby/server_connect_code.h"
 #include "lobby/server_manager.h"
 #include "profile/character_manager.h"
 #include "names/nickname_text.h"
+#include "platform/render.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"
 #include "text/lang_manager.h"
@@ -37,15 +39,43 @@ void NickForm(Layout& l, GameObject& w, const std::string& infoKey, const std::s
   input.AddOnSubmit(submit);
 }
 
+// The selected slots' characters, as the lobby shows them, seen through the window: the
+// zombie on the left, the survivor on the right, each above its slot browser.
+void CharModelView(Layout& l, GameObject& w) {
+  auto& view = l.Object("CharModels", &w, 0, 62).AddComponent<render::ModelView>();
+  view.SetSize(700, 345);
+  view.SetDepth(kWindowDepth + 1);
+  view.position = {0, 1, -4.5f};
+  view.verticalFov = 30;
+  view.background = kLobbyModelBackdrop;
+}
+
+// A shop button: its caption above, its price in gold below.
+widgets::Button& PricedButton(Layout& l, GameObject& shop, const char* name, float x, float y, const char* key,
+                              int price, int depth) {
+  auto& button = l.Button(name, shop, x, y, 230, 60, depth, key);
+  GameObject* caption = button.gameObject().Find("Label");
+  caption->SetLocalPosition({0, 10, 0});
+  auto* label = caption->GetComponent<widgets::Label>();
+  label->SetSize(220, 30);
+  label->SetFontSize(22);
+  auto& cost = l.Text("Price", button.gameObject(), 0, -17, 220, 22, 18, depth + 1);
+  cost.SetText("[FFD84A]" + std::to_string(price) + " G[-]");
+  cost.SetMultiLine(false);
+  return button;
+}
+
 }  // namespace
 
 void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& windows, CharacterManager* chars,
                      ShopManager* shopper) {
   GameObject& w = l.Window("CharWindow", root, 1100, 620, "loby_button_char", true);
   int d = kWindowDepth + 1;
+  CharModelView(l, w);
+  constexpr float kSlotRow = -150;
   auto arrows = [&](const char* side, float x) {
-    auto& left = l.Button(std::string(side) + "Left", w, x - 150, -220, 60, 60, d);
-    auto& right = l.Button(std::string(side) + "Right", w, x + 150, -220, 60, 60, d);
+    auto& left = l.Button(std::string(side) + "Left", w, x - 100, kSlotRow, 60, 60, d);
+    auto& right = l.Button(std::string(side) + "Right", w, x + 100, kSlotRow, 60, 60, d);
     // At the buttons' own depth: the shop page, later in the tree, covers them.
     l.Sprite("Arrow", left.gameObject(), 0, 0, 44, 44, "arrow_left", d);
     l.Sprite("Arrow", right.gameObject(), 0, 0, 44, 44, "arrow_right", d);
@@ -54,33 +84,33 @@ void BuildCharWindow(Layout& l, GameObject& root, UIManager& m, WindowManager& w
     left.AddOnClick(widgets::Action::Method(*chars, handler + "Left"));
     right.AddOnClick(widgets::Action::Method(*chars, handler + "Right"));
   };
-  arrows("Zombie", -270);
-  arrows("Human", 270);
-  m.Char_ZombieSlot = &l.Text("Char_ZombieSlot", w, -270, -220, 120, 44, 30, d);
-  m.Char_HumanSlot = &l.Text("Char_HumanSlot", w, 270, -220, 120, 44, 30, d);
-  m.ZombiePickEff = &l.Effect("ZombiePickEff", w, -270, 20, 1.5f);
-  m.HumanPickEff = &l.Effect("HumanPickEff", w, 270, 20, 1.5f);
-  m.ZombieUpgradeEff = &l.Effect("ZombieUpgradeEff", w, -270, 20, 2.0f);
-  m.ZombieUpgradeSucessEff = &l.Effect("ZombieUpgradeSucessEff", w, -270, 20, 1.5f);
-  m.ZombieUpgradeFailEff = &l.Effect("ZombieUpgradeFailEff", w, -270, 20, 1.5f);
+  arrows("Zombie", -170);
+  arrows("Human", 170);
+  m.Char_ZombieSlot = &l.Text("Char_ZombieSlot", w, -170, kSlotRow, 120, 44, 30, d);
+  m.Char_HumanSlot = &l.Text("Char_HumanSlot", w, 170, kSlotRow, 120, 44, 30, d);
+  m.ZombiePickEff = &l.Effect("ZombiePickEff", w, -170, 60, 1.5f);
+  m.HumanPickEff = &l.Effect("HumanPickEff", w, 170, 60, 1.5f);
+  m.ZombieUpgradeEff = &l.Effect("ZombieUpgradeEff", w, -170, 60, 2.0f);
+  m.ZombieUpgradeSucessEff = &l.Effect("ZombieUpgradeSucessEff", w, -170, 60, 1.5f);
+  m.ZombieUpgradeFailEff = &l.Effect("ZombieUpgradeFailEff", w, -170, 60, 1.5f);
   auto& charTab = l.Button("CharTab", w, -420, 270, 160, 50, d, "loby_button_char");
   charTab.AddOnClick(widgets::Action::Method(windows, "Char_Open"));
   auto& shopTab = l.Button("ShopTab", w, -250, 270, 160, 50, d, "loby_button_shop");
   shopTab.AddOnClick(widgets::Action::Method(windows, "Shop_Open"));
 
-  // The shop page lies over the character page inside the same window.
-  GameObject& shop = l.Panel("ShopWindow", &w, 0, -40, 1000, 460, d);
-  l.Sprite("Back", shop, 0, 0, 1000, 460, "window_back", d);
-  auto buy = [&](const char* name, float x, float y, const char* label, const char* handler) {
-    auto& button = l.Button(name, shop, x, y, 200, 70, d + 1, label);
+  // The shop page: its buttons below the slot browsers, which stay in use (a purchase fills
+  // the selected slot) with the models in view.
+  GameObject& shop = l.Panel("ShopWindow", &w, 0, -250, 1000, 110, d);
+  auto buy = [&](const char* name, float x, float y, const char* label, int price, const char* handler) {
+    auto& button = PricedButton(l, shop, name, x, y, label, price, d + 1);
     if (shopper) button.AddOnClick(widgets::Action::Method(*shopper, handler));
   };
-  buy("ZombiePick", -330, -150, "shop_pick_zombie", "pickzombieChar");
-  buy("HumanPick", -110, -150, "shop_pick_human", "pickhumanChar");
-  buy("ZombieDecoPick", 110, -150, "shop_pick_zombie_deco", "pickDecoZombie");
-  buy("HumanDecoPick", 330, -150, "shop_pick_human_deco", "pickDecoHuman");
-  buy("ZombieUpgrade", -330, -60, "shop_upgrade_zombie", "UpgradeZombie");
-  l.Button("NickChange", shop, 330, -60, 200, 70, d + 1, "shop_nickchange");
+  buy("ZombiePick", -375, 25, "shop_pick_zombie", ShopManager::kCharacterPrice, "pickzombieChar");
+  buy("HumanPick", -125, 25, "shop_pick_human", ShopManager::kCharacterPrice, "pickhumanChar");
+  buy("ZombieDecoPick", 125, 25, "shop_pick_zombie_deco", ShopManager::kDecorationPrice, "pickDecoZombie");
+  buy("HumanDecoPick", 375, 25, "shop_pick_human_deco", ShopManager::kDecorationPrice, "pickDecoHuman");
+  buy("ZombieUpgrade", -375, -40, "shop_upgrade_zombie", ShopManager::kUpgradePrice, "UpgradeZombie");
+  PricedButton(l, shop, "NickChange", 375, -40, "shop_nickchange", InfoManager::kNickChangeCost, d + 1);
   shop.SetActive(false);
 
   m.CharWindow = &w;
@@ -109,7 +139,7 @@ void BuildChannelWindow(Layout& l, GameObject& root, UIManager& m, ServerManager
   l.Text("RoomNameLabel", w, -200, 60, 180, 40, 24, d, "ui_window_roomname");
   auto& name = l.Input("ChannelInput", w, 80, 60, 340, 50, d);
   name.SetCharacterLimit(14);
-  auto& secret = l.Toggle("SecretChannel", w, 0, -20, d, "ui_window_roomvisible");
+  auto& secret = l.Toggle("SecretChannel", w, 0, -20, d, "ui_window_roomvisible", 380);
   auto& join = l.Button("JoinButton", w, 0, -120, 200, 60, d, "ui_window_connect");
   if (server) {
     // The join button hands over the entered name, the secret toggle and the window itself.

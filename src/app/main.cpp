@@ -7,14 +7,12 @@
 #include <memory>
 #include <thread>
 
+#include "app/back_button.h"
 #include "app/game_world.h"
 #include "app/options.h"
 #include "controls/keyboard_controls.h"
-#include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "ui/ui_manager.h"
 
 namespace {
 
@@ -35,15 +33,6 @@ void RunHeadless(engine::World& world, const app::Options& o) {
       std::this_thread::sleep_until(next);
     }
   }
-}
-
-// The phone's back button: leave the match, or leave the game, each after its dialog.
-void OnBack() {
-  UIManager* ui = MainManager::Get(&MainManager::UI);
-  if (!ui) return;
-  GameManager* game = MainManager::Get(&MainManager::Game);
-  if (game && game->inGame) ui->ExitGameCall();
-  else ui->ExitApplicationCall();
 }
 
 // Touches reach the game's input in pixels of the letterboxed canvas, origin lower left.
@@ -82,7 +71,7 @@ void FeedControlKeys(window::Window& win) {
 }
 
 void RunWindow(engine::World& world, window::Window& win, const app::Options& o) {
-  win.SetBackHandler(OnBack);
+  win.SetBackHandler([&world] { app::PressBack(world); });
   FeedTouches(world, win);
   FeedControlKeys(win);
   while (win.PumpEvents() && !gStopRequested) {

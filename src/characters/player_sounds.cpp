@@ -18,11 +18,12 @@ void Configure(audio::Source& source, float min, float max, bool linier) {
   source.rolloff = linier ? audio::Rolloff::Linear : audio::Rolloff::Logarithmic;
 }
 
-// Where the sounds are heard from: the camera's object.
+// Where the sounds are heard from: the camera's listening point, which it keeps just above
+// the followed avatar (or on the play plane while spectating), not the camera itself, which
+// stands far in front of the stage.
 std::optional<engine::Vec3> ListeningPoint() {
   CameraView* camera = CurrentCamera();
-  if (!camera) return std::nullopt;
-  return camera->HearingPoint();
+  return camera ? camera->HearingPoint() : std::nullopt;
 }
 
 SoundManager* Sounds() { return MainManager::Get(&MainManager::Sound); }

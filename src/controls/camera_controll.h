@@ -55,7 +55,10 @@ class CameraControll : public engine::Component, public CameraView {
 
   // CameraView, for the areas below the controls.
   void WakeView() override { CameraWake(); }
-  engine::Vec3 HearingPoint() const override { return gameObject().Position(); }
+  std::optional<engine::Vec3> HearingPoint() const override {
+    if (const engine::GameObject* ear = AL.Get()) return ear->Position();
+    return std::nullopt;
+  }
   void PullBack(float distance) override { AddZ = distance; }
   void ShowSky(int materialIndex) override;
 

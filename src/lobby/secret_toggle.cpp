@@ -19,6 +19,9 @@ void SecretToggle::OnToggles() {
     }
     game->inSecret = !game->inSecret;
     if (toggle) toggle->SetValue(game->inSecret);
+  } else if (game && toggle) {
+    // The mode did not change: neither does the box the player sees.
+    toggle->SetValue(game->inSecret);
   }
   f = true;
 }

@@ -10,9 +10,6 @@ class SecretToggle : public engine::Component {
   engine::Ref<widgets::Toggle> toggle;
   bool f = false;  // the toggle's first change event has been seen
 
-  // The toolkit reports no state when a toggle is made; the start of the scene is that
-  // first event, so that the player's first tap already counts.
-  void Start() override { OnToggles(); }
-  // The toggle's change handler.
+  // The toggle's change handler. The first change (the player's first tap) only arms it.
   void OnToggles();
 };

@@ -194,6 +194,12 @@ void ServerManager::OnJoinRoomFailed(int, const std::string&) {
   // next attempt is a random join, which the new count may turn into serial matching.
   network::Client* net = network::Current();
   if (!net || net->State() != network::ClientState::ConnectedToMaster) return;
+  // The player asked for that channel: tell them it could not be joined before a random
+  // room's join line says where they are instead.
+  if (customRoom != kRandomRoom) {
+    if (UIManager* ui = UI(); ui && ui->AlertText)
+      ui->AlertText->addText(LangManager::Text("ui_not_channel"), kAlertSeconds);
+  }
   customRoom = kRandomRoom;
   JoinRoom(*net);
 }

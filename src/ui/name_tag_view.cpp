@@ -9,6 +9,8 @@ void NameTagView::Sync() {
   std::replace(board->text.begin(), board->text.end(), '\n', ' ');
   board->height = tag->characterSize * kHeightPerCharacterSize;
   board->color = {tag->colour.x, tag->colour.y, tag->colour.z, 1};
+  // A billboard without text is a particle: an empty tag would show as a blank square.
+  board->visible = !board->text.empty();
 }
 
 NameTagView& DrawNameTag(NameText3D& tag) {

@@ -8,6 +8,7 @@
 #include "world/effect_looks.h"
 #include "world/get_item_delete.h"
 #include "world/item.h"
+#include "world/item_looks.h"
 #include "world/item_zombie.h"
 #include "world/object_arrow.h"
 #include "world/thrown_items.h"
@@ -30,18 +31,21 @@ void RegisterFloorItems(engine::World& world) {
       BuildFloorItemBody(root);
       root.AddComponent<Item>().ItemType = kind;
       if (kind <= 1) root.AddComponent<Item_Heal>();
+      DrawFloorItem(root, kind);
     });
     world.RegisterPrefab(kItemIconPrefix + std::to_string(kind), [kind](engine::GameObject& root) {
-      // The inventory scales an icon up by kItemIconScale; its picture undoes that, so that
-      // it fills the slot's button instead of the screen.
-      engine::GameObject& picture = root.world().CreateObject("Picture", &root);
-      picture.SetLocalScale(engine::Vec3{1, 1, 1} * (1 / kItemIconScale));
-      auto& sprite = picture.AddComponent<widgets::Sprite>();
-      sprite.SetSpriteName("Item" + std::to_string(kind));
-      sprite.SetSize(kItemIconSize, kItemIconSize);
+      // A unit sprite: the inventory's scale alone gives the icon its size on screen.
+      auto& icon = root.AddComponent<widgets::Sprite>();
+      icon.SetSpriteName("Item" + std::to_string(kind));
+      icon.SetMinSize(1, 1);
+      icon.SetSize(1, 1);
+      icon.SetDepth(kItemIconDepth);
     });
   }
-  world.RegisterPrefab(kZombieItemPath, BuildFloorItemBody);
+  world.RegisterPrefab(kZombieItemPath, [](engine::GameObject& root) {
+    BuildFloorItemBody(root);
+    DrawZombiePlaceholder(root);
+  });
 }
 
 // The local zombie's pickups: triggers the avatar's body walks into; the kind is the path's.
@@ -52,9 +56,13 @@ void RegisterZombiePickups(engine::World& world) {
       box.SetSize({0.6f, 0.6f, 0.6f});
       box.SetTrigger(true);
       root.AddComponent<Item_Zombie>().Item = kind;
+      DrawZombiePickup(root, kind);
     });
   }
-  world.RegisterPrefab(Item_Zombie::kArrowPath, [](engine::GameObject& root) { root.AddComponent<Object_Arrow>(); });
+  world.RegisterPrefab(Item_Zombie::kArrowPath, [](engine::GameObject& root) {
+    root.AddComponent<Object_Arrow>();
+    DrawSurvivorArrow(root);
+  });
 }
 
 // Triggers meet only where a body is involved: the remover carries a kinematic one.

@@ -11,7 +11,8 @@ inline constexpr const char* kZombiePickupPrefix = "Player/Item/Zombie/Item_";  
 inline constexpr int kZombiePickupKinds = 3;
 inline constexpr const char* kItemIconPrefix = "UI/Item/";               // + kind
 inline constexpr float kItemIconScale = 170;  // the local scale the inventory gives an icon
-inline constexpr int kItemIconSize = 96;      // the icon's picture on screen, in reference pixels
+// Over the slot button's face, caption and cooldown fill (the controls' band starts at 10).
+inline constexpr int kItemIconDepth = 13;
 inline constexpr const char* kItemRemoverPath = "Player/Delete";
 inline constexpr const char* kHitEffectPath = "Effect/HitHuman";
 inline constexpr const char* kEmoticonPrefix = "Player/Emo/";            // + emoticon number

@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "world/map_element.h"
+#include "world/ladder_mesh.h"
 #include "world/map_item.h"
 #include "world/stage_paint.h"
 
@@ -37,6 +38,7 @@ struct PieceRecipe {
 using content::ReadVec3;
 
 constexpr const char* kFile = "stage pieces";
+constexpr const char* kLadderTag = "Obj_Ladder";
 
 void AddBox(engine::GameObject& part, const BoxRecipe& box) {
   engine::GameObject& holder = part.world().CreateObject(box.part + "Box", &part);
@@ -50,7 +52,8 @@ void AddBox(engine::GameObject& part, const BoxRecipe& box) {
   if (box.hidden) return;
   // The drawn box sits where the collider does, off its object's origin by the centre.
   render::Mesh mesh;
-  mesh.Append(render::BoxMesh(box.size, StageBoxSurface(box.part, box.tag)), render::Mat4::Translation(box.center));
+  if (box.tag == kLadderTag) mesh.Append(LadderMesh(box.size), render::Mat4::Translation(box.center));
+  else mesh.Append(render::BoxMesh(box.size, StageBoxSurface(box.part, box.tag)), render::Mat4::Translation(box.center));
   auto& look = holder.AddComponent<render::MeshRenderer>();
   look.SetMesh(std::move(mesh));
   look.SetColor(StageBoxColour(box.part, box.tag));

@@ -143,7 +143,9 @@ TEST_F(AvatarEffects, TheSoundPoolGrowsWhenEverySourceIsBusyAndNeverShrinks) {
 TEST_F(AvatarEffects, SoundEventsPlayUpToTheirDistanceFromTheListener) {
   Player_Controller& pc = Create({});
   audio::Mixer& mixer = audio::MixerOf(*world);
-  engine::GameObject& ear = hub()->Camera->gameObject();
+  ASSERT_TRUE(hub()->Camera->AL);
+  engine::GameObject& ear = *hub()->Camera->AL;
+  hub()->Camera->gameObject().SetPosition(pc.gameObject().Position() + engine::Vec3{0, 0, -30});
   const struct {
     float distance;
     bool heard;
@@ -162,6 +164,39 @@ TEST_F(AvatarEffects, SoundEventsPlayUpToTheirDistanceFromTheListener) {
   mixer.ClearPlays();
   pc.Jumpsound();
   EXPECT_TRUE(mixer.Plays().empty()) << "the other events reach 8";
+}
+
+// The camera stands far in front of the stage (a zombie's 9.85 from its avatar, a
+// spectator's 11 from the play plane); the sounds are measured from its listening point.
+TEST_F(AvatarEffects, EachSideHearsTheAvatarsAroundTheListeningPointNotTheCamera) {
+  audio::Mixer& mixer = audio::MixerOf(*world);
+  CameraControll& camera = *hub()->Camera;
+  const struct {
+    const char* who;
+    bool zombie, spectating;
+    engine::Vec3 camera;  // from the heard avatar
+  } cases[] = {
+      {"a zombie player hears its own attack", true, false, {0, 2.5f, -9.85f}},
+      {"a spectator hears the avatar it follows", false, true, {0, 1.5f, -11}},
+      {"a survivor hears a footstep 6 away", false, false, {-6, 1.5f, -9}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    Player_Controller& heard = Create({.zombie = c.zombie, .name = "Heard"});
+    Player_Controller* own = c.spectating ? nullptr : &heard;
+    if (!c.zombie && !c.spectating) own = &Create({.name = "Own"}, heard.gameObject().Position() - kFloor + engine::Vec3{-6, 0, 0});
+    camera.Target = own && own != &heard ? &own->gameObject() : own ? &heard.gameObject() : nullptr;
+    camera.Follow = c.spectating ? &heard : nullptr;
+    camera.ALUpdate();
+    camera.gameObject().SetPosition(heard.gameObject().Position() + c.camera);
+    mixer.ClearPlays();
+    if (c.zombie) heard.Attackstartsound();
+    else heard.Foot();
+    EXPECT_EQ(mixer.Plays().size(), 1u);
+    engine::Destroy(&heard.gameObject());
+    if (own && own != &heard) engine::Destroy(&own->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(AvatarEffects, AFarAvatarIsHeardQuieterAndToItsSideFromTheCamerasListeningPoint) {

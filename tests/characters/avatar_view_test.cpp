@@ -214,6 +214,11 @@ TEST_F(AvatarView, TheNameTagIsCameraFacingTextThatGoesWithTheTag) {
   bot.NameText->Show(false);
   Frames(1);
   EXPECT_TRUE(From(Draw(), board).empty());
+
+  bot.NameText->text.clear();  // a tag not yet written: nothing, not a blank square
+  bot.NameText->Show(true);
+  Frames(1);
+  EXPECT_TRUE(From(Draw(), board).empty());
 }
 
 }  // namespace

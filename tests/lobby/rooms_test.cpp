@@ -2,6 +2,8 @@
 #include "lobby/channel_handover.h"
 #include "support/game/lobby_world.h"
 #include "text/format.h"
+#include "text/lang_manager.h"
+#include "ui/ui_alert_text.h"
 
 namespace lobby_test {
 namespace {
@@ -132,6 +134,10 @@ TEST_F(FailedJoins, AFullChannelLeadsToARandomRoomInsteadOfAStall) {
   EXPECT_NE(net->CurrentRoom()->name, "full");
   EXPECT_EQ(Server()->failcount, 0);
   EXPECT_FALSE(On(UI()->Loading));
+  // The player is told that the channel was not joined, not only where they landed.
+  ASSERT_TRUE(UI()->AlertText && UI()->AlertText->UL);
+  EXPECT_EQ(UI()->AlertText->UL->PlainText(), LangManager::Text("ui_not_channel"));
+  EXPECT_FALSE(LangManager::Text("ui_not_channel").empty());
 }
 
 }  // namespace

@@ -280,6 +280,10 @@ TEST_F(SecretScenario, SecretModeIsChargedEachRoundAsASurvivorAndHidesTheNameTag
       engine::World::Scope scope(room.World(i));
       room.Hub(i).Info->addGold(100);
     }
+    tap(i);  // the first change arms the toggle and changes nothing
+    EXPECT_FALSE(Game(i).inSecret);
+    EXPECT_FALSE(room.Hub(i).UI->SecretToggle->Value());
+    EXPECT_EQ(dialog(i), "");
     tap(i);
     EXPECT_TRUE(Game(i).inSecret);
     EXPECT_TRUE(room.Hub(i).UI->SecretToggle->Value());

@@ -67,6 +67,8 @@ void InputRouter::Dispatch(engine::World& world, const InputEvent& e) {
     case InputEvent::Kind::Pointer: return Pointer(world, e.pointer);
     case InputEvent::Kind::Wheel: return Wheel(world, e.pointer.position, e.lines);
     case InputEvent::Kind::Back:
+      // Back first leaves a line being typed, as a phone's back button drops its keyboard.
+      if (Focused()) return focused_.Reset();
       if (onBack_) onBack_();
       return;
     case InputEvent::Kind::ControlKey:
@@ -153,7 +155,11 @@ void InputRouter::Edit(const InputEvent& e) {
     case InputEvent::Kind::Backspace:
       if (!input->Value().empty()) input->Type(WithoutLastCodePoint(input->Value()));
       break;
-    case InputEvent::Kind::Submit: input->Submit(); break;
+    case InputEvent::Kind::Submit:
+      // A sent line hands the keys back to the controls.
+      focused_.Reset();
+      input->Submit();
+      break;
     default: break;
   }
 }

@@ -7,8 +7,9 @@
 //     an entry of an open pop-up list (any tap elsewhere closes it);
 //   - pressing a slider drags it, along its long side, until release;
 //   - the wheel scrolls the text list under the pointer;
-//   - typed text goes into the focused input, Backspace removes a character, Return submits;
-//   - Escape calls the back handler;
+//   - typed text goes into the focused input, Backspace removes a character, Return submits
+//     and ends the typing;
+//   - Escape ends the typing in a focused input, and otherwise calls the back handler;
 //   - control keys go to the control-key listener (presses only while no input is focused).
 // The pointer listener sees every pointer event first. A pointer that pressed nothing
 // interactive (the on-screen stick, say) does not keep another finger from acting.

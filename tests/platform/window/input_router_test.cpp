@@ -149,6 +149,41 @@ TEST_F(InputRouterTest, TypingGoesIntoTheFocusedInputUntilATapElsewhere) {
   EXPECT_EQ(input.Value(), "Kim!");
 }
 
+TEST_F(InputRouterTest, ReturnAndBackEndTheTypingAndHandTheKeysToTheControls) {
+  auto& input = Add<widgets::Input>("Chat", 0, 0, 300, 50, 0);
+  int sent = 0, backs = 0;
+  input.AddOnSubmit(Count(sent));
+  router.SetBackHandler([&] { ++backs; });
+  std::vector<ControlKeyEvent::Key> keys;
+  router.SetControlKeyListener([&](const ControlKeyEvent& e) { keys.push_back(e.key); });
+  auto press = [&](ControlKeyEvent::Key key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ControlKey;
+    e.key = {key, true};
+    router.Dispatch(world, e);
+  };
+
+  Tap(0, 0);
+  Key(InputEvent::Kind::Text, "hi");
+  press(ControlKeyEvent::Key::Right);  // typing: the arrow stays with the line
+  EXPECT_TRUE(keys.empty());
+  Key(InputEvent::Kind::Submit);
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(router.Focused(), nullptr);
+  press(ControlKeyEvent::Key::Right);
+  Key(InputEvent::Kind::Text, "x");  // no longer typed into the line
+  EXPECT_EQ(input.Value(), "hi");
+  EXPECT_EQ(keys, (std::vector<ControlKeyEvent::Key>{ControlKeyEvent::Key::Right}));
+
+  Tap(0, 0);
+  Key(InputEvent::Kind::Back);  // leaves the line without sending, and opens nothing
+  EXPECT_EQ(router.Focused(), nullptr);
+  EXPECT_EQ(backs, 0);
+  EXPECT_EQ(sent, 1);
+  Key(InputEvent::Kind::Back);
+  EXPECT_EQ(backs, 1);
+}
+
 TEST_F(InputRouterTest, PopupListsOpenOnATapAndPassThePickedEntry) {
   auto& popup = Add<widgets::PopupList>("Region", 0, 100, 200, 40, 0);
   popup.AddItem("Asia");
