@@ -22,7 +22,7 @@ struct Sounds : engine::Component {
 };
 
 struct Reset : animation::StateBehaviour {
-  explicit Reset(const char* flag) : flag(flag) {}
+  explicit Reset(const char* name) : flag(name) {}
   void OnStateExit(animation::Animator& animator) override { animator.SetBool(flag, false); }
   const char* flag;
 };

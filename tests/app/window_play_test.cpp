@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/back_button.h"
-#include "looks/character_manager.h"
+#include "profile/character_manager.h"
 #include "looks/deco.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
