@@ -309,7 +309,8 @@ TEST_F(GameScreenshot, WaitReadyAndSpectatingShowCharactersWithFacesAndShadows) 
     ASSERT_NE(net().InstantiateRoomObject(phase, {}, {}, 0, {match::NetworkSeconds()}), nullptr);
     RunFor(0.3);
     auto both = pair(phase == GameManager::kWaitPath ? 12 : 20);
-    render::View view = HoldCamera(both[0]->gameObject().Position() + engine::Vec3{1, 1.3f, -7});
+    // High enough that the phase's centred lines pass above the faces.
+    render::View view = HoldCamera(both[0]->gameObject().Position() + engine::Vec3{1, 1.8f, -7});
     Frames(1);
     Bitmap shot = testing_support::ShootWindow(*window_, phase == GameManager::kWaitPath ? "wait" : "ready");
     for (const Player_Controller* pc : both) ExpectAvatarLooksLikeACharacter(shot, view, *pc);
