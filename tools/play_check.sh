@@ -40,7 +40,7 @@ wait_for() {  # FILE TEXT SECONDS
 servers+=($!)
 wait_for "$work/relay.log" "listening on" 10
 relay_port=$(sed -n 's/.*listening on [^:]*:\([0-9]*\).*/\1/p' "$work/relay.log" | head -1)
-"$nickd" --port 0 --data "$work/names" >"$work/nickd.log" 2>&1 &
+"$nickd" --port 0 --db "$work/names.sqlite" >"$work/nickd.log" 2>&1 &
 servers+=($!)
 wait_for "$work/nickd.log" "listening on" 10
 nickd_port=$(sed -n 's/.*listening on [^:]*:\([0-9]*\).*/\1/p' "$work/nickd.log" | head -1)

@@ -45,7 +45,12 @@ void CreditKill(Player_Controller& killer, const RoundState::PlayFigures& play) 
   if (RoundState* round = CurrentRound()) round->Reward(&killer.gameObject(), reward.coin, reward.exp, "kill");
   if (killer.HP) killer.HP->addHP(combat_rules::kKillHeal, true);
   match::RoundLog(engine::Concat("kill ", killer.Kill, " of ", killer.PlayerName));
-  if (killer.pv && killer.Kill > 1) killer.pv->Rpc("KillAlert", network::Target::All, {killer.Kill});
+  if (killer.pv && killer.Kill > 1) {
+    // Built in place: a braced temporary makes the optimiser warn about the value's other kinds.
+    engine::Args count;
+    count.emplace_back(killer.Kill);
+    killer.pv->Rpc("KillAlert", network::Target::All, count);
+  }
   if (killer.pv) killer.pv->Rpc("SpeedUpEffect", network::Target::All);
   if (LocalControls* controls = CurrentControls()) controls->SpeedUpZombie(kZombieSpeedUp);
 }
