@@ -146,7 +146,11 @@ std::optional<wire::Message> DrawMessage(FuzzedDataProvider& in, const Host& hos
 
 // Small limits, so that a short input reaches every one of them.
 RoomService::Config SmallService() {
-  RoomService::Config config{kAppId, "eu", 4, 10};
+  RoomService::Config config;
+  config.appId = kAppId;
+  config.region = "eu";
+  config.maxUsers = 4;
+  config.peerTimeout = 10;
   config.room.creationsPerActor = 4;
   config.room.creationsPerRoom = 8;
   config.room.cachedBytes = 4096;

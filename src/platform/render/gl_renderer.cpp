@@ -16,6 +16,7 @@ namespace {
 // world matrix's columns, a colour.
 constexpr GLuint kPosition = 0, kNormal = 1, kVertexColor = 2, kModel = 3, kInstanceColor = 7, kTint = 8,
                  kSurface = 9, kFace = 10;
+static_assert(kModel + 4 == kInstanceColor, "the instance colour follows the world matrix's four columns");
 constexpr int kInstanceFloats = 20;
 constexpr int kTextKeepFrames = 60;
 
