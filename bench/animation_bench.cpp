@@ -62,7 +62,8 @@ void BM_AnimatorsStepping(benchmark::State& state) {
     world.Step(engine::World::kHeadlessFrame);
     ++frame;
   }
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AnimatorsStepping)->Arg(20);
 

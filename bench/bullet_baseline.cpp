@@ -128,10 +128,14 @@ struct BulletBaseline::Scene {
     }
     std::unique_ptr<btCollisionShape> shape;
     const float between = std::max(s.height - 2 * s.radius, 0.f);
-    if (s.kind == Shape::Kind::Sphere) shape = std::make_unique<btSphereShape>(s.radius);
-    else if (s.axis == 0) shape = std::make_unique<btCapsuleShapeX>(s.radius, between);
-    else if (s.axis == 2) shape = std::make_unique<btCapsuleShapeZ>(s.radius, between);
-    else shape = std::make_unique<btCapsuleShape>(s.radius, between);
+    if (s.kind == Shape::Kind::Sphere)
+      shape = std::make_unique<btSphereShape>(s.radius);
+    else if (s.axis == 0)
+      shape = std::make_unique<btCapsuleShapeX>(s.radius, between);
+    else if (s.axis == 2)
+      shape = std::make_unique<btCapsuleShapeZ>(s.radius, between);
+    else
+      shape = std::make_unique<btCapsuleShape>(s.radius, between);
     shapes.push_back(std::move(shape));
     return shapes.back().get();
   }

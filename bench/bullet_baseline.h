@@ -16,10 +16,10 @@ using engine::Vec3;
 struct Shape {
   enum class Kind { Box, Sphere, Capsule };
   Kind kind = Kind::Box;
-  Vec3 size;           // a box's whole size
-  float radius = 0;    // a sphere's or capsule's
-  float height = 0;    // a capsule's, caps included
-  int axis = 1;        // a capsule's: 0 x, 1 y, 2 z
+  Vec3 size;         // a box's whole size
+  float radius = 0;  // a sphere's or capsule's
+  float height = 0;  // a capsule's, caps included
+  int axis = 1;      // a capsule's: 0 x, 1 y, 2 z
 };
 
 struct Pose {

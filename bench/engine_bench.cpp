@@ -29,7 +29,8 @@ void BM_SimulatedSecond(benchmark::State& state) {
     m.StartRoutine(Waiter());
   }
   for (auto _ : state) world.RunFor(1.0);
-  state.counters["sim_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["sim_s_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SimulatedSecond)->Arg(100)->Arg(1000);
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/game_world.h"
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
-#include "characters/match_hub.h"
 #include "platform/network.h"
 #include "platform/physics.h"
 #include "profile/encrypted_prefs.h"

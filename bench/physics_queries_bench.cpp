@@ -45,9 +45,9 @@ struct Rider {
 };
 constexpr Rider kRiders[] = {
     {{0, -kHeight / 2, 0}, {kRadius, 0.2f, kRadius}},  // under the feet
-    {{0, 0.1f, 0.6f}, {0.4f, 0.8f, 0.4f}},               // ahead
-    {{-0.75f, 0.1f, -0.1f}, {0.4f, 0.8f, 0.4f}},         // to the left
-    {{0.75f, 0.1f, -0.1f}, {0.4f, 0.8f, 0.4f}},          // to the right
+    {{0, 0.1f, 0.6f}, {0.4f, 0.8f, 0.4f}},             // ahead
+    {{-0.75f, 0.1f, -0.1f}, {0.4f, 0.8f, 0.4f}},       // to the left
+    {{0.75f, 0.1f, -0.1f}, {0.4f, 0.8f, 0.4f}},        // to the right
 };
 // A standing trigger tile: a box on the floor tile, reaching up through the capsules.
 Vec3 TriggerTileCenter(int i) { return TileCenter(i) + Vec3{0, TileSize(i).y / 2 + 1, 0}; }

@@ -193,12 +193,15 @@ class Generator {
     if (!decoded) return;
     const wire::Message& m = *decoded.message;
     double sentAt = -1;
-    if (auto e = std::get_if<wire::StateEvent>(&m)) sentAt = e->sentAt;
-    else if (auto s = std::get_if<wire::State>(&m)) sentAt = s->sentAt;
+    if (auto e = std::get_if<wire::StateEvent>(&m))
+      sentAt = e->sentAt;
+    else if (auto s = std::get_if<wire::State>(&m))
+      sentAt = s->sentAt;
     else if (auto joined = std::get_if<wire::Joined>(&m)) {
       c.viewId = joined->localActor * wire::kIdsPerActor + 1;
-      c.link->Send(*wire::Encode(wire::Instantiate{c.viewId, false, "Player/Player", {}, engine::Quat::Identity(), 0, {}, now}),
-                   network::Delivery::Reliable);
+      c.link->Send(
+          *wire::Encode(wire::Instantiate{c.viewId, false, "Player/Player", {}, engine::Quat::Identity(), 0, {}, now}),
+          network::Delivery::Reliable);
       c.link->Flush();
       c.ready = true;
       ++ready_;
@@ -253,7 +256,8 @@ Row Measure(std::unique_ptr<Server> server, bool relay, int rooms) {
     thread.Stop();
     Row row;
     row.cpuPerSecond = (cpu1 - cpu0) / kWindow;
-    double bytes = static_cast<double>(sent1.bytes - sent0.bytes) + 28.0 * static_cast<double>(sent1.datagrams - sent0.datagrams);
+    double bytes =
+        static_cast<double>(sent1.bytes - sent0.bytes) + 28.0 * static_cast<double>(sent1.datagrams - sent0.datagrams);
     row.bytesPerClientSecond = rooms ? bytes / (rooms * kRoomSize) / kWindow : 0;
     // Each update is due at every other client that joined its room.
     row.delivery = tally.expected ? static_cast<double>(tally.received) / static_cast<double>(tally.expected) : 0;
@@ -301,12 +305,15 @@ void BM_RoomsOf20At10Hz(benchmark::State& state) {
       config.peersPerAddress = 4095;
       config.service.fairUse.addressJoinsPerSecond = config.service.fairUse.addressJoinBurst = 1e18;
       config.threads = network::DefaultNetworkThreads();
-      relayTurns.push_back(Measure(std::make_unique<network::EnetServer>(config, Now, [](const std::string&) {}), true, rooms));
+      relayTurns.push_back(
+          Measure(std::make_unique<network::EnetServer>(config, Now, [](const std::string&) {}), true, rooms));
     };
     auto raw = [&] { rawTurns.push_back(Measure(std::make_unique<network::EnetFanout>(slots), false, rooms)); };
     for (int turn = 0; turn < kTurns; ++turn) {
-      if (turn % 2 == 0) relay(), raw();
-      else raw(), relay();
+      if (turn % 2 == 0)
+        relay(), raw();
+      else
+        raw(), relay();
     }
     relayRow = Median(relayTurns);
     rawRow = Median(rawTurns);
@@ -329,6 +336,15 @@ void BM_RoomsOf20At10Hz(benchmark::State& state) {
   state.counters["rooms_per_process"] = roomsPerProcess;
 }
 
-BENCHMARK(BM_RoomsOf20At10Hz)->Arg(0)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RoomsOf20At10Hz)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

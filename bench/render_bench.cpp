@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "app/game_world.h"
-#include "ui/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "controls/camera_controll.h"
 #include "core/main_manager.h"
@@ -25,6 +24,7 @@
 #include "platform/render.h"
 #include "platform/render/gl_backend.h"
 #include "platform/window.h"
+#include "ui/name_text_3d.h"
 #include "ui/ui_manager.h"
 #include "ui/window_manager.h"
 #include "world/map_element.h"
@@ -56,7 +56,9 @@ class DrawCalls {
     elementsInstanced_ = epoxy_glDrawElementsInstanced;
     epoxy_glDrawArrays = [](GLenum m, GLint f, GLsizei c) { ++count_, arrays_(m, f, c); };
     epoxy_glDrawElements = [](GLenum m, GLsizei c, GLenum t, const void* i) { ++count_, elements_(m, c, t, i); };
-    epoxy_glDrawArraysInstanced = [](GLenum m, GLint f, GLsizei c, GLsizei n) { ++count_, arraysInstanced_(m, f, c, n); };
+    epoxy_glDrawArraysInstanced = [](GLenum m, GLint f, GLsizei c, GLsizei n) {
+      ++count_, arraysInstanced_(m, f, c, n);
+    };
     epoxy_glDrawElementsInstanced = [](GLenum m, GLsizei c, GLenum t, const void* i, GLsizei n) {
       ++count_, elementsInstanced_(m, c, t, i, n);
     };
@@ -94,12 +96,13 @@ struct Scene {
 
   Scene() {
     // Floors, walls, ladders and cover: four colours, as a built level has them.
-    const render::Color kinds[4] = {{0.45f, 0.38f, 0.30f, 1}, {0.35f, 0.35f, 0.40f, 1}, {0.75f, 0.60f, 0.25f, 1},
-                                    {0.30f, 0.45f, 0.30f, 1}};
+    const render::Color kinds[4] = {
+        {0.45f, 0.38f, 0.30f, 1}, {0.35f, 0.35f, 0.40f, 1}, {0.75f, 0.60f, 0.25f, 1}, {0.30f, 0.45f, 0.30f, 1}};
     engine::GameObject& level = world.CreateObject("Level");
     for (int i = 0; i < kStageBoxes; ++i) {
       auto& piece = world.CreateObject("Piece", &level);
-      piece.SetLocalPosition({static_cast<float>(i % 60) - 30, static_cast<float>(i / 60) * 1.5f - 6, static_cast<float>(i % 3)});
+      piece.SetLocalPosition(
+          {static_cast<float>(i % 60) - 30, static_cast<float>(i / 60) * 1.5f - 6, static_cast<float>(i % 3)});
       auto& r = piece.AddComponent<render::MeshRenderer>();
       r.SetBox({1, 0.4f, 2});
       r.SetColor(kinds[i % 4]);
@@ -123,13 +126,15 @@ struct Scene {
       auto& o = world.CreateObject("Part", &root);
       o.SetLocalPosition(at);
       auto& r = o.AddComponent<render::MeshRenderer>();
-      if (sphere) r.SetSphere(size.x);
-      else r.SetBox(size);
+      if (sphere)
+        r.SetSphere(size.x);
+      else
+        r.SetBox(size);
       r.SetColor({0.9f, 0.75f, 0.6f, 1});
     };
     part({0, 0.85f, 0}, {0.25f, 0, 0}, true);  // head
     for (float side : {-1.0f, 1.0f}) {
-      part({side * 0.4f, 0.1f, 0}, {0.15f, 0.6f, 0.15f}, false);   // arm
+      part({side * 0.4f, 0.1f, 0}, {0.15f, 0.6f, 0.15f}, false);    // arm
       part({side * 0.15f, -0.8f, 0}, {0.18f, 0.6f, 0.18f}, false);  // leg
     }
     auto& tag = root.AddComponent<render::Billboard>();
@@ -155,7 +160,8 @@ struct Scene {
     world.Step(1.0 / 60);
     for (size_t i = 0; i < avatars.size(); ++i) {
       float phase = static_cast<float>(t * 3 + static_cast<double>(i));
-      avatars[i]->SetLocalPosition({static_cast<float>(i) * 2.5f - 25 + std::sin(phase), std::fabs(std::sin(phase * 2)) * 0.3f, 0});
+      avatars[i]->SetLocalPosition(
+          {static_cast<float>(i) * 2.5f - 25 + std::sin(phase), std::fabs(std::sin(phase * 2)) * 0.3f, 0});
       for (size_t p = 0; p < avatars[i]->ChildCount(); ++p)
         avatars[i]->Child(p)->SetLocalRotation(engine::Quat::Euler(std::sin(phase + static_cast<float>(p)) * 30, 0, 0));
     }
@@ -181,8 +187,10 @@ std::unique_ptr<window::Window> OpenWindow(engine::World& world, benchmark::Stat
   options.hidden = true;
   if (!std::getenv("DISPLAY")) options.videoDriver = "offscreen";
   auto win = window::Window::Open(world, options);
-  if (!win) state.SkipWithError("no OpenGL 3.3 window (no display and no offscreen driver)");
-  else DrawCalls::Install();
+  if (!win)
+    state.SkipWithError("no OpenGL 3.3 window (no display and no offscreen driver)");
+  else
+    DrawCalls::Install();
   return win;
 }
 
@@ -247,14 +255,17 @@ struct GameScene {
   GameScene() {
     auto hub = [&] { return world->GetSingleton<MainManager>(); };
     auto* net = world->GetService<network::Client>();
-    for (int frame = 0; frame < 600 && !(hub() && hub()->Server->Connected && net->InRoom() && hub()->Map->CurruntMap); ++frame)
+    for (int frame = 0; frame < 600 && !(hub() && hub()->Server->Connected && net->InRoom() && hub()->Map->CurruntMap);
+         ++frame)
       world->Step(engine::World::kHeadlessFrame);
     if (!hub() || !hub()->Map->CurruntMap) return;
     if (WindowManager* windows = hub()->UI->Window.Get()) windows->NickJoin_Close();
     for (int i = 0; i < kAvatars; ++i) {
-      network::CreationData looks{i % 4 == 0, true, "Bot" + std::to_string(i), 1 + i * 7, 1 + i * 11, 2 + i * 5, i % 9, 7, false};
+      network::CreationData looks{i % 4 == 0, true, "Bot" + std::to_string(i), 1 + i * 7, 1 + i * 11, 2 + i * 5, i % 9,
+                                  7,          false};
       net->InstantiateRoomObject(i % 4 == 0 ? Player_Controller::kZombiePath : Player_Controller::kHumanPath,
-                                 {static_cast<float>(i % 10) * 2 - 9, 1.5f + static_cast<float>(i / 10) * 3, 0}, {}, 0, looks);
+                                 {static_cast<float>(i % 10) * 2 - 9, 1.5f + static_cast<float>(i / 10) * 3, 0}, {}, 0,
+                                 looks);
     }
     for (int frame = 0; frame < 60; ++frame) world->Step(engine::World::kHeadlessFrame);
     // Every name tag shown, as a match in play shows them.

@@ -20,8 +20,8 @@
 #include <chrono>
 #include <iterator>
 
-#include "offline_round.h"
 #include "bullet_baseline.h"
+#include "offline_round.h"
 #include "scene_shapes.h"
 
 namespace {

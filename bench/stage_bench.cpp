@@ -30,7 +30,9 @@ struct StageWorld {
   engine::World::Scope scope{world};
   bool ready = RegisterStageResources(world);
   // The level object's own first frame finds no creation data and logs a refusal.
-  StageWorld() { world.SetLogSink([](engine::LogLevel, const std::string&) {}); }
+  StageWorld() {
+    world.SetLogSink([](engine::LogLevel, const std::string&) {});
+  }
 };
 
 // One level built and torn down again; returns the seconds of the build and of the first

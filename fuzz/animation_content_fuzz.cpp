@@ -59,13 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 3) {
     case 0:
-      if (auto skeleton = animation::ParseSkeleton(text)) (void)animation::ParseClips(committed.Text("animation/clips"), *skeleton);
+      if (auto skeleton = animation::ParseSkeleton(text))
+        (void)animation::ParseClips(committed.Text("animation/clips"), *skeleton);
       break;
     case 1:
       (void)animation::ParseClips(text, *committed.skeleton);
       break;
     default:
-      if (auto controller = animation::ParseController("Fuzz", text, [](const std::string& name) { return committed.Clip(name); }))
+      if (auto controller =
+              animation::ParseController("Fuzz", text, [](const std::string& name) { return committed.Clip(name); }))
         Animate(committed.world, controller, committed.skeleton);
       break;
   }

@@ -137,10 +137,18 @@ struct Session {
 
   void Act(uint8_t step) {
     switch (step) {
-      case 1: client.ConnectUsingSettings(); break;
-      case 2: client.JoinRandomRoom(); break;
-      case 3: client.CreateRoom("room", RoomOptions{4, true}); break;
-      case 4: client.LeaveRoom(); break;
+      case 1:
+        client.ConnectUsingSettings();
+        break;
+      case 2:
+        client.JoinRandomRoom();
+        break;
+      case 3:
+        client.CreateRoom("room", RoomOptions{4, true});
+        break;
+      case 4:
+        client.LeaveRoom();
+        break;
       case 5: {
         engine::GameObject* made = client.Instantiate(kPrefab, {}, engine::Quat{}, 0, {engine::Value(1)});
         if (!client.InRoom()) Check(made == nullptr, "nothing is created outside a room");
@@ -151,9 +159,15 @@ struct Session {
         if (thing)
           if (auto* view = thing->GetComponent<NetworkView>()) view->Rpc("Hit", Target::All, {engine::Value(2)});
         break;
-      case 7: client.Disconnect(); break;
-      case 8: Frame(); break;
-      case 9: client.SetDispatchIncoming(!client.DispatchIncoming()); break;
+      case 7:
+        client.Disconnect();
+        break;
+      case 8:
+        Frame();
+        break;
+      case 9:
+        client.SetDispatchIncoming(!client.DispatchIncoming());
+        break;
     }
   }
 };

@@ -77,8 +77,10 @@ void LevelWithItems(FuzzedDataProvider& in, OfflineGame& game) {
     if (auto* view = level->GetComponent<network::NetworkView>())
       for (int calls = in.ConsumeIntegralInRange(0, 4); calls > 0; --calls) {
         engine::ValueList args;
-        if (in.ConsumeBool()) args = {in.ConsumeIntegralInRange(-1, 6), fuzzing::DrawVec3(in)};
-        else args = fuzzing::DrawValues(in, 3);
+        if (in.ConsumeBool())
+          args = {in.ConsumeIntegralInRange(-1, 6), fuzzing::DrawVec3(in)};
+        else
+          args = fuzzing::DrawValues(in, 3);
         view->Rpc("ItemGenerate", network::Target::All, in.ConsumeBool() ? engine::Args{engine::Value(args)} : args);
       }
   Live(*game.world, *game.net, level);

@@ -18,8 +18,8 @@
 namespace {
 
 constexpr std::string_view kSuffixes[] = {
-    EncryptedPrefs::INT_POSTFIX,  EncryptedPrefs::FLOAT_POSTFIX, EncryptedPrefs::STRING_POSTFIX,
-    EncryptedPrefs::DOUBLE_POSTFIX, EncryptedPrefs::LONG_POSTFIX, EncryptedPrefs::BOOL_POSTFIX,
+    EncryptedPrefs::INT_POSTFIX,    EncryptedPrefs::FLOAT_POSTFIX, EncryptedPrefs::STRING_POSTFIX,
+    EncryptedPrefs::DOUBLE_POSTFIX, EncryptedPrefs::LONG_POSTFIX,  EncryptedPrefs::BOOL_POSTFIX,
     EncryptedPrefs::SHORT_POSTFIX,
 };
 

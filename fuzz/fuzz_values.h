@@ -13,10 +13,14 @@ namespace fuzzing {
 // A float that is now and then one no sender should send (NaN, infinities, huge).
 inline float DrawFloat(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 7)) {
-    case 0: return std::nanf("");
-    case 1: return in.ConsumeBool() ? INFINITY : -INFINITY;
-    case 2: return in.ConsumeBool() ? 3.4e38f : -3.4e38f;
-    default: return in.ConsumeFloatingPointInRange<float>(-1000, 1000);
+    case 0:
+      return std::nanf("");
+    case 1:
+      return in.ConsumeBool() ? INFINITY : -INFINITY;
+    case 2:
+      return in.ConsumeBool() ? 3.4e38f : -3.4e38f;
+    default:
+      return in.ConsumeFloatingPointInRange<float>(-1000, 1000);
   }
 }
 
@@ -24,13 +28,20 @@ inline engine::Vec3 DrawVec3(FuzzedDataProvider& in) { return {DrawFloat(in), Dr
 
 inline engine::Value DrawValue(FuzzedDataProvider& in, int depth = 0) {
   switch (in.ConsumeIntegralInRange(0, depth < 2 ? 7 : 6)) {
-    case 0: return {};
-    case 1: return in.ConsumeBool();
-    case 2: return in.ConsumeIntegral<int>();
-    case 3: return in.ConsumeBool() ? in.ConsumeIntegralInRange(-3, 30) : in.ConsumeIntegral<int>();
-    case 4: return DrawFloat(in);
-    case 5: return in.ConsumeRandomLengthString(48);
-    case 6: return DrawVec3(in);
+    case 0:
+      return {};
+    case 1:
+      return in.ConsumeBool();
+    case 2:
+      return in.ConsumeIntegral<int>();
+    case 3:
+      return in.ConsumeBool() ? in.ConsumeIntegralInRange(-3, 30) : in.ConsumeIntegral<int>();
+    case 4:
+      return DrawFloat(in);
+    case 5:
+      return in.ConsumeRandomLengthString(48);
+    case 6:
+      return DrawVec3(in);
     default: {
       engine::ValueList list;
       for (int n = in.ConsumeIntegralInRange(0, 4); n > 0; --n) list.push_back(DrawValue(in, depth + 1));

@@ -1,8 +1,8 @@
 #pragma once
 // What the fuzz targets share: a quiet world (the decoders log every refusal, and a log line
 // per input would slow the run a hundredfold) and a check that stops the run loudly.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>

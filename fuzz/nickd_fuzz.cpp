@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fuzz_world.h"
-#include "nickd/endpoint.h"
 #include "names/nickname_text.h"
+#include "nickd/endpoint.h"
 #include "nickd/registry.h"
 #include "nickd/sqlite_connection.h"
 
@@ -40,7 +40,7 @@ httplib::Response Ask(const httplib::Params& params) {
 }
 
 bool Documented(const httplib::Response& res) {
-  const std::pair<int, const char*> answers[] = {{200, "exist"}, {200, "free"}, {200, "ok"},
+  const std::pair<int, const char*> answers[] = {{200, "exist"},   {200, "free"},  {200, "ok"},
                                                  {400, "invalid"}, {500, "error"}, {507, "full"}};
   for (auto [status, body] : answers)
     if (res.status == status && res.body == body) return true;

@@ -49,7 +49,9 @@ void TextRegistry(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (data[0] % 2 == 0) DatabaseUrl(text);
-  else TextRegistry(text);
+  if (data[0] % 2 == 0)
+    DatabaseUrl(text);
+  else
+    TextRegistry(text);
   return 0;
 }

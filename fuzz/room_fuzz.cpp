@@ -34,7 +34,7 @@ struct PeerView {
   bool greeted = false;
   std::string offered;  // the game version of the greeting on its way
   std::string version;  // the one the service took
-  std::string room;  // empty: in no room
+  std::string room;     // empty: in no room
   int actor = 0;
   int master = 0;
   std::set<int> members;
@@ -121,26 +121,46 @@ std::optional<wire::Message> DrawMessage(FuzzedDataProvider& in, const Host& hos
   auto name = [&] { return std::string(kRoomNames[in.ConsumeIntegralInRange(0, 2)]); };
   auto options = [&] { return RoomOptions{in.ConsumeIntegralInRange(0, 3), in.ConsumeBool()}; };
   switch (kind) {
-    case 0: return wire::Hello{in.ConsumeBool() ? kAppId : "other", kVersions[in.ConsumeIntegralInRange(0, 1)],
-                               in.ConsumeRandomLengthString(16)};
-    case 1: return wire::Ping{in.ConsumeFloatingPoint<double>()};
-    case 2: return wire::JoinRandom{in.ConsumeBool() ? MatchmakingMode::FillRoom : MatchmakingMode::SerialMatching,
-                                    in.ConsumeIntegralInRange(0, 3)};
-    case 3: return wire::JoinOrCreate{name(), options()};
-    case 4: return wire::CreateRoom{in.ConsumeBool() ? name() : std::string(), options()};
-    case 5: return wire::LeaveRoom{};
-    case 6: return wire::SetRoomVisible{in.ConsumeBool()};
-    case 7: return wire::SetMaster{in.ConsumeIntegralInRange(-1, 6)};
-    case 8: return wire::Instantiate{DrawViewId(in, host, self), in.ConsumeBool(), in.ConsumeRandomLengthString(20),
-                                     fuzzing::DrawVec3(in), engine::Quat{}, in.ConsumeIntegralInRange(0, 2),
-                                     fuzzing::DrawValues(in, 9), in.ConsumeFloatingPoint<double>()};
-    case 9: return wire::Destroy{DrawViewId(in, host, self)};
-    case 10: return wire::Rpc{DrawViewId(in, host, self), in.ConsumeRandomLengthString(16),
-                              fuzzing::DrawValues(in, 4), in.ConsumeFloatingPoint<double>()};
-    case 11: return wire::State{DrawViewId(in, host, self), in.ConsumeFloatingPoint<double>(), DrawState(in)};
-    case 12: return wire::Bye{};
-    case 13: return wire::Created{};  // a service message from a client
-    default: return std::nullopt;
+    case 0:
+      return wire::Hello{in.ConsumeBool() ? kAppId : "other", kVersions[in.ConsumeIntegralInRange(0, 1)],
+                         in.ConsumeRandomLengthString(16)};
+    case 1:
+      return wire::Ping{in.ConsumeFloatingPoint<double>()};
+    case 2:
+      return wire::JoinRandom{in.ConsumeBool() ? MatchmakingMode::FillRoom : MatchmakingMode::SerialMatching,
+                              in.ConsumeIntegralInRange(0, 3)};
+    case 3:
+      return wire::JoinOrCreate{name(), options()};
+    case 4:
+      return wire::CreateRoom{in.ConsumeBool() ? name() : std::string(), options()};
+    case 5:
+      return wire::LeaveRoom{};
+    case 6:
+      return wire::SetRoomVisible{in.ConsumeBool()};
+    case 7:
+      return wire::SetMaster{in.ConsumeIntegralInRange(-1, 6)};
+    case 8:
+      return wire::Instantiate{DrawViewId(in, host, self),
+                               in.ConsumeBool(),
+                               in.ConsumeRandomLengthString(20),
+                               fuzzing::DrawVec3(in),
+                               engine::Quat{},
+                               in.ConsumeIntegralInRange(0, 2),
+                               fuzzing::DrawValues(in, 9),
+                               in.ConsumeFloatingPoint<double>()};
+    case 9:
+      return wire::Destroy{DrawViewId(in, host, self)};
+    case 10:
+      return wire::Rpc{DrawViewId(in, host, self), in.ConsumeRandomLengthString(16), fuzzing::DrawValues(in, 4),
+                       in.ConsumeFloatingPoint<double>()};
+    case 11:
+      return wire::State{DrawViewId(in, host, self), in.ConsumeFloatingPoint<double>(), DrawState(in)};
+    case 12:
+      return wire::Bye{};
+    case 13:
+      return wire::Created{};  // a service message from a client
+    default:
+      return std::nullopt;
   }
 }
 

@@ -98,11 +98,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 5) {
-    case 0: Markup(text); break;
-    case 1: BlockList(std::string(text)); break;
-    case 2: Profanity(text); break;
-    case 3: Settings(text); break;
-    case 4: NicknameAnswer(text); break;
+    case 0:
+      Markup(text);
+      break;
+    case 1:
+      BlockList(std::string(text));
+      break;
+    case 2:
+      Profanity(text);
+      break;
+    case 3:
+      Settings(text);
+      break;
+    case 4:
+      NicknameAnswer(text);
+      break;
   }
   return 0;
 }

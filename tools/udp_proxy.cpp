@@ -4,6 +4,8 @@
 // it forwarded and dropped.
 //   horde-udp-proxy RELAY_PORT CLIENTS LOSS DELAY JITTER [SEED]
 // LOSS is the share of datagrams lost each way (0 to 1), DELAY and JITTER are seconds each way.
+#include "support/udp_proxy.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -11,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "support/udp_proxy.h"
 
 namespace {
 

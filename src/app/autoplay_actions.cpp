@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "app/autoplay_taps.h"
-#include "core/avatar_motion.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
+#include "core/avatar_motion.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "platform/camera.h"
@@ -195,8 +195,10 @@ bool AutoplayActions::Climb(Player_Controller& pc, bool up) {
   }
   if (!way_) return false;
   float dx = way_->Position().x - me.x;
-  if (!onLadder && std::abs(dx) > kTapReach) Stick(dx, way_->Position().z - me.z);
-  else Stick(dx * 2, up ? 1.f : -1.f);  // on the ladder: up or down it, keeping to the opening
+  if (!onLadder && std::abs(dx) > kTapReach)
+    Stick(dx, way_->Position().z - me.z);
+  else
+    Stick(dx * 2, up ? 1.f : -1.f);  // on the ladder: up or down it, keeping to the opening
   return true;
 }
 

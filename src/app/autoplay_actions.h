@@ -22,12 +22,12 @@ class AutoplayActions {
   static constexpr float kFloorWeight = 100;  // of a unit of height against one along the stage
   // A zombie this near on the floor is run from; a farther one is walked up to, to give chase.
   static constexpr float kRunFrom = 3.5f;
-  static constexpr float kFacing = 0.9f;      // forward along x, of a unit: the avatar has turned
-  static constexpr int kTapsPerItem = 3;  // an item that three taps did not bring is given up
-  static constexpr float kStuckMove = 0.1f;     // less than this in kStuckSeconds: stuck
+  static constexpr float kFacing = 0.9f;     // forward along x, of a unit: the avatar has turned
+  static constexpr int kTapsPerItem = 3;     // an item that three taps did not bring is given up
+  static constexpr float kStuckMove = 0.1f;  // less than this in kStuckSeconds: stuck
   static constexpr double kStuckSeconds = 2;
-  static constexpr double kLadderSeconds = 4;   // a ladder is climbed in less than 2 s
-  static constexpr double kRestSeconds = 5;     // then the walk has the stick this long
+  static constexpr double kLadderSeconds = 4;  // a ladder is climbed in less than 2 s
+  static constexpr double kRestSeconds = 5;    // then the walk has the stick this long
 
   // One look at the local survivor and at most one act; true while it holds the stick itself.
   bool Act(engine::World& world, Player_Controller& pc);

@@ -24,8 +24,10 @@ UI_TextBox* TopDialog(UIManager& ui) {
 // one-button box), or a tap on the body of a box without buttons.
 void Dismiss(UI_TextBox& box) {
   widgets::Button* first = box.UB1.Get();
-  if (first && first->gameObject().ActiveInHierarchy()) first->Click();
-  else if (box.MainB) box.MainB->Click();
+  if (first && first->gameObject().ActiveInHierarchy())
+    first->Click();
+  else if (box.MainB)
+    box.MainB->Click();
 }
 
 // The window on top that the player may close (the first-nickname window cannot be).
@@ -46,8 +48,10 @@ void PressBack(engine::World& world) {
   if (UI_TextBox* dialog = TopDialog(*ui)) return Dismiss(*dialog);
   if (WindowClose* window = TopClosableWindow(world)) return window->Close();
   GameManager* game = MainManager::Get(&MainManager::Game);
-  if (game && game->inGame) ui->ExitGameCall();
-  else ui->ExitApplicationCall();
+  if (game && game->inGame)
+    ui->ExitGameCall();
+  else
+    ui->ExitApplicationCall();
 }
 
 }  // namespace app

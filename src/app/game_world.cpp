@@ -1,22 +1,17 @@
 #include "app/game_world.h"
 
-#include "app/interface_layout.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/interface_layout.h"
 #include "characters/avatar_resources.h"
 #include "core/static_manager.h"
+#include "looks/look_resources.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
-#include "profile/deco_pick.h"
-#include "profile/encrypted_prefs.h"
-#include "looks/look_resources.h"
-#include "world/item_resources.h"
-#include "world/stage_resources.h"
 #include "platform/audio.h"
 #include "platform/crypto.h"
 #include "platform/http.h"
@@ -26,6 +21,10 @@
 #include "platform/prefs.h"
 #include "platform/profanity.h"
 #include "platform/settings.h"
+#include "profile/deco_pick.h"
+#include "profile/encrypted_prefs.h"
+#include "world/item_resources.h"
+#include "world/stage_resources.h"
 
 namespace app {
 
@@ -93,8 +92,9 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   if (std::string error; !config.LoadFile(file, &error))
     throw std::runtime_error("cannot read the settings file " + error);
   if (!StaticManager::IsServerKeyForm(config.Get("server_key")))
-    throw std::runtime_error("the setting server_key must be an application id of the form "
-                             "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx (lower-case hexadecimal)");
+    throw std::runtime_error(
+        "the setting server_key must be an application id of the form "
+        "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx (lower-case hexadecimal)");
 
   std::string dir = setup.dataDir;
   if (!dir.empty()) MakeDataDir(dir);
@@ -107,8 +107,10 @@ std::unique_ptr<engine::World> CreateGameWorld(const WorldSetup& setup) {
   if (!links && setup.online) links = network::MakeRelayConnector(config);
   world->AddService<network::Client>(*world, std::move(links));
   world->AddService<input::Input>();
-  if (setup.audioBackend) world->AddService<audio::Mixer>(setup.audioBackend());
-  else world->AddService<audio::Mixer>();
+  if (setup.audioBackend)
+    world->AddService<audio::Mixer>(setup.audioBackend());
+  else
+    world->AddService<audio::Mixer>();
 
   RegisterResources(*world);
   RegisterScenes(*world, setup);

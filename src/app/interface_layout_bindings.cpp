@@ -1,7 +1,6 @@
-#include "app/interface_layout_parts.h"
-
 #include <utility>
 
+#include "app/interface_layout_parts.h"
 #include "match/game_manager.h"
 #include "profile/ad_manager.h"
 #include "ui/sound_manager.h"
@@ -11,9 +10,7 @@
 namespace app::layout {
 namespace {
 
-widgets::Button& ButtonAt(GameObject& ui, const char* path) {
-  return *ui.Find(path)->GetComponent<widgets::Button>();
-}
+widgets::Button& ButtonAt(GameObject& ui, const char* path) { return *ui.Find(path)->GetComponent<widgets::Button>(); }
 
 }  // namespace
 
@@ -29,7 +26,8 @@ void BindLobbyButtons(Layout& l, GameObject& ui, UIManager& m, WindowManager& wi
 
 // The two watch-ad buttons, hidden until a video is ready.
 void BindAdButtons(GameObject& ui, ADManager* ad) {
-  for (auto [path, field] : {std::pair{"LobyPanel/ADButton", &ADManager::LobyAD}, {"GamePanel/ADButton", &ADManager::GameAD}}) {
+  for (auto [path, field] :
+       {std::pair{"LobyPanel/ADButton", &ADManager::LobyAD}, {"GamePanel/ADButton", &ADManager::GameAD}}) {
     widgets::Button& button = ButtonAt(ui, path);
     button.gameObject().SetActive(false);
     if (!ad) continue;

@@ -1,8 +1,7 @@
 #include "app/interface_layout_parts.h"
-
 #include "app/screen_placement.h"
-#include "ui/chat_text.h"
 #include "lobby/list_user_block.h"
+#include "ui/chat_text.h"
 #include "ui/ui_manager.h"
 
 namespace app::layout {
@@ -39,8 +38,8 @@ void BuildChat(Layout& l, GameObject& ui, UIManager& m) {
   list.SetVisibleLineCount(6);
   list.SetDepth(kScreenDepth + 1);
   // The scroll bar belongs to the list: switching the chat list off hides it too.
-  auto& slider = l.Slider("ChatSlider", list.gameObject(), kWidth / 2 + 1, 0, 12, kListHeight, kScreenDepth + 1,
-                          "scroll_thumb");
+  auto& slider =
+      l.Slider("ChatSlider", list.gameObject(), kWidth / 2 + 1, 0, 12, kListHeight, kScreenDepth + 1, "scroll_thumb");
   list.SetScrollBar(&slider);
   auto& input = l.Input("ChatInput", chat, 0, -100, kWidth, 36, kScreenDepth + 1);
   input.SetCharacterLimit(chat::kMaxLineChars);

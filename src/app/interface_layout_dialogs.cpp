@@ -1,7 +1,6 @@
-#include "app/interface_layout_parts.h"
-
 #include <string>
 
+#include "app/interface_layout_parts.h"
 #include "lobby/server_manager.h"
 #include "platform/audio.h"
 #include "ui/multifalse.h"
@@ -25,7 +24,8 @@ void BuildTextBox(GameObject& root) {
   body.SetSize(widgets::kReferenceWidth, widgets::kReferenceHeight);
   body.SetDepth(kDialogDepth);
   // Dimmed, not hidden: the game goes on under the box.
-  layout.Sprite("Shade", body.gameObject(), 0, 0, widgets::kReferenceWidth, widgets::kReferenceHeight, "dialog_shade", kDialogDepth);
+  layout.Sprite("Shade", body.gameObject(), 0, 0, widgets::kReferenceWidth, widgets::kReferenceHeight, "dialog_shade",
+                kDialogDepth);
   box.MainB = &body;
   box.UT = &layout.Sprite("UT", root, 0, 0, 400, 200, "dialog_back", kDialogDepth + 1);
   box.UT->SetMinSize(120, 90);

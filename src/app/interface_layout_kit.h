@@ -56,8 +56,8 @@ class Layout {
     return s;
   }
 
-  widgets::Label& Text(const std::string& name, GameObject& parent, float x, float y, int w, int h, int font,
-                       int depth, const std::string& key = {}) {
+  widgets::Label& Text(const std::string& name, GameObject& parent, float x, float y, int w, int h, int font, int depth,
+                       const std::string& key = {}) {
     GameObject& o = Object(name, &parent, x, y);
     auto& l = o.AddComponent<widgets::Label>();
     l.SetSize(w, h);

@@ -1,6 +1,5 @@
-#include "app/interface_layout_parts.h"
-
 #include "app/interface_layout.h"
+#include "app/interface_layout_parts.h"
 #include "lobby/secret_toggle.h"
 #include "lobby/user_list.h"
 #include "platform/render.h"

@@ -1,13 +1,12 @@
-#include "app/interface_layout_parts.h"
-
 #include <string>
 
+#include "app/interface_layout_parts.h"
 #include "controls/controll_manager.h"
 #include "controls/joystick.h"
+#include "controls/ui_action_counter.h"
 #include "ui/fps.h"
 #include "ui/limit_text.h"
 #include "ui/multifalse.h"
-#include "controls/ui_action_counter.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
 #include "ui/ui_manager.h"
@@ -41,7 +40,8 @@ GameObject& BuildActionCounter(Layout& l, GameObject& panel) {
 
 // The survivor's item slots and emoticon button, the emoticon panel, and the spectator's
 // follow button.
-void BuildActionButtons(Layout& l, GameObject& human, GameObject& spector, ControllManager* controll, ItemManager* items) {
+void BuildActionButtons(Layout& l, GameObject& human, GameObject& spector, ControllManager* controll,
+                        ItemManager* items) {
   for (int slot = 0; slot < ItemManager::kSlots; ++slot) {
     engine::Ref<widgets::Sprite> fill;
     const char* name = slot == 0 ? "ItemButton1" : "ItemButton2";
@@ -57,7 +57,8 @@ void BuildActionButtons(Layout& l, GameObject& human, GameObject& spector, Contr
                 &emoticonFill);
   GameObject& emoticons = l.Panel("Emoticon", &human, 190, -120, 380, 100, kScreenDepth + 11);
   for (int em = 1; em <= kEmoticonCount; ++em) {
-    widgets::Button& b = l.Button("Emo" + std::to_string(em), emoticons, -140 + 95 * (em - 1), 0, 80, 80, kScreenDepth + 12);
+    widgets::Button& b =
+        l.Button("Emo" + std::to_string(em), emoticons, -140 + 95 * (em - 1), 0, 80, 80, kScreenDepth + 12);
     if (auto* face = b.gameObject().Find("Label")) face->GetComponent<widgets::Label>()->SetText(EmoticonFace(em));
     if (controll) b.AddOnClick(widgets::Action::Method(*controll, "sendEmo", {em}));
   }

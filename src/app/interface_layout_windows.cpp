@@ -1,14 +1,13 @@
-#include "app/interface_layout_parts.h"
-
 #include <functional>
 #include <string>
 
 #include "app/interface_layout.h"
+#include "app/interface_layout_parts.h"
 #include "lobby/server_connect_code.h"
 #include "lobby/server_manager.h"
-#include "profile/character_manager.h"
 #include "names/nickname_text.h"
 #include "platform/render.h"
+#include "profile/character_manager.h"
 #include "profile/info_manager.h"
 #include "profile/shop_manager.h"
 #include "text/lang_manager.h"
@@ -156,10 +155,10 @@ void BuildChannelWindow(Layout& l, GameObject& root, UIManager& m, ServerManager
 
 void BuildServerWindow(Layout& l, GameObject& root, UIManager& m, ServerManager* server) {
   GameObject& w = l.Window("ServerWindow", root, 900, 560, "server", true);
-  static constexpr const char* kServers[] = {"server_best",    "server_kor",     "server_japan",  "server_sasia",
-                                             "server_europe",  "server_east_us", "server_west_us", "server_canada",
-                                             "server_aus",     "server_samerica", "server_in",     "server_rus",
-                                             "server_ruse",    "server_single"};
+  static constexpr const char* kServers[] = {"server_best",   "server_kor",      "server_japan",   "server_sasia",
+                                             "server_europe", "server_east_us",  "server_west_us", "server_canada",
+                                             "server_aus",    "server_samerica", "server_in",      "server_rus",
+                                             "server_ruse",   "server_single"};
   for (int i = 0; i < 14; ++i) {
     float x = -300 + static_cast<float>(i % 3) * 300;
     float y = 180 - static_cast<float>(i / 3) * 85;
@@ -194,9 +193,9 @@ void BuildOptionWindow(Layout& l, GameObject& root, UIManager& m, SoundManager* 
     const char* caption;
     const char* handler;
   };
-  for (const LanguageButton& lang : {LanguageButton{"LangKR", -180, "한국어", "setKR"},
-                                     LanguageButton{"LangUS", 0, "English", "setUS"},
-                                     LanguageButton{"LangJP", 180, "日本語", "setJP"}}) {
+  for (const LanguageButton& lang :
+       {LanguageButton{"LangKR", -180, "한국어", "setKR"}, LanguageButton{"LangUS", 0, "English", "setUS"},
+        LanguageButton{"LangJP", 180, "日本語", "setJP"}}) {
     auto& b = l.Button(lang.name, w, lang.x, -150, 140, 60, d);
     b.gameObject().Find("Label")->GetComponent<widgets::Label>()->SetText(lang.caption);
     if (language) b.AddOnClick(widgets::Action::Method(*language, lang.handler));

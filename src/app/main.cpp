@@ -44,10 +44,18 @@ void FeedTouches(engine::World& world, window::Window& win) {
     in->SetScreenSize(static_cast<int>(1280 * scale), static_cast<int>(720 * scale));
     engine::Vec2 p{(e.position.x + 640) * scale, (e.position.y + 360) * scale};
     switch (e.phase) {
-      case window::PointerEvent::Phase::Began: in->Press(e.finger, p); break;
-      case window::PointerEvent::Phase::Moved: in->MoveTo(e.finger, p); break;
-      case window::PointerEvent::Phase::Ended: in->Release(e.finger, p); break;
-      case window::PointerEvent::Phase::Cancelled: in->Cancel(e.finger); break;
+      case window::PointerEvent::Phase::Began:
+        in->Press(e.finger, p);
+        break;
+      case window::PointerEvent::Phase::Moved:
+        in->MoveTo(e.finger, p);
+        break;
+      case window::PointerEvent::Phase::Ended:
+        in->Release(e.finger, p);
+        break;
+      case window::PointerEvent::Phase::Cancelled:
+        in->Cancel(e.finger);
+        break;
     }
   });
 }
@@ -60,11 +68,21 @@ void FeedControlKeys(window::Window& win) {
     using To = KeyboardControls::Key;
     To key = To::Jump;
     switch (e.key) {
-      case From::Left: key = To::Left; break;
-      case From::Right: key = To::Right; break;
-      case From::Up: key = To::Up; break;
-      case From::Down: key = To::Down; break;
-      case From::Space: key = To::Jump; break;
+      case From::Left:
+        key = To::Left;
+        break;
+      case From::Right:
+        key = To::Right;
+        break;
+      case From::Up:
+        key = To::Up;
+        break;
+      case From::Down:
+        key = To::Down;
+        break;
+      case From::Space:
+        key = To::Jump;
+        break;
     }
     ApplyKey(*keys, key, e.down);
   });
@@ -109,8 +127,10 @@ int main(int argc, char** argv) {
       win = window::Window::Open(*world, {});
       if (!win) std::cerr << "horde: no window could be opened; running headless\n";
     }
-    if (win) RunWindow(*world, *win, *options);
-    else RunHeadless(*world, *options);
+    if (win)
+      RunWindow(*world, *win, *options);
+    else
+      RunHeadless(*world, *options);
     win.reset();        // the window goes before its world
     world->Shutdown();  // a clean exit saves
   } catch (const std::exception& e) {

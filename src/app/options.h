@@ -9,7 +9,7 @@ namespace app {
 struct Options {
   bool headless = false;
   std::optional<double> seconds;  // simulated seconds to run; unset: until stopped
-  std::optional<uint64_t> seed;  // unset: drawn from the system's entropy at start-up
+  std::optional<uint64_t> seed;   // unset: drawn from the system's entropy at start-up
   std::string profileDir;         // empty: the user's data directory
   std::string language;           // "ko", "en", "ja"; empty: from the environment
   std::string settingsFile;       // replaces assets/settings.cfg

@@ -13,13 +13,13 @@
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
 #include "lobby/server_manager.h"
+#include "looks/skin_loader.h"
 #include "match/game_manager.h"
+#include "platform/animation.h"
 #include "profile/ad_manager.h"
 #include "profile/character_manager.h"
 #include "profile/info_manager.h"
-#include "platform/animation.h"
 #include "profile/shop_manager.h"
-#include "looks/skin_loader.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_manager.h"
@@ -82,9 +82,7 @@ engine::Ref<CameraControll> GameCamera(engine::World& world) {
   return &control;
 }
 
-engine::Ref<engine::GameObject> Container(engine::World& world, const char* name) {
-  return &world.CreateObject(name);
-}
+engine::Ref<engine::GameObject> Container(engine::World& world, const char* name) { return &world.CreateObject(name); }
 
 // One lobby model: a holder with its look loader, animator, skin root and turn animation.
 SkinLoader& LobbyModel(engine::World& world, const char* name, engine::Vec3 at, engine::Ref<widgets::Tween>& turn) {
@@ -131,12 +129,18 @@ void BuildMainScene(engine::World& world, const WorldSetup& setup) {
   mm.Map->Map = &mm.Map->gameObject();  // the map root is the manager's own object
   mm.Item = AddManager<ItemManager>(world, "ItemManager");
 
-  for (auto [field, name] : {std::pair{&MainManager::L_JoinPlayer, "L_JoinPlayer"}, {&MainManager::L_Human, "L_Human"},
-                             {&MainManager::L_Zombie, "L_Zombie"}, {&MainManager::L_PlayerGC, "L_PlayerGC"},
-                             {&MainManager::L_Effect, "L_Effect"}, {&MainManager::L_Item, "L_Item"},
-                             {&MainManager::L_ZombieItem, "L_ZombieItem"}, {&MainManager::L_ActiveItem, "L_ActiveItem"},
-                             {&MainManager::GC_Item, "GC_Item"}, {&MainManager::GC_HitEff, "GC_HitEff"},
-                             {&MainManager::GC_UIReward, "GC_UIReward"}, {&MainManager::GC_Emo, "GC_Emo"}})
+  for (auto [field, name] : {std::pair{&MainManager::L_JoinPlayer, "L_JoinPlayer"},
+                             {&MainManager::L_Human, "L_Human"},
+                             {&MainManager::L_Zombie, "L_Zombie"},
+                             {&MainManager::L_PlayerGC, "L_PlayerGC"},
+                             {&MainManager::L_Effect, "L_Effect"},
+                             {&MainManager::L_Item, "L_Item"},
+                             {&MainManager::L_ZombieItem, "L_ZombieItem"},
+                             {&MainManager::L_ActiveItem, "L_ActiveItem"},
+                             {&MainManager::GC_Item, "GC_Item"},
+                             {&MainManager::GC_HitEff, "GC_HitEff"},
+                             {&MainManager::GC_UIReward, "GC_UIReward"},
+                             {&MainManager::GC_Emo, "GC_Emo"}})
     mm.*field = Container(world, name);
 
   BuildInterface(world, mm, {.logScreen = setup.logScreen});

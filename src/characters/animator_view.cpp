@@ -9,9 +9,12 @@ void AnimatorView::WriteState(network::ObjectState& state) {
   for (size_t i = 0; i < controller->parameters.size() && i < values.size(); ++i) {
     const engine::Value& v = values[i];
     network::AnimatorParameter p{static_cast<int>(i), false};
-    if (v.Is<bool>()) p.value = v.AsBool();
-    else if (v.Is<int>()) p.value = v.AsInt();
-    else p.value = v.AsFloat();
+    if (v.Is<bool>())
+      p.value = v.AsBool();
+    else if (v.Is<int>())
+      p.value = v.AsInt();
+    else
+      p.value = v.AsFloat();
     state.animator.push_back(std::move(p));
   }
 }

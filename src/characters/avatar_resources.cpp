@@ -2,8 +2,6 @@
 
 #include "characters/animation_exits.h"
 #include "characters/animator_view.h"
-#include "ui/name_tag_view.h"
-#include "ui/name_text_3d.h"
 #include "characters/combat_resources.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
@@ -15,6 +13,8 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "ui/name_tag_view.h"
+#include "ui/name_text_3d.h"
 #include "world/stage_resources.h"
 
 namespace {
@@ -76,7 +76,8 @@ void BuildSensors(engine::GameObject& root, Player_Controller& pc) {
 
 void BuildLook(engine::GameObject& root, Player_Controller& pc, bool zombie) {
   auto& animator = root.AddComponent<animation::Animator>();
-  animator.SetController(animation::LibraryOf(root.world()).FindController(zombie ? kZombieController : kHumanController));
+  animator.SetController(
+      animation::LibraryOf(root.world()).FindController(zombie ? kZombieController : kHumanController));
   pc.ani = &animator;
   root.AddComponent<AnimatorView>().ani = &animator;
   auto& skins = root.AddComponent<SkinLoader>();

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
 #include "characters/player_motion.h"
-#include "core/round_state.h"
 #include "characters/steering_math.h"
 #include "core/main_manager.h"
+#include "core/round_state.h"
 #include "core/static_manager.h"
-#include "characters/match_hub.h"
 #include "world/map_element.h"
 #include "world/map_manager.h"
 #include "world/stage_resources.h"
@@ -71,8 +71,10 @@ void AICollider::OnTriggerExit(engine::Collider& other) {
 
 void Player_AI::Start() {
   getTargetPos();
-  if (Zombie()) movespeed = kZombieMoveSpeed;
-  else JumprestTime = Draw(1.75f, 8);
+  if (Zombie())
+    movespeed = kZombieMoveSpeed;
+  else
+    JumprestTime = Draw(1.75f, 8);
   InvokeRepeating("Checking", 0, kCheckingRate);
   InvokeRepeating("Checking2", Draw(0, static_cast<float>(kChecking2Rate)), kChecking2Rate);
 }
@@ -126,8 +128,10 @@ void Player_AI::Checking() {
   if (PC->motionType != AvatarMotion::Ladder && !ladder && Ladder) Ladder.Reset();
   engine::Vec3 v = PC->rb->Velocity();
   float speedSq = engine::Vec3::Dot(v, v);
-  if (speedSq > kMovingSq) Moving(speedSq);
-  else Standing();
+  if (speedSq > kMovingSq)
+    Moving(speedSq);
+  else
+    Standing();
   Aim();
 }
 
@@ -145,21 +149,27 @@ void Player_AI::SenseLadder() {
   bool inLadder = false;
   for (engine::Collider* c : engine::PhysicsOf(world()).OverlapSphere(centre, kLadderProbeRadius, engine::LayerBit(0)))
     inLadder = inLadder || c->gameObject().CompareTag(Player_Motion::kLadderTag);
-  if (inLadder) PC->motionType = AvatarMotion::Ladder;
-  else if (PC->motionType == AvatarMotion::Ladder) PC->motionType = AvatarMotion::none;
+  if (inLadder)
+    PC->motionType = AvatarMotion::Ladder;
+  else if (PC->motionType == AvatarMotion::Ladder)
+    PC->motionType = AvatarMotion::none;
 }
 
 void Player_AI::DecideClimb() {
   if (ladder || laddertime > 0 || PC->motionType != AvatarMotion::Ladder) return;
   if (Target && Target->Position().y <= gameObject().Position().y + kClimbAbove) return;
-  if (world().Rng().Range(0, 9) <= 3 && OnGround()) ladder = true;
-  else laddertime = 0.2f;
+  if (world().Rng().Range(0, 9) <= 3 && OnGround())
+    ladder = true;
+  else
+    laddertime = 0.2f;
 }
 
 void Player_AI::Moving(float speedSq) {
   bool lastMinute = round_state::LastMinute();
-  if (Zombie()) SetSpeed(lastMinute ? 2 : 1);
-  else SetSpeed(Health() < StaticManager::InjuredHP ? 0.2f : 1);
+  if (Zombie())
+    SetSpeed(lastMinute ? 2 : 1);
+  else
+    SetSpeed(Health() < StaticManager::InjuredHP ? 0.2f : 1);
   stoptime = 0;
   if (addv != engine::Vec3{} && speedSq > kFastSq) addv = {};
 }
@@ -170,8 +180,10 @@ void Player_AI::Standing() {
   } else if (Foward && Foward->Coll) {
     JumprestTime -= 0.1f;
     engine::Vec3 right = gameObject().Rotation() * engine::Vec3{1, 0, 0};
-    if (Right && !Right->Coll) addv = right * kSideStep;
-    else if (Left && !Left->Coll) addv = right * -kSideStep;
+    if (Right && !Right->Coll)
+      addv = right * kSideStep;
+    else if (Left && !Left->Coll)
+      addv = right * -kSideStep;
     else {
       float z = gameObject().Position().z;
       addv = z < -kDepthEdge ? right * kSideStep : z > kDepthEdge ? right * -kSideStep : engine::Vec3{};
@@ -194,8 +206,10 @@ void Player_AI::Aim() {
 
 void Player_AI::Checking2() {
   if (!Living() || !Master()) return;
-  if (Zombie()) Chase();
-  else Flee();
+  if (Zombie())
+    Chase();
+  else
+    Flee();
 }
 
 void Player_AI::Flee() {
@@ -213,8 +227,10 @@ void Player_AI::Chase() {
   if (Foward && Foward->Coll) Jump();
   engine::Vec3 own = gameObject().Position();
   if (Target) {
-    if (engine::Vec3::Distance(Target->Position(), own) > kChaseDropDistance) Target.Reset();
-    else Jump();
+    if (engine::Vec3::Distance(Target->Position(), own) > kChaseDropDistance)
+      Target.Reset();
+    else
+      Jump();
     return;
   }
   for (engine::GameObject* survivor : Avatars(&MainManager::L_Human)) {
@@ -266,8 +282,10 @@ void Player_AI::FixedUpdate() {
   if (!Living() || !PC->rb || PC->rb->IsKinematic() || !Master()) return;
   float dt = static_cast<float>(engine::World::kFixedDeltaTime);
   RoundState* round = CurrentRound();
-  if (round && (round->ReadyPhaseRunning() || round->PlayPhaseRunning())) Steer(dt);
-  else if (PC->ani && PC->ani->GetFloat("Speed") != 0) SetSpeed(!Zombie() && Health() < StaticManager::InjuredHP ? -1 : 0);
+  if (round && (round->ReadyPhaseRunning() || round->PlayPhaseRunning()))
+    Steer(dt);
+  else if (PC->ani && PC->ani->GetFloat("Speed") != 0)
+    SetSpeed(!Zombie() && Health() < StaticManager::InjuredHP ? -1 : 0);
   Brake(dt);
 }
 
@@ -277,8 +295,10 @@ void Player_AI::Steer(float dt) {
     Target.Reset();
     getTargetPos();
   }
-  if (ladder) Climb(dt);
-  else Walk(dt);
+  if (ladder)
+    Climb(dt);
+  else
+    Walk(dt);
   if (JumprestTime > 0) JumprestTime -= dt;
 }
 

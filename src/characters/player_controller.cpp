@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "ui/name_text_3d.h"
+#include "characters/match_hub.h"
 #include "characters/player_ai.h"
 #include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
 #include "characters/player_zombie.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "profile/character_manager.h"
 #include "looks/deco_loader.h"
 #include "looks/look_resources.h"
 #include "looks/skin_loader.h"
-#include "characters/match_hub.h"
 #include "platform/utf8.h"
 #include "platform/widgets.h"
+#include "profile/character_manager.h"
+#include "ui/name_text_3d.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
 
@@ -85,17 +85,21 @@ void Player_Controller::Start() {
   Invoke("setName", kSetNameDelay);
   LoadSkin();
   Grade = creation_.grade;
-  if (creation_.zombie) SetUpZombie();
-  else SetUpSurvivor();
+  if (creation_.zombie)
+    SetUpZombie();
+  else
+    SetUpSurvivor();
   if (AI) SetUpBot();
-  if (_mine) SetUpOwned();
-  else SetUpRemote();
+  if (_mine)
+    SetUpOwned();
+  else
+    SetUpRemote();
   InvokeRepeating("Check1", world().Rng().Range(0.0f, 0.5f), kCheckRate);
   // On every client: a bot's ground check goes on wherever its ownership moves.
   InvokeRepeating("CheckLand", kCheckLandRate, kCheckLandRate);
   Invoke("DecoLoad", kDecoLoadDelay);
-  match::RoundLog(engine::Concat("avatar ", creation_.zombie ? "zombie " : "survivor ", AI ? "bot " : "player ",
-                                 creation_.name));
+  match::RoundLog(
+      engine::Concat("avatar ", creation_.zombie ? "zombie " : "survivor ", AI ? "bot " : "player ", creation_.name));
 }
 
 bool Player_Controller::LocalPlayers() const { return _mine && !AI; }
@@ -198,8 +202,10 @@ void Player_Controller::DecoLoad() {
 void Player_Controller::Check1() {
   _mine = pv && pv->IsMine();
   if (_mine && PlayPhaseRunning()) {
-    if (gameObject().Position().y < kFallDeathHeight) Dead("", kNoKiller);
-    else if (AI && Alive && ani && !ani->GetBool("Alive")) Dead("", kNoKiller);
+    if (gameObject().Position().y < kFallDeathHeight)
+      Dead("", kNoKiller);
+    else if (AI && Alive && ani && !ani->GetBool("Alive"))
+      Dead("", kNoKiller);
   }
   if (_team == PlayerTeam::Zombie && ZombieSound && ZombieSound->IsPlaying() && !LocalPlayerHasAvatar())
     ZombieSound->Stop();

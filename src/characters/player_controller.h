@@ -179,7 +179,7 @@ class Player_Controller : public engine::Component, public AvatarContact {
   void PlayEvent(const audio::ClipRef& clip, float limit, float volume, float min, float max);
 
   AvatarCreation creation_;
-  bool deathShown_ = false;  // "DeadRPC" has been taken
+  bool deathShown_ = false;        // "DeadRPC" has been taken
   double lastThrowTime = -1e9;     // when this client last made a bottle of this avatar
   double lastEmoticonTime = -1e9;  // when this client last showed an emoticon of this avatar
 };

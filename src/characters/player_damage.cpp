@@ -1,11 +1,11 @@
 // Damage on the avatar's owner: a zombie's grab ("Deal") and a fire area's burn.
 #include "characters/combat_rules.h"
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "characters/player_zombie.h"
-#include "core/round_state.h"
 #include "core/main_manager.h"
-#include "characters/match_hub.h"
+#include "core/round_state.h"
 #include "ui/sound_manager.h"
 #include "world/effect_lifetimes.h"
 #include "world/effect_pool.h"

@@ -2,9 +2,9 @@
 // the local player's spectator view and the destruction 3 s later.
 #include "characters/alert_lines.h"
 #include "characters/combat_rules.h"
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
-#include "characters/match_hub.h"
 #include "core/round_rules.h"
 #include "text/format.h"
 #include "text/lang_manager.h"

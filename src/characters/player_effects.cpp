@@ -1,9 +1,9 @@
 // The effects every client shows for an avatar's owner: emoticons and thrown bottles.
 #include <cmath>
 
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
-#include "characters/match_hub.h"
 #include "world/effect_pool.h"
 #include "world/item_resources.h"
 #include "world/thrown_items.h"
@@ -45,8 +45,8 @@ void Player_Controller::Emoticon(int em, const engine::CallInfo& info) {
   if (now - lastEmoticonTime < kLeastEmoticonGap) return;
   lastEmoticonTime = now;
   MainManager* mm = match::Hub();
-  engine::GameObject* emo = TakeNamedFromPool(mm ? mm->GC_Emo.Get() : nullptr, gameObject(), kEmoticonPrefix, em,
-                                            PoolPick::Last);
+  engine::GameObject* emo =
+      TakeNamedFromPool(mm ? mm->GC_Emo.Get() : nullptr, gameObject(), kEmoticonPrefix, em, PoolPick::Last);
   if (emo) emo->SetLocalPosition({0, kEmoticonHeight, 0});
 }
 
@@ -72,8 +72,10 @@ void Player_Controller::SpawnBottle(const char* resource, const engine::ValueLis
   engine::Vec3 hand = gameObject().Position() + engine::Vec3{0, kHandHeight, 0};
   engine::Vec3 offset = *origin - hand;
   float reach = offset.Length();
-  if (!std::isfinite(reach)) offset = {};
-  else if (reach > kMaxOriginOffset) offset = offset * (kMaxOriginOffset / reach);
+  if (!std::isfinite(reach))
+    offset = {};
+  else if (reach > kMaxOriginOffset)
+    offset = offset * (kMaxOriginOffset / reach);
   MainManager* mm = match::Hub();
   const engine::Prefab* prefab = world().LoadPrefab(resource);
   if (!prefab || !mm || !mm->L_ActiveItem) return;

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "characters/player_controller.h"
 #include "characters/match_hub.h"
+#include "characters/player_controller.h"
 #include "ui/ui_manager.h"
 
 void ShowHealthBar(int hp) {
@@ -33,8 +33,10 @@ void Player_HP::setHeal2() {
 void Player_HP::Heal() {
   --c;
   addHP(kHeal2PerTick, PC && PC->_mine && !PC->AI);
-  if (c > 0) Invoke("Heal", kHeal2Seconds);
-  else Heal2 = false;
+  if (c > 0)
+    Invoke("Heal", kHeal2Seconds);
+  else
+    Heal2 = false;
 }
 
 void Player_HP::Start() {

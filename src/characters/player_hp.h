@@ -13,7 +13,7 @@ class Player_HP : public engine::Component {
   static constexpr double kHeal2Seconds = 0.9;
 
   engine::Ref<Player_Controller> PC;
-  int HP = kMaxHP;   // never above 100; no lower bound
+  int HP = kMaxHP;     // never above 100; no lower bound
   bool Heal2 = false;  // a strong-heal regeneration is running
   int c = 0;           // regeneration ticks still to come
 

@@ -2,15 +2,15 @@
 #include "characters/alert_lines.h"
 #include "characters/combat_resources.h"
 #include "characters/combat_rules.h"
-#include "ui/name_text_3d.h"
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
-#include "core/round_state.h"
 #include "core/main_manager.h"
-#include "characters/match_hub.h"
+#include "core/round_state.h"
 #include "platform/widgets.h"
 #include "text/format.h"
 #include "text/lang_manager.h"
+#include "ui/name_text_3d.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -86,19 +86,21 @@ void Player_Controller::DeadRPC(const engine::ValueList& o, const engine::CallIn
 }
 
 void Player_Controller::ShowDeathLines(const std::string& killname, int killid) {
-  const char* key = killid < 0                                           ? "game_death_?"
-                    : killid == ViewIdOf(&gameObject())                   ? "game_death_self"
-                                                                          : "game_death_zombie";
+  const char* key = killid < 0                          ? "game_death_?"
+                    : killid == ViewIdOf(&gameObject()) ? "game_death_self"
+                                                        : "game_death_zombie";
   ShowAlert(&UIManager::AlertText2, text::Format(LangManager::Text(key), killname), kDeathLineSeconds);
 }
 
 void Player_Controller::KillAlert(int kill, const engine::CallInfo& info) {
   if (!SentByOwner(info, "KillAlert") || !PlayPhaseRunning()) return;
-  std::string line = text::Format(LangManager::Text("tuser"), PlayerName) + LangManager::Text(combat_rules::StreakKey(kill));
+  std::string line =
+      text::Format(LangManager::Text("tuser"), PlayerName) + LangManager::Text(combat_rules::StreakKey(kill));
   ShowAlert(&UIManager::TopInfoText, line, kDeathLineSeconds);
 }
 
 void Player_Controller::SpeedUpEffect(const engine::CallInfo& info) {
   if (!SentByOwner(info, "SpeedUpEffect") || !PlayPhaseRunning()) return;
-  if (const engine::Prefab* effect = world().LoadPrefab(kZombieSpeedUpEffectPath)) world().Instantiate(*effect, &gameObject());
+  if (const engine::Prefab* effect = world().LoadPrefab(kZombieSpeedUpEffectPath))
+    world().Instantiate(*effect, &gameObject());
 }

@@ -59,8 +59,10 @@ void Player_Controller::PlayEvent(const audio::ClipRef& clip, float limit, float
 void Player_Controller::Foot() {
   SoundManager* s = Sounds();
   if (!s) return;
-  if (_team == PlayerTeam::Zombie) PlayEvent(s->ZombieFootSound, kFootLimit, 0.3f, 1, 5);
-  else PlayEvent(s->HumanFootSound, kFootLimit, 0.55f, 1, 5);
+  if (_team == PlayerTeam::Zombie)
+    PlayEvent(s->ZombieFootSound, kFootLimit, 0.3f, 1, 5);
+  else
+    PlayEvent(s->HumanFootSound, kFootLimit, 0.55f, 1, 5);
 }
 
 void Player_Controller::Jumpsound() {

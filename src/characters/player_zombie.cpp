@@ -4,9 +4,9 @@
 #include "characters/combat_rules.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
-#include "core/round_state.h"
 #include "characters/steering_math.h"
 #include "core/main_manager.h"
+#include "core/round_state.h"
 #include "core/static_manager.h"
 
 namespace {

@@ -22,8 +22,8 @@ class Player_Zombie : public engine::Component {
   engine::Ref<Player_Controller> PC;
   engine::Ref<engine::BoxCollider> Trigger;  // the grab sensor
   engine::Ref<Player_Controller> TargetPC;   // the survivor being held; empty when none
-  float dealtime = 1;  // seconds of hold left
-  bool active = true;  // the grab is armed
+  float dealtime = 1;                        // seconds of hold left
+  bool active = true;                        // the grab is armed
 
   void OnTriggerEnter(engine::Collider& other) override;
   // Starts the hold routine (by the name "DealTarget").

@@ -1,9 +1,9 @@
 #pragma once
 // The parts of the local avatar that the controls move and read, in one place.
-#include "core/avatar_motion.h"
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
+#include "core/avatar_motion.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 

@@ -21,17 +21,22 @@ void CameraControll::Start() { InvokeRepeating("ALUpdate", kListenerSeconds, kLi
 void CameraControll::ALUpdate() {
   engine::GameObject* listener = AL.Get();
   if (!listener) return;
-  if (engine::GameObject* target = Target.Get()) listener->SetPosition(target->Position() + engine::Vec3::Up());
+  if (engine::GameObject* target = Target.Get())
+    listener->SetPosition(target->Position() + engine::Vec3::Up());
   else if (Player_Controller* watched = Follow.Get())
     listener->SetPosition(watched->gameObject().Position() + engine::Vec3::Up());
-  else listener->SetPosition(gameObject().Position() + engine::Vec3{0, 1, specterfar});
+  else
+    listener->SetPosition(gameObject().Position() + engine::Vec3{0, 1, specterfar});
 }
 
 void CameraControll::Update() {
   float dt = static_cast<float>(world().DeltaTime());
-  if (engine::GameObject* target = Target.Get()) FollowTarget(*target, dt);
-  else if (AutomaticMode()) AutomaticSpectator(dt);
-  else FreeSpectator(dt);
+  if (engine::GameObject* target = Target.Get())
+    FollowTarget(*target, dt);
+  else if (AutomaticMode())
+    AutomaticSpectator(dt);
+  else
+    FreeSpectator(dt);
 }
 
 bool CameraControll::AutomaticMode() const {
@@ -123,7 +128,8 @@ engine::Routine CameraControll::Wake() {
 }
 
 const engine::MethodTable& CameraControll::Methods() const {
-  static const engine::MethodTable table = engine::MethodTable::Of<CameraControll>().Add("ALUpdate", &CameraControll::ALUpdate);
+  static const engine::MethodTable table =
+      engine::MethodTable::Of<CameraControll>().Add("ALUpdate", &CameraControll::ALUpdate);
   return table;
 }
 

@@ -91,11 +91,20 @@ void ControllManager::ItemUse(int slot) {
   ItemManager* items = MainManager::Get(&MainManager::Item);
   if (!items || slot < 0 || static_cast<size_t>(slot) >= items->ItemList.size()) return;
   switch (items->ItemList[static_cast<size_t>(slot)]) {
-    case kHealItem: Heal(slot); break;
-    case kStrongHealItem: Heal2(slot); break;
-    case kSmokeItem: Throw(*pc, "throw_smoke", slot); break;
-    case kFireItem: Throw(*pc, "throw_fire", slot); break;
-    default: break;
+    case kHealItem:
+      Heal(slot);
+      break;
+    case kStrongHealItem:
+      Heal2(slot);
+      break;
+    case kSmokeItem:
+      Throw(*pc, "throw_smoke", slot);
+      break;
+    case kFireItem:
+      Throw(*pc, "throw_fire", slot);
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,9 +1,9 @@
 // The jump buttons of both sides and the sit button.
+#include "characters/match_hub.h"
 #include "controls/avatar_parts.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
-#include "characters/match_hub.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -46,7 +46,8 @@ bool ControllManager::CanJump(Player_Controller*& pc) const {
 bool ControllManager::RefuseLowHp(int least) {
   Player_Controller* pc = Avatar();
   if (!pc || controls::HealthOf(*pc) > least || Clock() < kFullPriceClock) return false;
-  if (UIManager* ui = MainManager::Get(&MainManager::UI)) match::Alert(ui->AlertText2, "game_jump_zombie_need_hp", kLowHpAlertSeconds);
+  if (UIManager* ui = MainManager::Get(&MainManager::UI))
+    match::Alert(ui->AlertText2, "game_jump_zombie_need_hp", kLowHpAlertSeconds);
   JumprestTime = kLowHpRest;
   return true;
 }
@@ -107,8 +108,10 @@ void ControllManager::Sit() {
   if (!pc || !pc->Alive || !_sitActive) return;
   _sitActive = false;
   Invoke("SitActive", kSitRearmSeconds);
-  if (pc->motionType == AvatarMotion::Sit) pc->motionType = AvatarMotion::none;
-  else if (pc->motionType == AvatarMotion::none) pc->motionType = AvatarMotion::Sit;
+  if (pc->motionType == AvatarMotion::Sit)
+    pc->motionType = AvatarMotion::none;
+  else if (pc->motionType == AvatarMotion::none)
+    pc->motionType = AvatarMotion::Sit;
 }
 
 void ControllManager::SitActive() { _sitActive = true; }

@@ -116,10 +116,17 @@ void ControllManager::GravityState() {
   int parameter = 0;
   bool gravity = true;
   switch (pc->motionType) {
-    case AvatarMotion::Sit: parameter = 2; break;
-    case AvatarMotion::Ladder: parameter = 1, gravity = false; break;
-    case AvatarMotion::Fall: parameter = -1; break;
-    case AvatarMotion::none: break;
+    case AvatarMotion::Sit:
+      parameter = 2;
+      break;
+    case AvatarMotion::Ladder:
+      parameter = 1, gravity = false;
+      break;
+    case AvatarMotion::Fall:
+      parameter = -1;
+      break;
+    case AvatarMotion::none:
+      break;
   }
   animation::Animator* ani = controls::AnimatorOf(*pc);
   if (ani && ani->GetInteger("MotionType") != parameter) ani->SetInteger("MotionType", parameter);

@@ -26,15 +26,15 @@ class ControllManager : public engine::Component, public LocalControls {
   static constexpr double kSitRearmSeconds = 1;
   static constexpr float kSpectatorPan = 0.25f;  // world units per physics step at full stick
   static constexpr int kZombieJumpCost = 8;
-  static constexpr int kZombieUpJumpLeast = 5;   // an up-jump needs more health than this
-  static constexpr int kFullPriceClock = 67;     // from this clock on, jumps cost health
+  static constexpr int kZombieUpJumpLeast = 5;  // an up-jump needs more health than this
+  static constexpr int kFullPriceClock = 67;    // from this clock on, jumps cost health
   static constexpr float kLowHpAlertSeconds = 4;
   static constexpr float kLowHpRest = 1;
 
   // The local player's own avatar (its object); none in the lobby and while spectating.
   engine::Ref<engine::GameObject> PC;
-  float FallChktime = 0;   // seconds neither on ground nor on a ladder
-  float JumprestTime = 0;  // jump cooldown left
+  float FallChktime = 0;      // seconds neither on ground nor on a ladder
+  float JumprestTime = 0;     // jump cooldown left
   bool inGameSpecter = true;  // without an avatar: the camera follows players by itself
   engine::Ref<engine::GameObject> HumanButtons;
   engine::Ref<engine::GameObject> ZombieButtons;
@@ -50,10 +50,10 @@ class ControllManager : public engine::Component, public LocalControls {
   float pickRange = 0;                        // actions: tap slop in pixels
   engine::LayerMask itemPickLayer = 0;        // actions: what the pick-up ray hits
   engine::Ref<engine::GameObject> Emoticon;   // actions: the emoticon panel
-  float AddSpeed = 0;         // survivor escape boost left
-  float ZombieItemSpeed = 0;  // zombie speed-up left
-  bool _sitActive = true;     // the sit button is armed
-  engine::Vec3 tb;            // actions: where the current touch began
+  float AddSpeed = 0;                         // survivor escape boost left
+  float ZombieItemSpeed = 0;                  // zombie speed-up left
+  bool _sitActive = true;                     // the sit button is armed
+  engine::Vec3 tb;                            // actions: where the current touch began
   double lastEmoticonSent = -1e9;
   // The panels shown now (see JoysticType).
   int JoysticMode = kNoPanel;

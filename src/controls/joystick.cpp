@@ -24,8 +24,10 @@ void Joystick::Update() {
     if (finger_ < 0 && t.phase == input::TouchPhase::Began && (at - centre).Length() <= radius) finger_ = t.fingerId;
     if (t.fingerId != finger_) continue;
     seen = true;
-    if (t.phase == input::TouchPhase::Ended || t.phase == input::TouchPhase::Canceled) Let();
-    else Hold((at - centre) * (1 / radius));
+    if (t.phase == input::TouchPhase::Ended || t.phase == input::TouchPhase::Canceled)
+      Let();
+    else
+      Hold((at - centre) * (1 / radius));
   }
   if (!seen && Held()) Let();  // the touch went without its end (a panel change, a lost focus)
 }

@@ -9,11 +9,20 @@
 bool KeyboardControls::Apply(Key key, bool down) {
   bool* held = nullptr;
   switch (key) {
-    case Key::Left: held = &left_; break;
-    case Key::Right: held = &right_; break;
-    case Key::Up: held = &up_; break;
-    case Key::Down: held = &down_; break;
-    case Key::Jump: return false;
+    case Key::Left:
+      held = &left_;
+      break;
+    case Key::Right:
+      held = &right_;
+      break;
+    case Key::Up:
+      held = &up_;
+      break;
+    case Key::Down:
+      held = &down_;
+      break;
+    case Key::Jump:
+      return false;
   }
   bool changed = *held != down;
   *held = down;
@@ -21,7 +30,8 @@ bool KeyboardControls::Apply(Key key, bool down) {
 }
 
 engine::Vec2 KeyboardControls::Stick() const {
-  engine::Vec2 v{static_cast<float>(right_) - static_cast<float>(left_), static_cast<float>(up_) - static_cast<float>(down_)};
+  engine::Vec2 v{static_cast<float>(right_) - static_cast<float>(left_),
+                 static_cast<float>(up_) - static_cast<float>(down_)};
   float len = v.Length();
   return len > 1 ? v * (1 / len) : v;
 }

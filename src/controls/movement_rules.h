@@ -18,10 +18,10 @@ inline constexpr float kRadToDeg = 57.29578f;
 // What the speed factor depends on.
 struct SpeedSituation {
   bool zombie = false;
-  bool ready = false;        // the ready phase is on
-  bool finalMinute = false;  // GameManager.a60sec
-  float addSpeed = 0;        // escape boost left
-  float zombieItemSpeed = 0; // zombie speed-up left
+  bool ready = false;         // the ready phase is on
+  bool finalMinute = false;   // GameManager.a60sec
+  float addSpeed = 0;         // escape boost left
+  float zombieItemSpeed = 0;  // zombie speed-up left
 };
 
 struct SpeedFactor {

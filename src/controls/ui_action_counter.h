@@ -7,9 +7,9 @@
 
 class UI_ActionCounter : public engine::Component {
  public:
-  bool start = false;  // the action is running
-  float OnTime = 0;    // the action's full length in seconds
-  float time = 0;      // seconds left
+  bool start = false;                     // the action is running
+  float OnTime = 0;                       // the action's full length in seconds
+  float time = 0;                         // seconds left
   engine::Ref<widgets::Label> Counttext;  // seconds left, rounded up
   engine::Ref<widgets::Sprite> texture;   // fill: the fraction of time left
 

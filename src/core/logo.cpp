@@ -11,8 +11,10 @@ void Logo::Start() {
   if (network::Client* net = network::Current(); net && net->IsConnected()) net->Disconnect();
   Invoke("scene", kSceneDelay);
   if (!profanity::IsReady()) {
-    if (const engine::Prefab* filter = engine::Resources::Load("BWF")) world().Instantiate(*filter);
-    else engine::LogError("resource BWF is missing: chat and names go unfiltered");
+    if (const engine::Prefab* filter = engine::Resources::Load("BWF"))
+      world().Instantiate(*filter);
+    else
+      engine::LogError("resource BWF is missing: chat and names go unfiltered");
   }
 }
 

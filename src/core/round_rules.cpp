@@ -48,9 +48,7 @@ int WinCoin(int users, float ratio, float d) {
   return ToInt(d * ((static_cast<float>(users) * 0.15f + 1) * 30 * ratio));
 }
 
-int WinExp(int users, float ratio, float d) {
-  return ToInt(d * ((static_cast<float>(users) * 0.1f + 1) * 22 * ratio));
-}
+int WinExp(int users, float ratio, float d) { return ToInt(d * ((static_cast<float>(users) * 0.1f + 1) * 22 * ratio)); }
 
 int SurvivorCoin(int t, int users, float zhRatio) {
   return ToInt((static_cast<float>(300 - t) * 0.03f + 4) * ((static_cast<float>(users) * 0.1f + 1) * zhRatio) + 7);

@@ -16,7 +16,7 @@ std::optional<EndType> DecideEnd(int gameTime, int humans, int zombies, int join
 // The reward ratios of a play phase from the start counts. A side that starts with nobody
 // counts as one, so the ratios stay finite.
 struct Ratios {
-  float HZratio = 3;   // the zombies' factor
+  float HZratio = 3;     // the zombies' factor
   float ZHratio = 0.3f;  // the survivors' factor
 };
 Ratios StartRatios(int humans, int zombies);

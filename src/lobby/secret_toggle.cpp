@@ -14,8 +14,10 @@ void SecretToggle::OnToggles() {
   GameManager* game = MainManager::Get(&MainManager::Game);
   if (f && game) {
     if (UIManager* ui = MainManager::Get(&MainManager::UI)) {
-      if (game->inSecret) ui->TextBoxB1(kOffWidth, kOffHeight, LangManager::Text("secret_off"));
-      else ui->TextBoxB1(kOnWidth, kOnHeight, LangManager::Text("secret_on"));
+      if (game->inSecret)
+        ui->TextBoxB1(kOffWidth, kOffHeight, LangManager::Text("secret_off"));
+      else
+        ui->TextBoxB1(kOnWidth, kOnHeight, LangManager::Text("secret_on"));
     }
     game->inSecret = !game->inSecret;
     if (toggle) toggle->SetValue(game->inSecret);

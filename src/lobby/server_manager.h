@@ -25,14 +25,14 @@ class ServerManager : public network::CallbackComponent, public Connection {
   static constexpr int kChannelDialogWidth = 350;
   static constexpr int kChannelDialogHeight = 200;
 
-  int Ver = 1;                 // game version; only players of the same version meet
-  bool ConnectInUpdate = true; // the poll may start a connection
-  bool Connected = false;      // a room has been joined on the current connection
-  int ConnServer = 0;          // server choice of the last connection attempt
-  std::string Servername = " ";  // display name of the current server choice
+  int Ver = 1;                           // game version; only players of the same version meet
+  bool ConnectInUpdate = true;           // the poll may start a connection
+  bool Connected = false;                // a room has been joined on the current connection
+  int ConnServer = 0;                    // server choice of the last connection attempt
+  std::string Servername = " ";          // display name of the current server choice
   std::string customRoom = kRandomRoom;  // channel room to join
-  bool customVisible = true;   // a channel room this client creates is found by matchmaking
-  int failcount = 0;           // failed room joins since the last successful join
+  bool customVisible = true;             // a channel room this client creates is found by matchmaking
+  int failcount = 0;                     // failed room joins since the last successful join
   // Connection status text on the Server panel of the interface.
   engine::Ref<widgets::Label> ServerLabel;
 

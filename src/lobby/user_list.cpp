@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "match/join_player.h"
-#include "characters/match_hub.h"
 #include "text/lang_manager.h"
 
 namespace {

@@ -13,9 +13,9 @@ class UserList : public engine::Component {
 
   engine::Ref<widgets::Label> label;
   engine::Ref<engine::GameObject> ListBack;  // the list's background
-  int UserlistUserView = 7;  // presences needed before the joined players are listed
-  bool Userlist = true;      // true: the joined players; false: the two sides
-  float time = 0;            // seconds to the next refresh
+  int UserlistUserView = 7;                  // presences needed before the joined players are listed
+  bool Userlist = true;                      // true: the joined players; false: the two sides
+  float time = 0;                            // seconds to the next refresh
 
   void OnEnable() override { time = 0; }
   void FixedUpdate() override;

@@ -1,14 +1,14 @@
 #pragma once
 // On the root of every skin resource: the skin's attach points, its own rig if it brings
 // one, and the decorations placed on it.
-#include "platform/engine.h"
 #include "looks/deco.h"
 #include "platform/animation.h"
+#include "platform/engine.h"
 
 class DecoLoader : public engine::Component {
  public:
   engine::Ref<animation::Rig> avatar;  // the skin's own rig, or none
-  bool FemaleNeedHead = false;  // shows decoration 0 as its head piece while its first decoration is 0
+  bool FemaleNeedHead = false;         // shows decoration 0 as its head piece while its first decoration is 0
   engine::Ref<engine::GameObject> Head, Spine, Hip, LeftHand, RightHand;  // attach points
 
   // The attach point of a decoration type; null for a value outside the five types or an

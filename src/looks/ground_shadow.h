@@ -7,12 +7,12 @@
 
 class GroundShadow : public engine::Component {
  public:
-  static constexpr float kFloorSpacing = 3;   // the stage's floors: the base of floor i at 3 i
+  static constexpr float kFloorSpacing = 3;      // the stage's floors: the base of floor i at 3 i
   static constexpr float kStandingSlack = 0.1f;  // feet this far below a floor still stand on it
-  static constexpr float kReach = 3;          // how high above its floor the shadow fades out
+  static constexpr float kReach = 3;             // how high above its floor the shadow fades out
   static constexpr float kDiameter = 1.0f;
   static constexpr float kDarkness = 0.6f;
-  static constexpr float kLift = 0.02f;    // above the floor, so that the floor does not hide it
+  static constexpr float kLift = 0.02f;  // above the floor, so that the floor does not hide it
 
   engine::Ref<engine::GameObject> feet;  // the character's root
 

@@ -31,10 +31,20 @@ void AddLegs(const SkinBuild& skin, std::vector<BodyPiece>& pieces) {
     bool left = side < 0;
     // A zombie drags one leg a little behind it.
     Quat drag = skin.zombie && left ? Quat::Euler(-10, 0, 0) : Quat::Identity();
-    pieces.push_back({left ? "LeftLeg" : "RightLeg", -1, {side * apart, hip * 0.5f + 0.06f, 0}, drag,
-                      {0.15f * skin.build, hip, 0.16f * skin.build}, "limb", skin.legs});
-    pieces.push_back({left ? "LeftFoot" : "RightFoot", -1, {side * apart, 0.05f, 0.02f}, {}, {0.14f, 0.1f, 0.2f},
-                      "shoe", skin.shoes});
+    pieces.push_back({left ? "LeftLeg" : "RightLeg",
+                      -1,
+                      {side * apart, hip * 0.5f + 0.06f, 0},
+                      drag,
+                      {0.15f * skin.build, hip, 0.16f * skin.build},
+                      "limb",
+                      skin.legs});
+    pieces.push_back({left ? "LeftFoot" : "RightFoot",
+                      -1,
+                      {side * apart, 0.05f, 0.02f},
+                      {},
+                      {0.14f, 0.1f, 0.2f},
+                      "shoe",
+                      skin.shoes});
   }
 }
 
@@ -43,11 +53,11 @@ void AddHead(const SkinBuild& skin, std::vector<BodyPiece>& pieces) {
   // A zombie's head hangs to one side.
   const Quat hang = skin.zombie ? Quat::Euler(12, 0, 10) : Quat::Identity();
   pieces.push_back({"Neck", 0, {0, -size * 0.5f - 0.03f, 0}, {}, {0.12f, 0.14f, 0.12f}, "limb", skin.tone});
-  pieces.push_back({"Face", 0, {}, hang, {size, size * 1.05f, size * 0.95f}, skin.zombie ? "zombie head" : "head",
-                    skin.tone});
+  pieces.push_back(
+      {"Face", 0, {}, hang, {size, size * 1.05f, size * 0.95f}, skin.zombie ? "zombie head" : "head", skin.tone});
   if (skin.hairStyle > 0)
-    pieces.push_back({"Hair", 0, {}, hang, {size, size * 1.05f, size * 0.95f}, "hair " + std::to_string(skin.hairStyle),
-                      skin.hair});
+    pieces.push_back(
+        {"Hair", 0, {}, hang, {size, size * 1.05f, size * 0.95f}, "hair " + std::to_string(skin.hairStyle), skin.hair});
 }
 
 void AddTorso(const SkinBuild& skin, std::vector<BodyPiece>& pieces) {
@@ -56,8 +66,13 @@ void AddTorso(const SkinBuild& skin, std::vector<BodyPiece>& pieces) {
   const float height = std::max(top - hip.y, 0.1f) + 0.1f;
   // A zombie stoops: its torso leans forward.
   const Quat stoop = skin.zombie ? Quat::Euler(14, 0, 0) : Quat::Identity();
-  pieces.push_back({"Torso", 1, {0, hip.y + height * 0.5f - 0.05f - spine.y, 0}, stoop,
-                    {0.42f * skin.build, height, 0.25f * skin.build}, skin.zombie ? "zombie torso" : "torso", skin.shirt});
+  pieces.push_back({"Torso",
+                    1,
+                    {0, hip.y + height * 0.5f - 0.05f - spine.y, 0},
+                    stoop,
+                    {0.42f * skin.build, height, 0.25f * skin.build},
+                    skin.zombie ? "zombie torso" : "torso",
+                    skin.shirt});
 }
 
 void AddArms(const SkinBuild& skin, std::vector<BodyPiece>& pieces) {
@@ -68,10 +83,15 @@ void AddArms(const SkinBuild& skin, std::vector<BodyPiece>& pieces) {
     const Vec3 shoulder{(left ? -1.0f : 1.0f) * (0.21f * skin.build + 0.02f), neck - 0.04f, 0};
     const Vec3 reach = shoulder - at;
     // The arm reaches from its hand to the shoulder at rest, and swings with the hand.
-    pieces.push_back({left ? "LeftArm" : "RightArm", static_cast<int>(hand), reach * 0.5f, Along(reach),
-                      {0.11f, reach.Length() + 0.05f, 0.11f}, "limb", skin.shirt});
-    pieces.push_back({left ? "LeftFist" : "RightFist", static_cast<int>(hand), {}, {}, Vec3::One() * 0.12f, "hand",
-                      skin.tone});
+    pieces.push_back({left ? "LeftArm" : "RightArm",
+                      static_cast<int>(hand),
+                      reach * 0.5f,
+                      Along(reach),
+                      {0.11f, reach.Length() + 0.05f, 0.11f},
+                      "limb",
+                      skin.shirt});
+    pieces.push_back(
+        {left ? "LeftFist" : "RightFist", static_cast<int>(hand), {}, {}, Vec3::One() * 0.12f, "hand", skin.tone});
   }
 }
 

@@ -18,19 +18,19 @@ struct SkinBuild {
   SkinBones bones;
   bool zombie = false;
   widgets::Color tone, shirt, legs, shoes, hair;  // skin, clothes, shoes, hair
-  int hairStyle = 0;  // 0: none; 1 short, 2 long, 3 spiky, 4 a bun, 5 tufts
-  float build = 1;    // how broad the body is
-  float head = 1;     // the head's size
+  int hairStyle = 0;                              // 0: none; 1 short, 2 long, 3 spiky, 4 a bun, 5 tufts
+  float build = 1;                                // how broad the body is
+  float head = 1;                                 // the head's size
 };
 
 // One piece of a skin's body, placed from a bone.
 struct BodyPiece {
   const char* name = "";
-  int bone = -1;       // index into SkinBones; -1: stands on the skin's root
-  engine::Vec3 at;     // from the bone (or the root), in its space
-  engine::Quat turn;   // in the bone's space
-  engine::Vec3 size;   // the scale of its mesh
-  std::string mesh;    // a look mesh (look_shapes.h)
+  int bone = -1;      // index into SkinBones; -1: stands on the skin's root
+  engine::Vec3 at;    // from the bone (or the root), in its space
+  engine::Quat turn;  // in the bone's space
+  engine::Vec3 size;  // the scale of its mesh
+  std::string mesh;   // a look mesh (look_shapes.h)
   widgets::Color colour;
 };
 // Legs and shoes on the root; the torso on the spine; the head, its neck and hair on the

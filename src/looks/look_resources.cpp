@@ -9,10 +9,10 @@
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
 #include "looks/ground_shadow.h"
-#include "looks/look_shapes.h"
-#include "platform/animation.h"
 #include "looks/look_meshes.h"
 #include "looks/look_paint.h"
+#include "looks/look_shapes.h"
+#include "platform/animation.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ void BuildSkin(const SkinRecipe& recipe, engine::GameObject& root) {
   loader.RightHand = point("RightHand", at[4]);
   // The body's pieces are direct children of the root, so that a lobby model's layer reaches
   // them; those on a bone follow it.
-  const engine::Ref<engine::GameObject> bones[] = {loader.Head, loader.Spine, loader.Hip, loader.LeftHand, loader.RightHand};
+  const engine::Ref<engine::GameObject> bones[] = {loader.Head, loader.Spine, loader.Hip, loader.LeftHand,
+                                                   loader.RightHand};
   for (const BodyPiece& piece : BodyPieces(recipe.body)) {
     engine::GameObject& o = world.CreateObject(piece.name, &root);
     const bool onBone = piece.bone >= 0;
@@ -147,11 +148,11 @@ void DefaultBody(SkinBuild& body) {
 
 // The body's colours, hair and proportions.
 bool ReadBody(std::istringstream& in, SkinBuild& body) {
-  return ReadColour(in, "tone", body.tone) && ReadColour(in, "legs", body.legs) && ReadColour(in, "shoes", body.shoes) &&
-         Expect(in, "hair") && in >> body.hairStyle && body.hairStyle >= 0 && body.hairStyle <= 5 &&
-         in >> body.hair.r >> body.hair.g >> body.hair.b && Expect(in, "build") && in >> body.build &&
-         body.build > 0.5f && body.build < 1.6f && Expect(in, "headsize") && in >> body.head && body.head > 0.5f &&
-         body.head < 1.6f;
+  return ReadColour(in, "tone", body.tone) && ReadColour(in, "legs", body.legs) &&
+         ReadColour(in, "shoes", body.shoes) && Expect(in, "hair") && in >> body.hairStyle && body.hairStyle >= 0 &&
+         body.hairStyle <= 5 && in >> body.hair.r >> body.hair.g >> body.hair.b && Expect(in, "build") &&
+         in >> body.build && body.build > 0.5f && body.build < 1.6f && Expect(in, "headsize") && in >> body.head &&
+         body.head > 0.5f && body.head < 1.6f;
 }
 
 bool ReadSkin(std::istringstream& in, SkinRecipe& skin) {

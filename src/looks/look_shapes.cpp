@@ -63,13 +63,13 @@ Mesh SurvivorHead() {
   Mesh m;
   Put(m, Ball(), {}, Vec3::One(), kWhite, kTinted);
   for (float s : {-1.0f, 1.0f}) {
-    Put(m, Bead(), {s * 0.47f, 0, 0}, {0.12f, 0.2f, 0.16f}, Shade(0.93f), kTinted);                       // ear
-    Put(m, Bead(), {s * 0.17f, 0.06f, 0.44f}, {0.2f, 0.24f, 0.12f}, kWhite, kOwnColour);                  // eye
+    Put(m, Bead(), {s * 0.47f, 0, 0}, {0.12f, 0.2f, 0.16f}, Shade(0.93f), kTinted);                         // ear
+    Put(m, Bead(), {s * 0.17f, 0.06f, 0.44f}, {0.2f, 0.24f, 0.12f}, kWhite, kOwnColour);                    // eye
     Put(m, Bead(), {s * 0.17f, 0.05f, 0.49f}, {0.1f, 0.13f, 0.06f}, {0.08f, 0.06f, 0.05f, 1}, kOwnColour);  // pupil
     Put(m, Bead(), {s * 0.17f, 0.21f, 0.43f}, {0.18f, 0.04f, 0.06f}, {0.22f, 0.15f, 0.1f, 1}, kOwnColour);  // brow
   }
-  Put(m, Bead(), {0, -0.05f, 0.49f}, {0.1f, 0.12f, 0.1f}, Shade(0.9f), kTinted);                        // nose
-  Put(m, Bead(), {0, -0.22f, 0.44f}, {0.2f, 0.05f, 0.08f}, {0.5f, 0.12f, 0.12f, 1}, kOwnColour);         // mouth
+  Put(m, Bead(), {0, -0.05f, 0.49f}, {0.1f, 0.12f, 0.1f}, Shade(0.9f), kTinted);                  // nose
+  Put(m, Bead(), {0, -0.22f, 0.44f}, {0.2f, 0.05f, 0.08f}, {0.5f, 0.12f, 0.12f, 1}, kOwnColour);  // mouth
   return m;
 }
 
@@ -140,8 +140,10 @@ void HairCap(Mesh& m, float size = 1) {
 Mesh Hair(int style) {
   Mesh m;
   switch (style) {
-    case 1: HairCap(m); break;  // short
-    case 2:                      // long, down the back
+    case 1:
+      HairCap(m);
+      break;  // short
+    case 2:   // long, down the back
       HairCap(m);
       Put(m, Ball(), {0, -0.15f, -0.22f}, {1.02f, 0.95f, 0.7f}, kWhite, kTinted);
       break;
@@ -174,7 +176,8 @@ Mesh Shadow() {
   for (int ring = 0; ring < 3; ++ring)
     for (int s = 0; s < kSegments; ++s) {
       float a = 6.2831853f * static_cast<float>(s) / kSegments;
-      m.vertices.push_back({{std::cos(a) * radii[ring], 0, std::sin(a) * radii[ring]}, {0, 1, 0}, {1, 1, 1, alphas[ring]}});
+      m.vertices.push_back(
+          {{std::cos(a) * radii[ring], 0, std::sin(a) * radii[ring]}, {0, 1, 0}, {1, 1, 1, alphas[ring]}});
     }
   for (uint32_t ring = 0; ring < 2; ++ring)
     for (uint32_t s = 0; s < kSegments; ++s) {
@@ -206,9 +209,9 @@ Mesh Cap() {
 Mesh Glasses() {
   Mesh m;
   for (float s : {-1.0f, 1.0f}) {
-    Put(m, Bead(), {s * 0.085f, 0, 0}, {0.16f, 0.14f, 0.02f}, kWhite, kTinted);                      // rim
+    Put(m, Bead(), {s * 0.085f, 0, 0}, {0.16f, 0.14f, 0.02f}, kWhite, kTinted);                          // rim
     Put(m, Bead(), {s * 0.085f, 0, 0.006f}, {0.13f, 0.11f, 0.02f}, {0.1f, 0.14f, 0.2f, 1}, kOwnColour);  // lens
-    Put(m, Cube(), {s * 0.165f, 0, -0.1f}, {0.02f, 0.02f, 0.2f}, kWhite, kTinted);                    // arm
+    Put(m, Cube(), {s * 0.165f, 0, -0.1f}, {0.02f, 0.02f, 0.2f}, kWhite, kTinted);                       // arm
   }
   Put(m, Cube(), {}, {0.05f, 0.02f, 0.02f}, kWhite, kTinted);
   return m;
@@ -288,17 +291,44 @@ Mesh Scaled(Mesh (*make)(), Vec3 size) {
 
 const std::map<std::string, std::function<Mesh()>>& Makers() {
   static const std::map<std::string, std::function<Mesh()>> makers = {
-      {"head", SurvivorHead}, {"zombie head", ZombieHead}, {"torso", SurvivorTorso}, {"zombie torso", ZombieTorso},
-      {"limb", Rod}, {"hand", Hand}, {"shoe", Shoe}, {"shadow", Shadow},
-      {"hair 1", [] { return Hair(1); }}, {"hair 2", [] { return Hair(2); }}, {"hair 3", [] { return Hair(3); }},
-      {"hair 4", [] { return Hair(4); }}, {"hair 5", [] { return Hair(5); }},
-      {"hat", TopHat}, {"cap", Cap}, {"glasses", Glasses}, {"crown", Crown}, {"horns", Horns}, {"bag", Backpack},
-      {"wings", Wings}, {"pouch", Pouch}, {"bat", Bat}, {"shield", Shield}, {"star", Star},
+      {"head", SurvivorHead},
+      {"zombie head", ZombieHead},
+      {"torso", SurvivorTorso},
+      {"zombie torso", ZombieTorso},
+      {"limb", Rod},
+      {"hand", Hand},
+      {"shoe", Shoe},
+      {"shadow", Shadow},
+      {"hair 1", [] { return Hair(1); }},
+      {"hair 2", [] { return Hair(2); }},
+      {"hair 3", [] { return Hair(3); }},
+      {"hair 4", [] { return Hair(4); }},
+      {"hair 5", [] { return Hair(5); }},
+      {"hat", TopHat},
+      {"cap", Cap},
+      {"glasses", Glasses},
+      {"crown", Crown},
+      {"horns", Horns},
+      {"bag", Backpack},
+      {"wings", Wings},
+      {"pouch", Pouch},
+      {"bat", Bat},
+      {"shield", Shield},
+      {"star", Star},
       {"box", [] { return Scaled(Cube, Vec3::One() * 0.22f); }},
       {"sphere", [] { return Scaled(Ball, Vec3::One() * 0.24f); }},
-      {"cylinder", [] { return Scaled(Rod, {0.12f, 0.32f, 0.12f}); }},
-      {"cone", [] { return Scaled(Rod, {0.18f, 0.26f, 0.18f}); }},
-      {"ring", [] { return Scaled(Ball, {0.26f, 0.05f, 0.26f}); }},
+      {"cylinder",
+       [] {
+         return Scaled(Rod, {0.12f, 0.32f, 0.12f});
+       }},
+      {"cone",
+       [] {
+         return Scaled(Rod, {0.18f, 0.26f, 0.18f});
+       }},
+      {"ring",
+       [] {
+         return Scaled(Ball, {0.26f, 0.05f, 0.26f});
+       }},
       {"small box", [] { return Scaled(Cube, Vec3::One() * 0.1f); }},
   };
   return makers;

@@ -1,14 +1,14 @@
 #pragma once
 // On every character model holder (the lobby models and every avatar): builds the skin
 // under its Skin root.
-#include "platform/engine.h"
 #include "platform/animation.h"
+#include "platform/engine.h"
 
 class DecoLoader;
 
 class SkinLoader : public engine::Component {
  public:
-  engine::Ref<animation::Animator> ani;         // the holder's animator
+  engine::Ref<animation::Animator> ani;  // the holder's animator
   engine::Ref<engine::GameObject> Skin;  // the root the skin model is created under
 
   // Takes the animator's rig away, destroys everything under Skin, and creates skin `skin`

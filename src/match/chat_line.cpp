@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "match/join_player.h"
-#include "characters/match_hub.h"
 #include "platform/network.h"
 #include "platform/utf8.h"
 #include "platform/widgets.h"

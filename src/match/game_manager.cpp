@@ -1,12 +1,12 @@
 // The tick, the round clock and the status line.
 #include "match/game_manager.h"
 
+#include "characters/match_hub.h"
 #include "core/main_manager.h"
+#include "core/round_rules.h"
 #include "core/static_manager.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"
-#include "characters/match_hub.h"
-#include "core/round_rules.h"
 #include "platform/analytics.h"
 #include "platform/network.h"
 #include "platform/utf8.h"
@@ -106,8 +106,10 @@ void GameManager::CountClock() {
   } else if (GameTime >= kFinalMinuteClock + 1) {
     a60sec = false;
     if (sound && sound->Game0Musicon) {
-      if (inGame) sound->setMusic("Game", world().Rng().RangeInclusive(1, StaticManager::GameMusicCount - 1), 0.75f);
-      else sound->setMusic("Loby", world().Rng().RangeInclusive(1, StaticManager::LobyMusicCount - 1), 1.0f);
+      if (inGame)
+        sound->setMusic("Game", world().Rng().RangeInclusive(1, StaticManager::GameMusicCount - 1), 0.75f);
+      else
+        sound->setMusic("Loby", world().Rng().RangeInclusive(1, StaticManager::LobyMusicCount - 1), 1.0f);
     }
   }
 }
@@ -132,7 +134,8 @@ void GameManager::MasterTick() {
     } else {
       RestartWaitTime = StaticManager::RestartWaitTime;
     }
-    if (Children(mm->L_Item) < StaticManager::MapItemCount + static_cast<int>(GameUserCount * 0.15)) mm->Map->GenerateItem();
+    if (Children(mm->L_Item) < StaticManager::MapItemCount + static_cast<int>(GameUserCount * 0.15))
+      mm->Map->GenerateItem();
     if (!_restart) EndDecision();
   } else if (GameReady) {
     if (Children(mm->L_Item) < StaticManager::MapItemCount) mm->Map->GenerateItem();
@@ -149,7 +152,8 @@ void GameManager::MasterTick() {
 
 void GameManager::EndDecision() {
   MainManager* mm = Hub();
-  auto end = round_rules::DecideEnd(GameTime, Children(mm->L_Human), Children(mm->L_Zombie), Children(mm->L_JoinPlayer));
+  auto end =
+      round_rules::DecideEnd(GameTime, Children(mm->L_Human), Children(mm->L_Zombie), Children(mm->L_JoinPlayer));
   if (!end) return;
   _endtype = static_cast<int>(*end);
   _restart = true;
@@ -160,7 +164,9 @@ void GameManager::SpawnZombieItem() {
   MapElement* stage = mm && mm->Map ? mm->Map->CurruntMap.Get() : nullptr;
   std::optional<int> floors = stage ? std::optional<int>(stage->MapV) : std::nullopt;
   bool zombie = GameTeam == PlayerTeam::Zombie;
-  if (!mm || !round_rules::ZombiePickupDue(GameStart.Get() != nullptr, zombie, GameTime, floors, Children(mm->L_ZombieItem))) return;
+  if (!mm ||
+      !round_rules::ZombiePickupDue(GameStart.Get() != nullptr, zombie, GameTime, floors, Children(mm->L_ZombieItem)))
+    return;
   std::string path = kZombiePickupPrefix + std::to_string(world().Rng().Range(0, kZombiePickupKinds));
   if (const engine::Prefab* prefab = world().LoadPrefab(path))
     world().Instantiate(*prefab, getSpwanPointZombieItem(), engine::Quat::Identity(), mm->L_ZombieItem.Get());
@@ -216,8 +222,8 @@ std::string GameManager::StatusText() {
   Connection* server = MainManager::Offered<Connection>(&MainManager::Server);
   int ping = net ? net->PingMs() : 0;
   std::string text =
-      engine::Concat("Ping: ", ping, "ms", ", ", kVersionText, "ver", ", ", server ? server->ServerName() : std::string(),
-                     LangManager::Text("loby_button_server"));
+      engine::Concat("Ping: ", ping, "ms", ", ", kVersionText, "ver", ", ",
+                     server ? server->ServerName() : std::string(), LangManager::Text("loby_button_server"));
   if (!server || !server->RoomJoined() || !net || net->OfflineMode()) return text;
   text += ", ";
   auto room = net->CurrentRoom();

@@ -35,29 +35,29 @@ class GameManager : public engine::Component, public RoundState {
   static constexpr size_t kRoomNameMaxChars = 16;  // longer names show as "public"
   static constexpr const char* kVersionText = "1.0";
 
-  bool MasterClient = false;                   // this client is the room's master (tick)
-  engine::Ref<engine::GameObject> GameWait;    // the current wait phase object
-  engine::Ref<engine::GameObject> GameReady;   // the current ready phase object
-  engine::Ref<::GameStart> GameStart;          // the play phase: present while a round is played
-  engine::Ref<engine::GameObject> GameEnd;     // the current end phase object
-  engine::Ref<JoinPlayer> joinPlayer;          // this client's presence object in the match
-  PlayerTeam GameTeam = PlayerTeam::None;      // the local player's side now
-  PlayerTeam inGameTeam = PlayerTeam::None;    // the side the player entered the play phase with
-  bool GameJoinAlert = false;                  // this client has announced itself
-  int GameTime = 200;                          // the round clock; the labels show it minus 6
-  int GameUserCount = 0;                       // joined users when play began
-  int Human_Count = 0;                         // living survivors (tick)
-  int Zombie_Count = 0;                        // living zombies (tick)
-  bool inGame = false;                         // the player is in the match (not the lobby)
-  bool _restart = false;                       // the master has decided the end of the round
+  bool MasterClient = false;                  // this client is the room's master (tick)
+  engine::Ref<engine::GameObject> GameWait;   // the current wait phase object
+  engine::Ref<engine::GameObject> GameReady;  // the current ready phase object
+  engine::Ref<::GameStart> GameStart;         // the play phase: present while a round is played
+  engine::Ref<engine::GameObject> GameEnd;    // the current end phase object
+  engine::Ref<JoinPlayer> joinPlayer;         // this client's presence object in the match
+  PlayerTeam GameTeam = PlayerTeam::None;     // the local player's side now
+  PlayerTeam inGameTeam = PlayerTeam::None;   // the side the player entered the play phase with
+  bool GameJoinAlert = false;                 // this client has announced itself
+  int GameTime = 200;                         // the round clock; the labels show it minus 6
+  int GameUserCount = 0;                      // joined users when play began
+  int Human_Count = 0;                        // living survivors (tick)
+  int Zombie_Count = 0;                       // living zombies (tick)
+  bool inGame = false;                        // the player is in the match (not the lobby)
+  bool _restart = false;                      // the master has decided the end of the round
   int _endtype = static_cast<int>(EndType::None);
-  int RestartWaitTime = 5;                     // ticks the end screen has left
-  bool a60sec = false;                         // the final minute
-  int infoTime = 60;                           // tick counter of the chat tips
-  bool inSecret = false;                       // secret mode chosen in the lobby
-  int pingchk = 0;                             // status builds in a row with a high ping
-  int chk = 0;                                 // tick counter of the status line
-  int chktime = 0;                             // tick counter of the clock resynchronisation
+  int RestartWaitTime = 5;  // ticks the end screen has left
+  bool a60sec = false;      // the final minute
+  int infoTime = 60;        // tick counter of the chat tips
+  bool inSecret = false;    // secret mode chosen in the lobby
+  int pingchk = 0;          // status builds in a row with a high ping
+  int chk = 0;              // tick counter of the status line
+  int chktime = 0;          // tick counter of the clock resynchronisation
 
   // Starts the tick, sets the frame rate and reports "GameLogin".
   void Start() override;

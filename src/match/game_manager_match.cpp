@@ -1,4 +1,5 @@
 // The match on this client: name tags, the play button, the bots-only check and the reset.
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
@@ -7,7 +8,6 @@
 #include "match/game_manager.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"
-#include "characters/match_hub.h"
 #include "platform/network.h"
 #include "profile/info_manager.h"
 #include "text/lang_manager.h"
@@ -41,7 +41,8 @@ void GameManager::JoinGame() {
   MainManager* mm = Hub();
   if (!mm || !mm->Info) return;
   InfoManager& info = *mm->Info;
-  if (info.getSlotChar(info.CurruntZombieSkinSlot, true) == 0 || info.getSlotChar(info.CurruntHumanSkinSlot, false) == 0) {
+  if (info.getSlotChar(info.CurruntZombieSkinSlot, true) == 0 ||
+      info.getSlotChar(info.CurruntHumanSkinSlot, false) == 0) {
     if (mm->UI) mm->UI->TextBoxB1(kNoSkinDialogWidth, kNoSkinDialogHeight, LangManager::Text("not_skin"));
     return;
   }
@@ -52,8 +53,10 @@ void GameManager::JoinGame() {
   bool master = net && net->IsMasterClient();
   if (!master || !CheckAllAI() || Children(mm->L_JoinPlayer) != 0) return;
   // A round of bots only is running: it stops, and the next wait has the player in it.
-  if (GameStart) match::DestroyThroughNetwork(&GameStart->gameObject());
-  else if (GameReady) match::DestroyThroughNetwork(GameReady.Get());
+  if (GameStart)
+    match::DestroyThroughNetwork(&GameStart->gameObject());
+  else if (GameReady)
+    match::DestroyThroughNetwork(GameReady.Get());
 }
 
 bool GameManager::CheckAllAI() const {
@@ -93,8 +96,10 @@ void GameManager::gameClear() {
     for (Player_Controller* avatar : Avatars(*side)) {
       if (avatar->_mine && !avatar->AI) continue;  // the local avatar, gone above
       if (avatar->_mine) {
-        if (offline) engine::Destroy(&avatar->gameObject());
-        else if (master) match::DestroyThroughNetwork(&avatar->gameObject());
+        if (offline)
+          engine::Destroy(&avatar->gameObject());
+        else if (master)
+          match::DestroyThroughNetwork(&avatar->gameObject());
         continue;
       }
       // Out of the counts at once; its owner destroys it.

@@ -1,8 +1,8 @@
 // Paying round rewards to the local player.
-#include "core/main_manager.h"
-#include "match/game_manager.h"
 #include "characters/match_hub.h"
+#include "core/main_manager.h"
 #include "core/round_rules.h"
+#include "match/game_manager.h"
 #include "profile/info_manager.h"
 #include "ui/ui_reward.h"
 #include "ui/ui_screen_reward.h"

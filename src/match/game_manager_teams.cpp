@@ -1,12 +1,12 @@
 // The draw of sides, the bots and the spawn points.
 #include <string>
 
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "core/main_manager.h"
 #include "core/static_manager.h"
 #include "match/game_manager.h"
 #include "match/join_player.h"
-#include "characters/match_hub.h"
 #include "match/team_draw.h"
 #include "platform/network.h"
 #include "text/lang_manager.h"
@@ -43,8 +43,8 @@ void GameManager::GameStartTeam(bool visible) {
     return true;
   });
   team_draw::BotFill bots = team_draw::Bots(visible, static_cast<int>(users.size()), drawn);
-  match::RoundLog(engine::Concat("draw: zombies ", NameList(zombies), ", survivors ", NameList(survivors),
-                                 ", bots ", bots.zombies, " zombies and ", bots.humans, " survivors"));
+  match::RoundLog(engine::Concat("draw: zombies ", NameList(zombies), ", survivors ", NameList(survivors), ", bots ",
+                                 bots.zombies, " zombies and ", bots.humans, " survivors"));
   for (int i = 0; i < bots.humans; ++i) AICreate(false);
   for (int i = 0; i < bots.zombies; ++i) AICreate(true);
 }

@@ -1,11 +1,11 @@
 #include "match/game_phases.h"
 
+#include "characters/match_hub.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
+#include "core/round_rules.h"
 #include "core/static_manager.h"
 #include "match/game_manager.h"
-#include "characters/match_hub.h"
-#include "core/round_rules.h"
 #include "platform/analytics.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_alert_text.h"
@@ -17,7 +17,7 @@ using match::Interface;
 
 namespace {
 
-constexpr double kMaxWaitAhead = 5;       // a wait may start at most this much beyond its length
+constexpr double kMaxWaitAhead = 5;  // a wait may start at most this much beyond its length
 constexpr int kInvisibleMasterActor = 5000;
 
 const network::CreationData& Data(const engine::Ref<network::NetworkView>& pv) {
@@ -156,8 +156,8 @@ void GameReady::FixedUpdate() {
   MainManager* mm = match::Hub();
   if (!net || !mm) return;
   net->InstantiateRoomObject(GameManager::kStartPath, engine::Vec3::Zero(), engine::Quat::Identity(), 0,
-                             {match::NetworkSeconds(), match::Children(mm->L_JoinPlayer),
-                              match::Children(mm->L_Zombie), match::Children(mm->L_Human)});
+                             {match::NetworkSeconds(), match::Children(mm->L_JoinPlayer), match::Children(mm->L_Zombie),
+                              match::Children(mm->L_Human)});
   wait = false;
   LeavePhase(pv);
 }
@@ -183,8 +183,8 @@ void GameStart::Awake() {
   round_rules::Ratios ratios = round_rules::StartRatios(Start_Human_Count, Start_Zombie_Count);
   HZratio = ratios.HZratio;
   ZHratio = ratios.ZHratio;
-  match::RoundLog(engine::Concat("play: users ", Start_User_Count, ", zombies ", Start_Zombie_Count,
-                                 ", survivors ", Start_Human_Count));
+  match::RoundLog(engine::Concat("play: users ", Start_User_Count, ", zombies ", Start_Zombie_Count, ", survivors ",
+                                 Start_Human_Count));
   Invoke("gameTimeSet", 1);
 }
 
@@ -213,8 +213,10 @@ void GameEnd::Awake() {
   game->setPlayersNameView(PlayerTeam::None, true);
   MainManager* mm = match::Hub();
   if (mm && mm->Sound) {
-    if (game->inGame) mm->Sound->setMusic("Game", world().Rng().RangeInclusive(1, 3), 0.75f);
-    else mm->Sound->setMusic("Loby", world().Rng().RangeInclusive(1, 4), 1.0f);
+    if (game->inGame)
+      mm->Sound->setMusic("Game", world().Rng().RangeInclusive(1, 3), 0.75f);
+    else
+      mm->Sound->setMusic("Loby", world().Rng().RangeInclusive(1, 4), 1.0f);
   }
   network::Client* net = network::Current();
   if (net && net->IsMasterClient() && net->LocalActorNumber() > kInvisibleMasterActor) net->SetRoomVisible(false);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "characters/match_hub.h"
 #include "characters/player_controller.h"
 #include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
 #include "core/main_manager.h"
 #include "match/chat_line.h"
 #include "match/game_manager.h"
-#include "characters/match_hub.h"
 #include "profile/info_manager.h"
 #include "text/format.h"
 #include "text/lang_manager.h"
@@ -84,9 +84,9 @@ void JoinPlayer::PlayerCreate(bool zombie, const engine::CallInfo& info) {
                              infoManager->getSlotGrade(slot, zombie),
                              infoManager->getLevel(),
                              secret};
-  engine::GameObject* avatar = net->Instantiate(zombie ? Player_Controller::kZombiePath : Player_Controller::kHumanPath,
-                                                game->getSpwanPoint(), engine::Quat::Euler(0, 180, 0), 0,
-                                                std::move(data));
+  engine::GameObject* avatar =
+      net->Instantiate(zombie ? Player_Controller::kZombiePath : Player_Controller::kHumanPath, game->getSpwanPoint(),
+                       engine::Quat::Euler(0, 180, 0), 0, std::move(data));
   if (!avatar) return;
   if (mm->Controll) mm->Controll->PC = avatar;
   if (mm->Camera) mm->Camera->Target = avatar;

@@ -33,8 +33,8 @@ bool In(const Range (&ranges)[N], char32_t cp) {
 }
 
 bool IsForbidden(char32_t cp) {
-  return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 ||
-         cp == U'[' || cp == U']' || In(kFormatCharacters, cp);
+  return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == U'[' ||
+         cp == U']' || In(kFormatCharacters, cp);
 }
 
 }  // namespace

@@ -100,8 +100,10 @@ std::string RedactPassword(std::string text, const std::string& url) {
   }
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!marked[i]) out += text[i];
-    else if (i == 0 || !marked[i - 1]) out += kMask;
+    if (!marked[i])
+      out += text[i];
+    else if (i == 0 || !marked[i - 1])
+      out += kMask;
   }
   return out;
 }

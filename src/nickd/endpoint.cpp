@@ -33,10 +33,14 @@ void AnswerRequest(Registry& registry, const httplib::Request& req, httplib::Res
   }
   if (type != "add") return Answer(res, 400, "invalid");
   switch (registry.Add(name)) {
-    case Registry::AddResult::Added: return Answer(res, 200, "ok");
-    case Registry::AddResult::Taken: return Answer(res, 200, "exist");
-    case Registry::AddResult::Full: return Answer(res, 507, "full");
-    case Registry::AddResult::StoreFailed: return Answer(res, 500, "error");
+    case Registry::AddResult::Added:
+      return Answer(res, 200, "ok");
+    case Registry::AddResult::Taken:
+      return Answer(res, 200, "exist");
+    case Registry::AddResult::Full:
+      return Answer(res, 507, "full");
+    case Registry::AddResult::StoreFailed:
+      return Answer(res, 500, "error");
   }
 }
 
@@ -48,9 +52,8 @@ ServerLimits EndpointLimits() {
 
 void ServeEndpoint(httplib::Server& server, Registry& registry) {
   server.set_payload_max_length(kMaxBodyBytes);
-  server.Post("/rq.php", [&registry](const httplib::Request& req, httplib::Response& res) {
-    AnswerRequest(registry, req, res);
-  });
+  server.Post("/rq.php",
+              [&registry](const httplib::Request& req, httplib::Response& res) { AnswerRequest(registry, req, res); });
 }
 
 }  // namespace nickd

@@ -43,7 +43,9 @@ constexpr rlim_t kSpareDescriptors = 64;
 // The routes, with the library's handling of one request that is already read whole.
 class Router : public httplib::Server {
  public:
-  bool Handle(httplib::Stream& stream, bool close, bool& closed) { return process_request(stream, close, closed, nullptr); }
+  bool Handle(httplib::Stream& stream, bool close, bool& closed) {
+    return process_request(stream, close, closed, nullptr);
+  }
 };
 
 // One request's bytes in, its answer gathered into one buffer out.
@@ -117,7 +119,9 @@ bool SendAll(int fd, std::string_view data, Clock::time_point deadline) {
 }
 
 std::string Refusal(int status) {
-  const char* reason = status == 413 ? "Payload Too Large" : status == 431 ? "Request Header Fields Too Large" : "Bad Request";
+  const char* reason = status == 413   ? "Payload Too Large"
+                       : status == 431 ? "Request Header Fields Too Large"
+                                       : "Bad Request";
   const char* body = status == 400 ? "invalid" : "too large";
   return "HTTP/1.1 " + std::to_string(status) + " " + reason +
          "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + std::to_string(std::strlen(body)) +
@@ -166,8 +170,10 @@ class GuardedServer::Loop {
       if (fd < 0) continue;
       int yes = 1;
       setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-      if (bind(fd, a->ai_addr, a->ai_addrlen) == 0 && listen(fd, SOMAXCONN) == 0) listen_ = fd;
-      else close(fd);
+      if (bind(fd, a->ai_addr, a->ai_addrlen) == 0 && listen(fd, SOMAXCONN) == 0)
+        listen_ = fd;
+      else
+        close(fd);
     }
     freeaddrinfo(found);
     if (listen_ < 0) return -1;
@@ -239,9 +245,12 @@ class GuardedServer::Loop {
       int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), static_cast<int>(kTick.count()));
       for (int i = 0; i < n && !stopping_; ++i) {
         int fd = events[i].data.fd;
-        if (fd == listen_) Accept();
-        else if (fd == wake_) TakeBack();
-        else if (auto it = connections_.find(fd); it != connections_.end()) OnEvent(*it->second, events[i].events);
+        if (fd == listen_)
+          Accept();
+        else if (fd == wake_)
+          TakeBack();
+        else if (auto it = connections_.find(fd); it != connections_.end())
+          OnEvent(*it->second, events[i].events);
       }
       Clock::time_point now = Clock::now();
       if (acceptPaused_ && now >= acceptAgain_) {
@@ -306,8 +315,10 @@ class GuardedServer::Loop {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n == 0) c.peerDone = true;
-      else if (errno != EAGAIN && errno != EWOULDBLOCK) return Close(c);
+      if (n == 0)
+        c.peerDone = true;
+      else if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return Close(c);
       break;
     }
     // The first byte of a kept-alive connection's next request starts that request's clock.
@@ -319,8 +330,10 @@ class GuardedServer::Loop {
     Framing f = FrameRequest(c.received, {limits_.maxHeaderBytes, limits_.maxBodyBytes});
     if (f.kind == Framing::Kind::Incomplete && c.received.size() >= ReadCap()) f = {Framing::Kind::Refused, 0, 413};
     switch (f.kind) {
-      case Framing::Kind::Complete: return Dispatch(c);
-      case Framing::Kind::Refused: return Refuse(c, f.status);
+      case Framing::Kind::Complete:
+        return Dispatch(c);
+      case Framing::Kind::Refused:
+        return Refuse(c, f.status);
       case Framing::Kind::Incomplete:
         if (c.peerDone) Close(c);
         return;

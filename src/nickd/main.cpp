@@ -6,6 +6,10 @@
 // the SQLite file beside it (see DatabaseBeside). Listens on 127.0.0.1 unless told otherwise;
 // port 0 picks a free one. Prints "horde-nickd: listening on HOST:PORT" once it serves;
 // SIGINT or SIGTERM stop it.
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +18,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include "nickd/database_url.h"
 #include "nickd/endpoint.h"

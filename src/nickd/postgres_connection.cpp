@@ -80,7 +80,8 @@ std::optional<StatementResult> PostgresConnection::Run(const std::string& sql, c
   if (!Usable()) return std::nullopt;
   std::vector<std::string> texts;
   for (const Parameter& p : params)
-    texts.push_back(std::holds_alternative<long long>(p) ? std::to_string(std::get<long long>(p)) : std::get<std::string>(p));
+    texts.push_back(std::holds_alternative<long long>(p) ? std::to_string(std::get<long long>(p))
+                                                         : std::get<std::string>(p));
   std::vector<const char*> values;
   std::vector<int> lengths;
   for (const std::string& t : texts) {

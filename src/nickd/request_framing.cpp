@@ -43,8 +43,8 @@ BodyFraming ReadFraming(std::string_view fields) {
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) continue;
     std::string_view name = line.substr(0, colon), value = Trim(line.substr(colon + 1));
-    for (auto [field, slot] : {std::pair{"Content-Length", &out.contentLength},
-                               std::pair{"Transfer-Encoding", &out.transferEncoding}}) {
+    for (auto [field, slot] :
+         {std::pair{"Content-Length", &out.contentLength}, std::pair{"Transfer-Encoding", &out.transferEncoding}}) {
       if (!SameName(name, field)) continue;
       if (*slot) out.duplicate = true;
       *slot = value;
@@ -76,8 +76,7 @@ Framing FrameChunks(std::string_view received, size_t at, size_t maxBody) {
   size_t data = 0;
   for (;;) {
     size_t end = received.find(kLineEnd, at);
-    if (end == std::string_view::npos)
-      return received.size() - at > kMaxChunkLine ? Refused(400) : Incomplete();
+    if (end == std::string_view::npos) return received.size() - at > kMaxChunkLine ? Refused(400) : Incomplete();
     if (end - at > kMaxChunkLine) return Refused(400);
     std::string_view line = received.substr(at, end - at);
     size_t size = 0, digits = 0;

@@ -47,9 +47,12 @@ std::optional<size_t> ImportTextRegistry(Registry& registry, const std::string& 
   std::error_code ignored;
   std::string source = std::filesystem::weakly_canonical(path, ignored).string();
   switch (registry.Import(source.empty() ? path : source, *names)) {
-    case Registry::ImportResult::Imported: return names->size();
-    case Registry::ImportResult::AlreadyImported: return 0;
-    case Registry::ImportResult::StoreFailed: break;
+    case Registry::ImportResult::Imported:
+      return names->size();
+    case Registry::ImportResult::AlreadyImported:
+      return 0;
+    case Registry::ImportResult::StoreFailed:
+      break;
   }
   *error = "cannot take the names of " + path + " into the database";
   return std::nullopt;

@@ -33,11 +33,11 @@ namespace ads {
 
 // How the next requested video turns out.
 enum class Outcome {
-  Rewarded,     // loads, plays to the end: rewarded, then closed
+  Rewarded,            // loads, plays to the end: rewarded, then closed
   RewardedAfterClose,  // loads, plays to the end: closed, then rewarded (some providers do)
-  ClosedEarly,  // loads, is closed after `earlyCloseSeconds` of play: closed only
-  LoadFails,    // the load reports LoadError::Failed
-  NoFill,       // the load reports LoadError::NoFill (no video to offer)
+  ClosedEarly,         // loads, is closed after `earlyCloseSeconds` of play: closed only
+  LoadFails,           // the load reports LoadError::Failed
+  NoFill,              // the load reports LoadError::NoFill (no video to offer)
 };
 
 enum class LoadError {
@@ -114,7 +114,7 @@ class RewardedVideo {
 
   Service& owner_;
   Slot slot_ = Slot::Empty;
-  Request request_;            // the pending load, or how the loaded video will play
+  Request request_;  // the pending load, or how the loaded video will play
   std::optional<Screen> screen_;
   std::optional<LoadError> lastLoadError_;
 };

@@ -79,13 +79,13 @@ float DistanceFade(const Source& source, float distance);
 
 // One play, as the mixer saw it.
 struct PlayRecord {
-  std::string clip;            // the clip's path
-  float volume = 0;            // the source's volume
-  float heardVolume = 0;       // volume x listener volume x distance fade
-  float pan = 0;               // -1 left to 1 right, from the listening point
+  std::string clip;       // the clip's path
+  float volume = 0;       // the source's volume
+  float heardVolume = 0;  // volume x listener volume x distance fade
+  float pan = 0;          // -1 left to 1 right, from the listening point
   engine::Ref<Source> source;
-  std::string sourcePath;      // the source's object path, readable after it is gone
-  double time = 0;             // world time of the play
+  std::string sourcePath;  // the source's object path, readable after it is gone
+  double time = 0;         // world time of the play
 };
 
 // A playing source and how it sounds this frame.

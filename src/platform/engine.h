@@ -40,8 +40,9 @@
 // stop routines, add services, load scenes. What is attached to an object while it is being
 // destroyed (and what is created while the world itself is destroyed) never wakes and goes
 // with it; an object being destroyed cannot be moved out of its tree. Objects and components
-// are freed only once out of every list, so destructors may search the world. An exception thrown by any game code (callbacks, routines and their conditions,
-// timed calls, prefab and scene builders, service hooks) is logged, and the frame goes on.
+// are freed only once out of every list, so destructors may search the world. An exception thrown by any game code
+// (callbacks, routines and their conditions, timed calls, prefab and scene builders, service hooks) is logged, and the
+// frame goes on.
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/methods.h"

@@ -25,8 +25,8 @@ namespace http {
 std::string EncodeQueryValue(std::string_view utf8);
 
 struct Options {
-  long connectTimeoutMs = 5000;   // to reach the server
-  long totalTimeoutMs = 10000;    // for the whole transfer
+  long connectTimeoutMs = 5000;  // to reach the server
+  long totalTimeoutMs = 10000;   // for the whole transfer
   size_t maxAnswerBytes = 64 * 1024;
   // Trusted certificate authorities (a PEM file); empty: the system's.
   std::string caFile;
@@ -78,8 +78,10 @@ class Client : public engine::Service {
   void SetAnswersAwaited(bool on) { awaitAnswers_ = on; }
 
   void OnFrameBegin(engine::World&) override {
-    if (awaitAnswers_) AwaitAll();
-    else Pump();
+    if (awaitAnswers_)
+      AwaitAll();
+    else
+      Pump();
   }
   // Ends every transfer; their requests complete as network errors.
   void OnQuit(engine::World&) override;

@@ -73,8 +73,8 @@ struct AppSettings {
 
 // Options of a room this client creates; they only matter when the room is created.
 struct RoomOptions {
-  int maxPlayers = 0;      // 0: no limit of the room's own (the service caps at 255)
-  bool isVisible = true;   // found by random matchmaking
+  int maxPlayers = 0;     // 0: no limit of the room's own (the service caps at 255)
+  bool isVisible = true;  // found by random matchmaking
   // Custom room properties are not supported: rooms carry none.
   friend bool operator==(const RoomOptions&, const RoomOptions&) = default;
 };
@@ -237,7 +237,7 @@ class Client : public engine::Service {
   AppSettings& Settings();
   void SetGameVersion(std::string version);  // only clients of the same version meet
   const std::string& GameVersion() const;
-  void SetNickName(std::string name);         // the local player's name, sent when joining
+  void SetNickName(std::string name);  // the local player's name, sent when joining
   const std::string& NickName() const;
   // Connects to the room service with Settings(); false when a connection is already up
   // or being made. The outcome arrives as OnConnectedToMaster or OnDisconnected.
@@ -291,10 +291,10 @@ class Client : public engine::Service {
   // owned by this client and removed when it leaves. Room-owned: only the master may create
   // them; they stay when the master leaves and pass to the next master. Returns the local
   // object, or null (outside a room, missing prefab, refused).
-  engine::GameObject* Instantiate(const std::string& path, engine::Vec3 position, engine::Quat rotation,
-                                  int group = 0, CreationData data = {});
-  engine::GameObject* InstantiateRoomObject(const std::string& path, engine::Vec3 position,
-                                            engine::Quat rotation, int group = 0, CreationData data = {});
+  engine::GameObject* Instantiate(const std::string& path, engine::Vec3 position, engine::Quat rotation, int group = 0,
+                                  CreationData data = {});
+  engine::GameObject* InstantiateRoomObject(const std::string& path, engine::Vec3 position, engine::Quat rotation,
+                                            int group = 0, CreationData data = {});
   // Destroys a network object on every client: its owner may, the master may for
   // room-owned objects. False for anything else (refused, logged).
   bool Destroy(engine::GameObject* object);

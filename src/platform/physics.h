@@ -95,7 +95,7 @@ class Collider : public Component {
   bool trigger_ = false;
   Vec3 center_;
   uint64_t shapeVersion_ = 0;
-  uint64_t id_ = 0;  // order of first switch-on in its world's physics; 0: never
+  uint64_t id_ = 0;                          // order of first switch-on in its world's physics; 0: never
   physics_detail::Impl* physics_ = nullptr;  // set while switched on
   std::vector<Ref<Collider>> ignored_;       // colliders it never meets (IgnoreCollision)
   // The last answer of AttachedRigidbody and the clocks it was found at (see Impl::FindBody).
@@ -204,17 +204,17 @@ class Rigidbody : public Component {
   Vec3 velocity_;
   Vec3 angularVelocity_;
   Vec3 pending_;
-  uint64_t id_ = 0;  // order of first switch-on in its world's physics; 0: never
+  uint64_t id_ = 0;                          // order of first switch-on in its world's physics; 0: never
   physics_detail::Impl* physics_ = nullptr;  // set while switched on
 };
 
 // What OnCollisionEnter learns: the other side of the contact.
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
+  Collider* collider = nullptr;      // the other collider
   GameObject* gameObject = nullptr;  // its object (layer, tag)
-  Rigidbody* rigidbody = nullptr;  // its body, if it has one
-  Vec3 point;                      // a contact point in world space
-  Vec3 normal;                     // at that point, pointing from the other collider to this one
+  Rigidbody* rigidbody = nullptr;    // its body, if it has one
+  Vec3 point;                        // a contact point in world space
+  Vec3 normal;                       // at that point, pointing from the other collider to this one
   int Layer() const { return gameObject->Layer(); }
   const std::string& Tag() const { return gameObject->Tag(); }
 };
@@ -254,7 +254,7 @@ class Physics : public Service {
   // layer outside 0-31 count as on layer 0.
   // False for a layer out of range or a name that another layer has.
   bool SetLayerName(int layer, const std::string& name);
-  int NameToLayer(std::string_view name) const;  // -1 for an unknown name
+  int NameToLayer(std::string_view name) const;     // -1 for an unknown name
   const std::string& LayerToName(int layer) const;  // empty when unnamed
   // The mask of the named layers; unknown names add nothing.
   LayerMask GetMask(std::initializer_list<std::string_view> names) const;

@@ -121,8 +121,8 @@ constexpr MeshId kNoMesh = 0;
 // The meshes of a world by id: the shapes are made once and shared.
 class MeshTable {
  public:
-  MeshId Box();     // a unit cube; renderers scale it to their size
-  MeshId Sphere();  // radius 0.5; renderers scale it
+  MeshId Box();                                // a unit cube; renderers scale it to their size
+  MeshId Sphere();                             // radius 0.5; renderers scale it
   MeshId Capsule(float radius, float height);  // one per distinct size
   MeshId Quad();
   // A mesh shared by every renderer that names it: made once from `make`.
@@ -283,15 +283,15 @@ StaticBatch& BatchStatic(engine::GameObject& root);
 // name tag: marked-up text as the labels take it, see platform/widgets.h).
 class Billboard : public engine::Component {
  public:
-  float height = 0.5f;   // world units; a text's width follows from its length
-  float width = 0.5f;    // for particles
-  Color color;           // tints the text's own colours
-  std::string text;      // empty: a particle
-  bool round = false;    // particles: a disc instead of a square
-  int pixelSize = 48;    // the text's resolution
+  float height = 0.5f;  // world units; a text's width follows from its length
+  float width = 0.5f;   // for particles
+  Color color;          // tints the text's own colours
+  std::string text;     // empty: a particle
+  bool round = false;   // particles: a disc instead of a square
+  int pixelSize = 48;   // the text's resolution
   int layer = MeshRenderer::kObjectLayer;
   bool visible = true;
-  Vec3 offset;           // from the object's position, in world units
+  Vec3 offset;  // from the object's position, in world units
 };
 
 // A spray of camera-facing particles (fire, smoke, hits, emoticon sparkles). While it emits,
@@ -309,15 +309,15 @@ class ParticleEmitter : public engine::Component {
   };
 
   int count = 12;
-  float lifetime = 1;          // seconds
+  float lifetime = 1;  // seconds
   bool loop = true;
   Vec3 spread{0.3f, 0.1f, 0.3f};  // half extents of the birth box
-  Vec3 velocity{0, 1, 0};      // world units a second
+  Vec3 velocity{0, 1, 0};         // world units a second
   float startSize = 0.3f, endSize = 0.1f;
   Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
   bool round = true;
   int layer = MeshRenderer::kObjectLayer;
-  uint32_t seed = 1;           // tells apart emitters of one set-up
+  uint32_t seed = 1;  // tells apart emitters of one set-up
 
   void Play();
   void Stop();
@@ -382,14 +382,14 @@ struct DrawItem {
   enum class Kind { Mesh, Billboard };
   Kind kind = Kind::Mesh;
   MeshId mesh = kNoMesh;
-  Mat4 world;                 // object (or mesh) to world
+  Mat4 world;  // object (or mesh) to world
   Color color;
   int layer = 0;
-  int batch = 0;              // items of one batch are drawn by one call
-  bool transparent = false;   // alpha below one: drawn after the opaque items, far to near
-  bool decal = false;         // blended, but drawn before the other blended items (see MeshRenderer)
-  float depth = 0;            // distance along the view's forward
-  std::string text;           // billboards: their text (empty: a particle)
+  int batch = 0;             // items of one batch are drawn by one call
+  bool transparent = false;  // alpha below one: drawn after the opaque items, far to near
+  bool decal = false;        // blended, but drawn before the other blended items (see MeshRenderer)
+  float depth = 0;           // distance along the view's forward
+  std::string text;          // billboards: their text (empty: a particle)
   int pixelSize = 0;
   bool round = false;
   const engine::Component* source = nullptr;  // the renderer it came from
@@ -400,7 +400,7 @@ struct DrawList {
   Lighting light;
   std::vector<DrawItem> items;  // in drawing order: batch by batch
   int batches = 0;
-  size_t culled = 0;            // items left out as off screen
+  size_t culled = 0;  // items left out as off screen
 };
 
 // The width over the height of a marked-up text line's image at a pixel size (a text

@@ -47,7 +47,8 @@ bool Settings::LoadText(std::string_view text, std::string* error) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
     if (raw.size() > kMaxLineBytes) {
-      if (error) *error = "line " + std::to_string(number) + " is longer than " + std::to_string(kMaxLineBytes) + " bytes";
+      if (error)
+        *error = "line " + std::to_string(number) + " is longer than " + std::to_string(kMaxLineBytes) + " bytes";
       return false;
     }
     std::string line = Trim(std::string(raw));

@@ -84,7 +84,7 @@ char32_t Fold(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c < 0x80) return c;
   if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;  // Latin-1
-  if (c >= 0x100 && c <= 0x17F) {                           // Latin Extended-A: pairs
+  if (c >= 0x100 && c <= 0x17F) {                            // Latin Extended-A: pairs
     bool oddLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
     if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
     if (oddLower) return (c % 2 == 1) ? c + 1 : c;

@@ -29,11 +29,11 @@ namespace window {
 
 struct WindowOptions {
   std::string title = "Horde";
-  int width = 1280;   // initial size in window points
+  int width = 1280;  // initial size in window points
   int height = 720;
   bool resizable = true;
-  bool hidden = false;         // no window on screen (tests, off-screen rendering)
-  std::string videoDriver;     // SDL video driver to ask for ("dummy", "offscreen"); empty: default
+  bool hidden = false;      // no window on screen (tests, off-screen rendering)
+  std::string videoDriver;  // SDL video driver to ask for ("dummy", "offscreen"); empty: default
   // The font file (TTF/OTF/TTC); empty: $HORDE_FONT, then the usual system fonts, then
   // fontconfig. Without any font, text is drawn as boxes (logged once).
   std::string fontPath;
@@ -57,12 +57,12 @@ struct ControlKeyEvent {
 
 // What the last Present did (tests and diagnostics).
 struct FrameStats {
-  int drawItems = 0;      // sprites, rectangles and text runs drawn
+  int drawItems = 0;           // sprites, rectangles and text runs drawn
   int interfaceDrawCalls = 0;  // GL draw calls the widgets took
-  int textRendered = 0;   // text textures made anew (0 when no label changed)
-  int textCached = 0;     // text textures kept for later frames
-  int sceneItems = 0;     // 3D draw items of every view drawn
-  int sceneDrawCalls = 0; // GL draw calls they took
+  int textRendered = 0;        // text textures made anew (0 when no label changed)
+  int textCached = 0;          // text textures kept for later frames
+  int sceneItems = 0;          // 3D draw items of every view drawn
+  int sceneDrawCalls = 0;      // GL draw calls they took
 };
 
 class Window {
@@ -100,7 +100,7 @@ class Window {
 // Holds a frame rate by the wall clock and measures the frame delta.
 class FramePacer {
  public:
-  using Clock = std::function<double()>;             // seconds, monotonic
+  using Clock = std::function<double()>;  // seconds, monotonic
   using Sleep = std::function<void(double seconds)>;
   // Clock and sleep default to the steady clock and a thread sleep.
   explicit FramePacer(Clock clock = {}, Sleep sleep = {});

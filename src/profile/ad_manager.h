@@ -19,20 +19,20 @@ class ADManager : public engine::Component {
   static constexpr double kRewardDelay = 0.2;
   static constexpr double kCloseDelay = 0.25;
   static constexpr double kCheckPeriod = 0.5;
-  static constexpr double kFirstRetry = 2;   // seconds after the first failed load
+  static constexpr double kFirstRetry = 2;  // seconds after the first failed load
   static constexpr double kLongestRetry = 64;
   static constexpr double kKeepAliveVideo = 60;
   static constexpr double kKeepAlivePlaying = 2;
   static constexpr double kKeepAliveMaster = 5;
   static constexpr double kKeepAliveOther = 10;
 
-  bool ADview = false;                       // a video is on screen (until ADClose2)
-  engine::Ref<engine::GameObject> LobyAD;    // the lobby's watch-ad button; set by the scene
-  engine::Ref<engine::GameObject> GameAD;    // the match panel's watch-ad button
-  ads::RewardedVideo* rewardVideo = nullptr; // the ads layer's rewarded-video object
-  std::string appId;                         // setting "ads_app_id"
-  std::string radId;                         // setting "ads_rewarded_unit"
-  bool RewardEarned = false;                 // the video on screen has reported its reward
+  bool ADview = false;                        // a video is on screen (until ADClose2)
+  engine::Ref<engine::GameObject> LobyAD;     // the lobby's watch-ad button; set by the scene
+  engine::Ref<engine::GameObject> GameAD;     // the match panel's watch-ad button
+  ads::RewardedVideo* rewardVideo = nullptr;  // the ads layer's rewarded-video object
+  std::string appId;                          // setting "ads_app_id"
+  std::string radId;                          // setting "ads_rewarded_unit"
+  bool RewardEarned = false;                  // the video on screen has reported its reward
 
   // Initialises the ads layer, subscribes to the video's events and loads the first video.
   void Awake() override;
@@ -64,7 +64,7 @@ class ADManager : public engine::Component {
   void ADClose();
   void RetryLater();
 
-  bool onScreen_ = false;        // our video is showing: its events are ours
-  bool lateRewardDue_ = false;   // closed without the reward, which may still be reported
+  bool onScreen_ = false;       // our video is showing: its events are ours
+  bool lateRewardDue_ = false;  // closed without the reward, which may still be reported
   double retryDelay_ = kFirstRetry;
 };

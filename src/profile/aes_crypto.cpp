@@ -49,11 +49,21 @@ std::string AesCrypto::EncryptPlain(const crypto::Bytes& plaintext) const {
 
 std::string AesCrypto::Encrypt(const std::string& value) const { return EncryptPlain(Utf8Bytes(value)); }
 std::string AesCrypto::Encrypt(bool value) const { return EncryptPlain(Packed(value ? 1 : 0, 1)); }
-std::string AesCrypto::Encrypt(double value) const { return EncryptPlain(Packed(std::bit_cast<std::uint64_t>(value), 8)); }
-std::string AesCrypto::Encrypt(float value) const { return EncryptPlain(Packed(std::bit_cast<std::uint32_t>(value), 4)); }
-std::string AesCrypto::Encrypt(std::int32_t value) const { return EncryptPlain(Packed(static_cast<std::uint32_t>(value), 4)); }
-std::string AesCrypto::Encrypt(std::int64_t value) const { return EncryptPlain(Packed(static_cast<std::uint64_t>(value), 8)); }
-std::string AesCrypto::Encrypt(std::int16_t value) const { return EncryptPlain(Packed(static_cast<std::uint16_t>(value), 2)); }
+std::string AesCrypto::Encrypt(double value) const {
+  return EncryptPlain(Packed(std::bit_cast<std::uint64_t>(value), 8));
+}
+std::string AesCrypto::Encrypt(float value) const {
+  return EncryptPlain(Packed(std::bit_cast<std::uint32_t>(value), 4));
+}
+std::string AesCrypto::Encrypt(std::int32_t value) const {
+  return EncryptPlain(Packed(static_cast<std::uint32_t>(value), 4));
+}
+std::string AesCrypto::Encrypt(std::int64_t value) const {
+  return EncryptPlain(Packed(static_cast<std::uint64_t>(value), 8));
+}
+std::string AesCrypto::Encrypt(std::int16_t value) const {
+  return EncryptPlain(Packed(static_cast<std::uint16_t>(value), 2));
+}
 std::string AesCrypto::Encrypt(char16_t value) const { return EncryptPlain(Packed(value, 2)); }
 std::string AesCrypto::Encrypt(std::uint32_t value) const { return EncryptPlain(Packed(value, 4)); }
 std::string AesCrypto::Encrypt(std::uint64_t value) const { return EncryptPlain(Packed(value, 8)); }

@@ -19,9 +19,12 @@ std::vector<std::string> Split(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     bool escaped = c == '\\' && i + 1 < text.size() && (text[i + 1] == ':' || text[i + 1] == '\\');
-    if (escaped) names.back() += text[++i];
-    else if (c == ':') names.emplace_back();
-    else names.back() += c;
+    if (escaped)
+      names.back() += text[++i];
+    else if (c == ':')
+      names.emplace_back();
+    else
+      names.back() += c;
   }
   return names;
 }

@@ -1,12 +1,12 @@
 #include "profile/character_manager.h"
 
 #include "core/main_manager.h"
-#include "platform/prefs.h"
 #include "looks/deco_loader.h"
-#include "profile/info_manager.h"
 #include "looks/look_layer.h"
 #include "looks/look_resources.h"
 #include "looks/skin_loader.h"
+#include "platform/prefs.h"
+#include "profile/info_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {

@@ -6,9 +6,9 @@
 // "SelectHumanSlot" and "SelectZombieSlot" (int, default 1).
 #include <vector>
 
+#include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/widgets.h"
-#include "platform/animation.h"
 
 class DecoLoader;
 class SkinLoader;
@@ -20,7 +20,7 @@ class CharacterManager : public engine::Component {
   engine::Ref<widgets::Tween> LobyHumanTween;   // its turn animation
   engine::Ref<SkinLoader> LobyZombie;           // the lobby zombie model
   engine::Ref<widgets::Tween> LobyZombieTween;  // its turn animation
-  engine::Ref<animation::Rig> avatar;                  // the rig of skins that bring none
+  engine::Ref<animation::Rig> avatar;           // the rig of skins that bring none
 
   // The arrow buttons ("LobyHuman_Left" and so on by name): the previous or next slot of the
   // side, wrapping from the first to the last and back; saves it as the side's selected slot,
@@ -42,7 +42,6 @@ class CharacterManager : public engine::Component {
   DecoLoader* setSkin(SkinLoader* loader, int skin, bool zombie, int slot, bool tween, bool ui);
 
   const engine::MethodTable& Methods() const override;
-
 
  private:
   void StepSlot(bool zombie, int step);

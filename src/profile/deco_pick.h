@@ -2,8 +2,8 @@
 // The decoration reveal: a pop-up (resource "UI/DecoPick") shows the one or two decorations
 // just bought, large, then hands each to the lobby model's attach point, where it flies
 // onto its place and vanishes, leaving the decoration the model itself wears.
-#include "platform/engine.h"
 #include "looks/deco.h"
+#include "platform/engine.h"
 
 class DecoLoader;
 

@@ -26,15 +26,23 @@ void EncryptedPrefs::Write(const std::string& key, const std::string& encrypted,
   store_.SetString(EncryptKey(key), encrypted + std::string(postfix));
 }
 
-void EncryptedPrefs::SetInt(const std::string& key, std::int32_t value) { Write(key, aes_.Encrypt(value), INT_POSTFIX); }
+void EncryptedPrefs::SetInt(const std::string& key, std::int32_t value) {
+  Write(key, aes_.Encrypt(value), INT_POSTFIX);
+}
 void EncryptedPrefs::SetFloat(const std::string& key, float value) { Write(key, aes_.Encrypt(value), FLOAT_POSTFIX); }
 void EncryptedPrefs::SetString(const std::string& key, const std::string& value) {
   Write(key, aes_.Encrypt(value), STRING_POSTFIX);
 }
-void EncryptedPrefs::SetDouble(const std::string& key, double value) { Write(key, aes_.Encrypt(value), DOUBLE_POSTFIX); }
-void EncryptedPrefs::SetLong(const std::string& key, std::int64_t value) { Write(key, aes_.Encrypt(value), LONG_POSTFIX); }
+void EncryptedPrefs::SetDouble(const std::string& key, double value) {
+  Write(key, aes_.Encrypt(value), DOUBLE_POSTFIX);
+}
+void EncryptedPrefs::SetLong(const std::string& key, std::int64_t value) {
+  Write(key, aes_.Encrypt(value), LONG_POSTFIX);
+}
 void EncryptedPrefs::SetBool(const std::string& key, bool value) { Write(key, aes_.Encrypt(value), BOOL_POSTFIX); }
-void EncryptedPrefs::SetShort(const std::string& key, std::int16_t value) { Write(key, aes_.Encrypt(value), SHORT_POSTFIX); }
+void EncryptedPrefs::SetShort(const std::string& key, std::int16_t value) {
+  Write(key, aes_.Encrypt(value), SHORT_POSTFIX);
+}
 
 std::int32_t EncryptedPrefs::GetInt(const std::string& key, std::int32_t defaultValue) const {
   return ValueOr(Entry(key, INT_POSTFIX), defaultValue, [&](const crypto::Bytes& d) { return aes_.DecryptInt(d); });
@@ -45,11 +53,13 @@ float EncryptedPrefs::GetFloat(const std::string& key, float defaultValue) const
 }
 
 std::string EncryptedPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
-  return ValueOr(Entry(key, STRING_POSTFIX), defaultValue, [&](const crypto::Bytes& d) { return aes_.DecryptString(d); });
+  return ValueOr(Entry(key, STRING_POSTFIX), defaultValue,
+                 [&](const crypto::Bytes& d) { return aes_.DecryptString(d); });
 }
 
 double EncryptedPrefs::GetDouble(const std::string& key, double defaultValue) const {
-  return ValueOr(Entry(key, DOUBLE_POSTFIX), defaultValue, [&](const crypto::Bytes& d) { return aes_.DecryptDouble(d); });
+  return ValueOr(Entry(key, DOUBLE_POSTFIX), defaultValue,
+                 [&](const crypto::Bytes& d) { return aes_.DecryptDouble(d); });
 }
 
 std::int64_t EncryptedPrefs::GetLong(const std::string& key, std::int64_t defaultValue) const {

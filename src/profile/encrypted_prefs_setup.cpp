@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/settings.h"
-#include "profile/encrypted_prefs.h"
 #include "platform/utf8.h"
+#include "profile/encrypted_prefs.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ AesCrypto KeyFromSettings(const settings::Settings& config) {
   auto key = AesCrypto::KeyFromText(*text);
   if (!key) {
     auto length = utf8::Utf16Length(*text);
-    throw ConfigError(engine::Concat("configuration error: the setting \"", EncryptedPrefs::KEY_SETTING,
-                                     "\" must be ", AesCrypto::keySize, " characters of UTF-8 text (it has ",
+    throw ConfigError(engine::Concat("configuration error: the setting \"", EncryptedPrefs::KEY_SETTING, "\" must be ",
+                                     AesCrypto::keySize, " characters of UTF-8 text (it has ",
                                      length ? std::to_string(*length) + " characters" : std::string("invalid UTF-8"),
                                      ")"));
   }

@@ -76,8 +76,7 @@ void InfoManager::addExp(int e) {
 
 void InfoManager::SaveProgress() {
   // Logged only once the file is in place: what a crash after this line may not lose.
-  if (Prefs().Save())
-    engine::LogInfo("profile: saved gold ", getGold(), ", level ", getLevel(), ", exp ", getExp());
+  if (Prefs().Save()) engine::LogInfo("profile: saved gold ", getGold(), ", level ", getLevel(), ", exp ", getExp());
 }
 
 engine::Routine InfoManager::LoadLevelExpView(engine::ValueList o) {

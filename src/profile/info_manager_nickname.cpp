@@ -79,8 +79,10 @@ engine::Routine InfoManager::NickRegister(std::string n, bool change) {
     // someone else holds it.
     if (change || registered == nickname::Answer::Taken) answer = registered;
   }
-  if (change) NickChanged(n, answer);
-  else NickMade(n, answer);
+  if (change)
+    NickChanged(n, answer);
+  else
+    NickMade(n, answer);
   SetNickBusy(false);
 }
 

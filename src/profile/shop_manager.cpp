@@ -4,14 +4,14 @@
 
 #include "core/main_manager.h"
 #include "core/static_manager.h"
+#include "looks/deco.h"
+#include "looks/look_resources.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
 #include "profile/character_manager.h"
-#include "looks/deco.h"
 #include "profile/deco_pick.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
-#include "looks/look_resources.h"
 #include "text/lang_manager.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_manager.h"
@@ -72,9 +72,7 @@ const engine::MethodTable& ShopManager::Methods() const {
   return table;
 }
 
-InfoManager* ShopManager::Profile() const {
-  return MainManager::Get(&MainManager::Info);
-}
+InfoManager* ShopManager::Profile() const { return MainManager::Get(&MainManager::Info); }
 
 int ShopManager::SavedSlot(bool zombie) const {
   auto* store = world().GetService<prefs::Store>();

@@ -28,8 +28,8 @@ void LogLine(const std::string& line) {
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   std::ostringstream out;
-  out << std::put_time(&utc, "%Y-%m-%dT%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << ms << "Z "
-      << line << '\n';
+  out << std::put_time(&utc, "%Y-%m-%dT%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << ms << "Z " << line
+      << '\n';
   std::cerr << out.str() << std::flush;
 }
 
@@ -46,7 +46,8 @@ std::optional<AppId> FindAppId(const relay::Options& options) {
   development.LoadFile(std::string(HORDE_ASSET_DIR) + "/settings.cfg");
   auto key = development.Find("server_key");
   if (!key || !relay::PlainText(*key)) return std::nullopt;
-  return AppId{*key, std::getenv(settings::EnvName("server_key").c_str()) ? "HORDE_SERVER_KEY" : "the development settings"};
+  return AppId{*key,
+               std::getenv(settings::EnvName("server_key").c_str()) ? "HORDE_SERVER_KEY" : "the development settings"};
 }
 
 // SIGINT and SIGTERM are blocked and collected by polling, so no handler and no flag is needed.

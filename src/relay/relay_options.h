@@ -21,7 +21,7 @@ struct Options {
   bool help = false;
 };
 
-constexpr int kMaxUsersLimit = 4000;  // ENet's peer table holds 4095 links
+constexpr int kMaxUsersLimit = 4000;   // ENet's peer table holds 4095 links
 constexpr size_t kMaxTextBytes = 255;  // region and application id travel as names
 constexpr int kMaxThreads = 64;
 constexpr int kMaxMemoryMib = 1 << 20;
@@ -73,16 +73,22 @@ inline bool ApplyOption(Options& o, const std::string& name, const std::string& 
     if (!PlainText(value)) error = "--region needs a code of 1 to 255 printable bytes";
   } else if (name == "--max-users") {
     auto n = ParseCount(value, kMaxUsersLimit);
-    if (n) o.maxUsers = *n;
-    else error = "--max-users needs a number from 0 to " + std::to_string(kMaxUsersLimit) + ", not \"" + value + "\"";
+    if (n)
+      o.maxUsers = *n;
+    else
+      error = "--max-users needs a number from 0 to " + std::to_string(kMaxUsersLimit) + ", not \"" + value + "\"";
   } else if (name == "--threads") {
     auto n = ParseCount(value, kMaxThreads);
-    if (n && *n > 0) o.threads = *n;
-    else error = "--threads needs a number from 1 to " + std::to_string(kMaxThreads) + ", not \"" + value + "\"";
+    if (n && *n > 0)
+      o.threads = *n;
+    else
+      error = "--threads needs a number from 1 to " + std::to_string(kMaxThreads) + ", not \"" + value + "\"";
   } else if (name == "--max-memory") {
     auto n = ParseCount(value, kMaxMemoryMib);
-    if (n && *n > 0) o.maxMemoryMib = *n;
-    else error = "--max-memory needs a number from 1 to " + std::to_string(kMaxMemoryMib) + ", not \"" + value + "\"";
+    if (n && *n > 0)
+      o.maxMemoryMib = *n;
+    else
+      error = "--max-memory needs a number from 1 to " + std::to_string(kMaxMemoryMib) + ", not \"" + value + "\"";
   } else if (name == "--app-id") {
     o.appId = value;
     if (!PlainText(value)) error = "--app-id needs an id of 1 to 255 printable bytes";
@@ -112,8 +118,8 @@ inline std::optional<Options> ParseOptions(const std::vector<std::string>& args,
       }
     seen.push_back(name);
     if (i + 1 >= args.size()) {
-      error = (name == "--port" || name == "--bind" || name == "--region" || name == "--max-users" || name == "--app-id" ||
-                  name == "--threads" || name == "--max-memory")
+      error = (name == "--port" || name == "--bind" || name == "--region" || name == "--max-users" ||
+               name == "--app-id" || name == "--threads" || name == "--max-memory")
                   ? name + " needs a value"
                   : "unknown option " + name;
       return std::nullopt;

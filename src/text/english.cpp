@@ -166,15 +166,13 @@ constexpr Entry kTexts[] = {
 };
 
 constexpr std::string_view kBotNames[] = {
-    "Alex",     "Blaze",    "Bolt",      "Buster",   "Casper",   "Chase",    "Chip",     "Cobra",
-    "Comet",    "Dash",     "Dexter",    "Diesel",   "Duke",     "Echo",     "Falcon",   "Felix",
-    "Finn",     "Flash",    "Frost",     "Ghost",    "Gizmo",    "Hunter",   "Jax",      "Jester",
-    "Jinx",     "Kai",      "Knox",      "Leo",      "Lucky",    "Luna",     "Max",      "Maverick",
-    "Milo",     "Nova",     "Ninja",     "Oscar",    "Ozzy",     "Pixel",    "Quinn",    "Ranger",
-    "Raven",    "Rex",      "Rocky",     "Rogue",    "Rusty",    "Sage",     "Scout",    "Shadow",
-    "Skye",     "Slick",    "Sparky",    "Spike",    "Storm",    "Tank",     "Tango",    "Thunder",
-    "Titan",    "Turbo",    "Viper",     "Wolf",     "Zed",      "Ziggy",    "Zoe",      "NightOwl",
-    "RunFast",  "Lucky7",   "LastOneOut", "NoBrains",
+    "Alex",   "Blaze",    "Bolt",  "Buster",   "Casper",  "Chase",   "Chip",       "Cobra",    "Comet", "Dash",
+    "Dexter", "Diesel",   "Duke",  "Echo",     "Falcon",  "Felix",   "Finn",       "Flash",    "Frost", "Ghost",
+    "Gizmo",  "Hunter",   "Jax",   "Jester",   "Jinx",    "Kai",     "Knox",       "Leo",      "Lucky", "Luna",
+    "Max",    "Maverick", "Milo",  "Nova",     "Ninja",   "Oscar",   "Ozzy",       "Pixel",    "Quinn", "Ranger",
+    "Raven",  "Rex",      "Rocky", "Rogue",    "Rusty",   "Sage",    "Scout",      "Shadow",   "Skye",  "Slick",
+    "Sparky", "Spike",    "Storm", "Tank",     "Tango",   "Thunder", "Titan",      "Turbo",    "Viper", "Wolf",
+    "Zed",    "Ziggy",    "Zoe",   "NightOwl", "RunFast", "Lucky7",  "LastOneOut", "NoBrains",
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "text/lang_manager.h"
 
 #include "core/main_manager.h"
-
 #include "platform/prefs.h"
 #include "text/texts.h"
 
@@ -12,9 +11,12 @@ constexpr int kNoSavedLanguage = -1;
 
 int LanguageOfDevice(engine::SystemLanguage device) {
   switch (device) {
-    case engine::SystemLanguage::Korean: return text::kKorean;
-    case engine::SystemLanguage::Japanese: return text::kJapanese;
-    default: return text::kEnglish;
+    case engine::SystemLanguage::Korean:
+      return text::kKorean;
+    case engine::SystemLanguage::Japanese:
+      return text::kJapanese;
+    default:
+      return text::kEnglish;
   }
 }
 

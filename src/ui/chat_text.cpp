@@ -10,15 +10,16 @@ namespace chat {
 
 const char* SideColour(PlayerTeam side) {
   switch (side) {
-    case PlayerTeam::Zombie: return "[FFA7A7]";
-    case PlayerTeam::Human: return "[B2CCFF]";
-    default: return "[B7F0B1]";
+    case PlayerTeam::Zombie:
+      return "[FFA7A7]";
+    case PlayerTeam::Human:
+      return "[B2CCFF]";
+    default:
+      return "[B7F0B1]";
   }
 }
 
-int SideNumber(PlayerTeam side) {
-  return side == PlayerTeam::Zombie ? 2 : side == PlayerTeam::Human ? 1 : 0;
-}
+int SideNumber(PlayerTeam side) { return side == PlayerTeam::Zombie ? 2 : side == PlayerTeam::Human ? 1 : 0; }
 
 std::string Filter(const std::string& text) {
   LangManager* lang = MainManager::Get(&MainManager::Lang);

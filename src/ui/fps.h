@@ -8,6 +8,6 @@ class FPS : public engine::Component {
   engine::Ref<widgets::Label> UL;
   float deltaTime = 0;  // smoothed frame time in seconds
 
-  void Update() override;     // smooths the frame time
-  void LateUpdate() override; // the drawing pass: shows the rate once a frame time is known
+  void Update() override;      // smooths the frame time
+  void LateUpdate() override;  // the drawing pass: shows the rate once a frame time is known
 };

@@ -27,8 +27,10 @@ engine::Routine LimitText::thr() {
       co_return;
     }
     engine::Vec3 scale = target->LocalScale();
-    if (scale.x > 1) target->SetLocalScale({scale.x - kStep, scale.y - kStep, 1});
-    else f = false;
+    if (scale.x > 1)
+      target->SetLocalScale({scale.x - kStep, scale.y - kStep, 1});
+    else
+      f = false;
     co_await engine::NextPhysicsStep();
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Draws an avatar's name tag: keeps the camera-facing text beside the tag in step with the
 // tag's text and colour. The tag's object being off hides both.
-#include "ui/name_text_3d.h"
 #include "platform/render.h"
+#include "ui/name_text_3d.h"
 
 class NameTagView : public engine::Component {
  public:

@@ -77,9 +77,7 @@ void SoundManager::ButtonSound() { PlayAudio(Button, 1); }
 void SoundManager::GameJoinSound() { PlayAudio(PlayButton, 1); }
 void SoundManager::LRButtonSound() { PlayAudio(LRSound, 1); }
 
-audio::Source* SoundManager::MusicSource() const {
-  return MainManager::Get(&MainManager::Music);
-}
+audio::Source* SoundManager::MusicSource() const { return MainManager::Get(&MainManager::Music); }
 
 void SoundManager::setMusic(const std::string& m, int musicnum, float vol) {
   audio::Source* music = MusicSource();

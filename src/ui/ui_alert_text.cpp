@@ -64,8 +64,10 @@ bool UI_AlertText::AlertStep() {
     view = false;
     setOpacity(0);
     if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) {
-      if (AlretSound) sound->PlayAudio(sound->AlertSound, 1);
-      else if (InfoSound) sound->PlayAudio(sound->Alert2Sound, 1);
+      if (AlretSound)
+        sound->PlayAudio(sound->AlertSound, 1);
+      else if (InfoSound)
+        sound->PlayAudio(sound->Alert2Sound, 1);
     }
   } else if (view) {
     alerttime -= kStep * boost;
@@ -74,8 +76,10 @@ bool UI_AlertText::AlertStep() {
   } else {
     setOpacity(opacity + 2 * kStep * boost);
     if (opacity >= 1) {
-      if (!dont) view = true;
-      else FinishAlert();  // a staying alert keeps its text at full opacity
+      if (!dont)
+        view = true;
+      else
+        FinishAlert();  // a staying alert keeps its text at full opacity
     }
   }
   return true;

@@ -69,8 +69,7 @@ void UIManager::ExitGame() {
   if (round) round->LeaveMatch();
   inLoby();
   if (round) DestroyNetworked(round->PresenceObject());
-  if (LocalControls* controls = CurrentControls())
-    DestroyNetworked(controls->LocalAvatar());
+  if (LocalControls* controls = CurrentControls()) DestroyNetworked(controls->LocalAvatar());
 }
 
 void UIManager::ExitApplicationCall() {

@@ -18,45 +18,45 @@ class UIManager : public engine::Component {
   using DialogAction = std::function<void()>;
 
   // All bound by the scene; see app/interface_layout.h.
-  engine::Ref<WindowManager> Window;               // the window root (off on the login screen)
-  int UILayer = 5;                                 // the interface layer; informational
-  engine::Ref<engine::GameObject> TopPanel;        // top bar
-  engine::Ref<engine::GameObject> LobyPanel;       // lobby panel
-  engine::Ref<engine::GameObject> GamePanel;       // match panel
-  engine::Ref<engine::GameObject> WindowPanel;     // parent of dialogs and screen pop-ups
-  engine::Ref<engine::GameObject> ControllerPanel; // on-screen controls
-  engine::Ref<engine::GameObject> Loading;         // busy overlay
-  engine::Ref<engine::GameObject> Server;          // connection status panel
-  engine::Ref<engine::GameObject> Timer;           // round-time panel
-  engine::Ref<widgets::TextList> Chat;             // chat lines and tips
-  engine::Ref<widgets::Input> ChatInput;           // chat entry
-  engine::Ref<widgets::Slider> ChatSlider;         // chat scroll position, 0 to 1
-  engine::Ref<widgets::Slider> HP;                 // health bar of the local avatar
-  engine::Ref<widgets::Label> GameTimeText;        // round time
-  engine::Ref<LimitText> HumanLimit;               // survivors left
-  engine::Ref<LimitText> ZombieLimit;              // zombies left
-  engine::Ref<widgets::Label> GameInfoText;        // ping, version, server and room
-  engine::Ref<UI_AlertText> AlertText;             // main alert line
-  engine::Ref<UI_AlertText> AlertText2;            // second alert line
-  engine::Ref<UI_AlertText> TopInfoText;           // top information line
-  engine::Ref<UI_CountText> CountText;             // countdown
-  engine::Ref<widgets::Label> Info_CoinText;       // gold
-  engine::Ref<widgets::Label> Info_Coin2Text;      // gold, second place
-  engine::Ref<widgets::Label> Info_LevelText;      // level
-  engine::Ref<widgets::Slider> Info_LevelExp;      // experience bar
-  engine::Ref<widgets::Label> Char_ZombieSlot;     // zombie slot number of the character browser
-  engine::Ref<widgets::Label> Char_HumanSlot;      // survivor slot number of the character browser
+  engine::Ref<WindowManager> Window;                // the window root (off on the login screen)
+  int UILayer = 5;                                  // the interface layer; informational
+  engine::Ref<engine::GameObject> TopPanel;         // top bar
+  engine::Ref<engine::GameObject> LobyPanel;        // lobby panel
+  engine::Ref<engine::GameObject> GamePanel;        // match panel
+  engine::Ref<engine::GameObject> WindowPanel;      // parent of dialogs and screen pop-ups
+  engine::Ref<engine::GameObject> ControllerPanel;  // on-screen controls
+  engine::Ref<engine::GameObject> Loading;          // busy overlay
+  engine::Ref<engine::GameObject> Server;           // connection status panel
+  engine::Ref<engine::GameObject> Timer;            // round-time panel
+  engine::Ref<widgets::TextList> Chat;              // chat lines and tips
+  engine::Ref<widgets::Input> ChatInput;            // chat entry
+  engine::Ref<widgets::Slider> ChatSlider;          // chat scroll position, 0 to 1
+  engine::Ref<widgets::Slider> HP;                  // health bar of the local avatar
+  engine::Ref<widgets::Label> GameTimeText;         // round time
+  engine::Ref<LimitText> HumanLimit;                // survivors left
+  engine::Ref<LimitText> ZombieLimit;               // zombies left
+  engine::Ref<widgets::Label> GameInfoText;         // ping, version, server and room
+  engine::Ref<UI_AlertText> AlertText;              // main alert line
+  engine::Ref<UI_AlertText> AlertText2;             // second alert line
+  engine::Ref<UI_AlertText> TopInfoText;            // top information line
+  engine::Ref<UI_CountText> CountText;              // countdown
+  engine::Ref<widgets::Label> Info_CoinText;        // gold
+  engine::Ref<widgets::Label> Info_Coin2Text;       // gold, second place
+  engine::Ref<widgets::Label> Info_LevelText;       // level
+  engine::Ref<widgets::Slider> Info_LevelExp;       // experience bar
+  engine::Ref<widgets::Label> Char_ZombieSlot;      // zombie slot number of the character browser
+  engine::Ref<widgets::Label> Char_HumanSlot;       // survivor slot number of the character browser
   engine::Ref<widgets::ParticleEffect> ZombiePickEff;
   engine::Ref<widgets::ParticleEffect> HumanPickEff;
   engine::Ref<widgets::ParticleEffect> ZombieUpgradeEff;
   engine::Ref<widgets::ParticleEffect> ZombieUpgradeSucessEff;
   engine::Ref<widgets::ParticleEffect> ZombieUpgradeFailEff;
-  engine::Ref<engine::GameObject> CharWindow;      // character window
-  engine::Ref<engine::GameObject> ChannelWindow;   // channel window
-  engine::Ref<engine::GameObject> ServerWindow;    // server list window
-  engine::Ref<engine::GameObject> OpotionWindow;   // option window
-  engine::Ref<widgets::Toggle> SecretToggle;       // secret-mode toggle
-  int chatslide = 0;                               // chat scroll counter
+  engine::Ref<engine::GameObject> CharWindow;     // character window
+  engine::Ref<engine::GameObject> ChannelWindow;  // channel window
+  engine::Ref<engine::GameObject> ServerWindow;   // server list window
+  engine::Ref<engine::GameObject> OpotionWindow;  // option window
+  engine::Ref<widgets::Toggle> SecretToggle;      // secret-mode toggle
+  int chatslide = 0;                              // chat scroll counter
 
   // Screens: each switches the top, lobby, match and controller panels, the timer panel and
   // the window root; the lobby and the match also start a random track of their music.
@@ -75,8 +75,7 @@ class UIManager : public engine::Component {
   // button sound, runs its action (if any) and closes the box.
   void TextBox(int w, int h, std::string s);
   void TextBoxB1(int w, int h, std::string s);
-  void TextBox2(int w, int h, std::string s, std::string b1name, std::string b2name, DialogAction b1,
-                DialogAction b2);
+  void TextBox2(int w, int h, std::string s, std::string b1name, std::string b2name, DialogAction b1, DialogAction b2);
 
   // ---- chat (ui_manager_chat.cpp)
   // The chat input's submit handler: a line of a named player who has entered the match,

@@ -20,8 +20,8 @@ void UIManager::sendChat(std::string s) {
   RoundState* round = CurrentRound();
   std::string name = player ? player->Nickname() : std::string();
   engine::GameObject* presence = round ? round->PresenceObject() : nullptr;
-  bool may = !Markup(s) && !Markup(name) && utf8::Utf16Length(name).value_or(0) >= kMinNameUnits && presence &&
-             !s.empty();
+  bool may =
+      !Markup(s) && !Markup(name) && utf8::Utf16Length(name).value_or(0) >= kMinNameUnits && presence && !s.empty();
   if (may) {
     std::string line = chat::SideColour(round->LocalSide()) + name + chat::kAfterName + s;
     if (Chat) Chat->Add(line);

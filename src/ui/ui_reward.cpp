@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ui/name_tag_view.h"
 #include "core/main_manager.h"
+#include "ui/name_tag_view.h"
 #include "ui/ui_screen_reward.h"
 
 namespace {

@@ -12,8 +12,8 @@ class UI_TextBox : public engine::Component {
   using ButtonAction = std::function<void()>;
 
   // Built by the resource "UI/TextBox".
-  engine::Ref<widgets::Sprite> UT;   // background; its size is the dialog's size
-  engine::Ref<widgets::Label> UL;    // message
+  engine::Ref<widgets::Sprite> UT;  // background; its size is the dialog's size
+  engine::Ref<widgets::Label> UL;   // message
   engine::Ref<widgets::Button> UB1, UB2, UB3;
   engine::Ref<widgets::Label> UB1L, UB2L, UB3L;
   engine::Ref<widgets::Texture> UTitle;  // title bar

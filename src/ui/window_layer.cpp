@@ -9,7 +9,8 @@ std::vector<WindowLayer*> WindowLayer::OpenWindows(engine::World& world) {
   for (engine::GameObject* root : world.Roots())
     for (WindowLayer* w : root->GetComponentsInChildren<WindowLayer>())
       if (w->IsActiveAndEnabled()) open.push_back(w);
-  std::stable_sort(open.begin(), open.end(), [](const WindowLayer* a, const WindowLayer* b) { return a->band_ < b->band_; });
+  std::stable_sort(open.begin(), open.end(),
+                   [](const WindowLayer* a, const WindowLayer* b) { return a->band_ < b->band_; });
   return open;
 }
 

@@ -8,7 +8,7 @@
 // On every hit effect. The user calls setGC right after taking or creating it.
 class Effect_GCTimer : public engine::Component {
  public:
-  engine::Ref<ParticleSystem> PS;     // linked in the resource
+  engine::Ref<ParticleSystem> PS;      // linked in the resource
   engine::Ref<engine::GameObject> GC;  // the pool named by the last setGC
 
   // Parks the effect `time` seconds from now and starts its particles over. A call while a

@@ -37,16 +37,16 @@ void Spray(engine::GameObject& o, uint32_t seed, const SprayLook& look) {
 
 // Particles, seconds each lives, half extents of the birth box, velocity, start and end size,
 // start and end colour.
-const SprayLook kFlames{28, 0.8f, {0.75f, 0.05f, 0.6f}, {0, 1.3f, 0}, 0.55f, 0.15f, {1, 0.78f, 0.2f, 0.95f},
-                        {0.9f, 0.15f, 0.02f, 0.2f}};
-const SprayLook kFireSmoke{10, 1.6f, {0.5f, 0.1f, 0.4f}, {0, 0.7f, 0}, 0.4f, 0.9f, {0.3f, 0.28f, 0.26f, 0.5f},
-                           {0.4f, 0.4f, 0.4f, 0}};
-const SprayLook kSmokeCloud{24, 3, {1.6f, 0.6f, 0.2f}, {0, 0.25f, 0}, 1.2f, 2.2f, {0.82f, 0.82f, 0.84f, 0.85f},
-                            {0.75f, 0.75f, 0.78f, 0}};
-const SprayLook kHitBurst{10, 0.45f, {0.25f, 0.25f, 0.1f}, {0, 0.8f, 0}, 0.3f, 0.05f, {1, 0.15f, 0.1f, 1},
-                          {0.6f, 0, 0, 0}, /*loop=*/false};
-const SprayLook kSpeedUpStreaks{16, 0.6f, {0.45f, 0.8f, 0.2f}, {0, 0.9f, 0}, 0.18f, 0.05f, {0.4f, 1, 0.3f, 0.9f},
-                                {0.2f, 0.8f, 0.1f, 0}};
+const SprayLook kFlames{28,    0.8f,  {0.75f, 0.05f, 0.6f},    {0, 1.3f, 0},
+                        0.55f, 0.15f, {1, 0.78f, 0.2f, 0.95f}, {0.9f, 0.15f, 0.02f, 0.2f}};
+const SprayLook kFireSmoke{10,   1.6f, {0.5f, 0.1f, 0.4f},         {0, 0.7f, 0},
+                           0.4f, 0.9f, {0.3f, 0.28f, 0.26f, 0.5f}, {0.4f, 0.4f, 0.4f, 0}};
+const SprayLook kSmokeCloud{24,   3,    {1.6f, 0.6f, 0.2f},           {0, 0.25f, 0},
+                            1.2f, 2.2f, {0.82f, 0.82f, 0.84f, 0.85f}, {0.75f, 0.75f, 0.78f, 0}};
+const SprayLook kHitBurst{
+    10, 0.45f, {0.25f, 0.25f, 0.1f}, {0, 0.8f, 0}, 0.3f, 0.05f, {1, 0.15f, 0.1f, 1}, {0.6f, 0, 0, 0}, /*loop=*/false};
+const SprayLook kSpeedUpStreaks{16,    0.6f,  {0.45f, 0.8f, 0.2f},   {0, 0.9f, 0},
+                                0.18f, 0.05f, {0.4f, 1, 0.3f, 0.9f}, {0.2f, 0.8f, 0.1f, 0}};
 
 struct Face {
   const char* text;
@@ -74,9 +74,7 @@ void DrawFireArea(engine::GameObject& root) {
   Spray(above, 32, kFireSmoke);
 }
 
-void DrawSmokeArea(engine::GameObject& root) {
-  Spray(root, 41, kSmokeCloud);
-}
+void DrawSmokeArea(engine::GameObject& root) { Spray(root, 41, kSmokeCloud); }
 
 void DrawBottle(engine::GameObject& root, bool fire) {
   auto& ball = root.AddComponent<render::MeshRenderer>();
@@ -84,9 +82,7 @@ void DrawBottle(engine::GameObject& root, bool fire) {
   ball.SetColor(fire ? Color{0.95f, 0.5f, 0.1f, 1} : Color{0.6f, 0.62f, 0.66f, 1});
 }
 
-void DrawHitEffect(engine::GameObject& root) {
-  Spray(root, 51, kHitBurst);
-}
+void DrawHitEffect(engine::GameObject& root) { Spray(root, 51, kHitBurst); }
 
 void DrawSpeedUpEffect(engine::GameObject& root) {
   engine::GameObject& around = root.world().CreateObject("Streaks", &root);
@@ -108,5 +104,12 @@ void DrawEmoticon(engine::GameObject& root, int number) {
   text.offset = {0, 0, -0.05f};
   // Sparkles in the disc's colour.
   Spray(root, 70 + static_cast<uint32_t>(number),
-        {6, 0.9f, {0.45f, 0.3f, 0.05f}, {0, 0.5f, 0}, 0.12f, 0.02f, {face.disc.r, face.disc.g, face.disc.b, 1}, {1, 1, 1, 0}});
+        {6,
+         0.9f,
+         {0.45f, 0.3f, 0.05f},
+         {0, 0.5f, 0},
+         0.12f,
+         0.02f,
+         {face.disc.r, face.disc.g, face.disc.b, 1},
+         {1, 1, 1, 0}});
 }

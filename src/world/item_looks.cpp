@@ -86,10 +86,10 @@ void Bottle(GameObject& model, bool fire) {
 }
 
 constexpr Color kFloorGlow[] = {
-    {1, 0.4f, 0.4f, 1},     // heal
-    {0.35f, 1, 0.45f, 1},   // strong heal
+    {1, 0.4f, 0.4f, 1},       // heal
+    {0.35f, 1, 0.45f, 1},     // strong heal
     {0.8f, 0.85f, 0.95f, 1},  // smoke
-    {1, 0.5f, 0.1f, 1},     // fire
+    {1, 0.5f, 0.1f, 1},       // fire
 };
 
 // A dark body with a big lens, like a camera.
@@ -118,9 +118,9 @@ void SpeedPickup(GameObject& model) {
 }
 
 constexpr Color kPickupGlow[] = {
-    {0.3f, 0.6f, 1, 1},     // camera
-    {1, 0.9f, 0.2f, 1},     // arrow
-    {0.3f, 1, 0.3f, 1},     // speed-up
+    {0.3f, 0.6f, 1, 1},  // camera
+    {1, 0.9f, 0.2f, 1},  // arrow
+    {0.3f, 1, 0.3f, 1},  // speed-up
 };
 
 }  // namespace
@@ -129,8 +129,10 @@ void DrawFloorItem(GameObject& root, int kind) {
   if (kind < 0 || kind > 3) return;
   Glow(root, kFloorGlow[kind], 1.2f);
   GameObject& model = Model(root);
-  if (kind <= 1) HealKit(model, kind == 1);
-  else Bottle(model, kind == 3);
+  if (kind <= 1)
+    HealKit(model, kind == 1);
+  else
+    Bottle(model, kind == 3);
 }
 
 void DrawZombiePlaceholder(GameObject& root) {
@@ -144,9 +146,12 @@ void DrawZombiePickup(GameObject& root, int kind) {
   if (kind < 0 || kind > 2) return;
   Glow(root, kPickupGlow[kind], 1.2f);
   GameObject& model = Model(root);
-  if (kind == 0) CameraPickup(model);
-  else if (kind == 1) ArrowPickup(model);
-  else SpeedPickup(model);
+  if (kind == 0)
+    CameraPickup(model);
+  else if (kind == 1)
+    ArrowPickup(model);
+  else
+    SpeedPickup(model);
 }
 
 void DrawSurvivorArrow(GameObject& root) {

@@ -19,8 +19,8 @@ void DrawSurvivorArrow(engine::GameObject& root);
 class FloatingLook : public engine::Component {
  public:
   static constexpr float kBobHeight = 0.08f;
-  static constexpr float kBobPerSecond = 2.5f;   // radians of the bob's phase
-  static constexpr float kTurnPerSecond = 90;    // degrees
+  static constexpr float kBobPerSecond = 2.5f;  // radians of the bob's phase
+  static constexpr float kTurnPerSecond = 90;   // degrees
 
   void Start() override;
   void Update() override;

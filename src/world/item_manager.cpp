@@ -43,7 +43,8 @@ void ItemManager::InsItem(int item, int slot) {
   icon->SetLocalPosition(item == 3 ? engine::Vec3{0, -25, -100} : engine::Vec3{0, 0, -100});
   // Drawn over the slot's button and its cooldown shade.
   if (auto* button = widget->GetComponent<widgets::Widget>())
-    for (widgets::Sprite* picture : icon->GetComponentsInChildren<widgets::Sprite>()) picture->SetDepth(button->Depth() + 2);
+    for (widgets::Sprite* picture : icon->GetComponentsInChildren<widgets::Sprite>())
+      picture->SetDepth(button->Depth() + 2);
 }
 
 void ItemManager::RefreshItem() {

@@ -11,8 +11,8 @@
 #include "world/item_looks.h"
 #include "world/item_zombie.h"
 #include "world/object_arrow.h"
-#include "world/thrown_items.h"
 #include "world/particle_system.h"
+#include "world/thrown_items.h"
 
 namespace {
 

@@ -9,13 +9,13 @@ inline constexpr const char* kFloorItemPrefix = "Player/Item/MapItem/";  // + ki
 inline constexpr const char* kZombieItemPath = "Player/Item/MapItem/z";
 inline constexpr const char* kZombiePickupPrefix = "Player/Item/Zombie/Item_";  // + kind
 inline constexpr int kZombiePickupKinds = 3;
-inline constexpr const char* kItemIconPrefix = "UI/Item/";               // + kind
-inline constexpr float kItemIconScale = 170;  // the local scale the inventory gives an icon
+inline constexpr const char* kItemIconPrefix = "UI/Item/";  // + kind
+inline constexpr float kItemIconScale = 170;                // the local scale the inventory gives an icon
 // Over the slot button's face, caption and cooldown fill (the controls' band starts at 10).
 inline constexpr int kItemIconDepth = 13;
 inline constexpr const char* kItemRemoverPath = "Player/Delete";
 inline constexpr const char* kHitEffectPath = "Effect/HitHuman";
-inline constexpr const char* kEmoticonPrefix = "Player/Emo/";            // + emoticon number
+inline constexpr const char* kEmoticonPrefix = "Player/Emo/";  // + emoticon number
 // Half the edge of a floor item's box, and the remover's reach: a pick point lies on the
 // item's surface, 0.1 closer to the camera.
 inline constexpr float kFloorItemHalfSize = 0.3f;

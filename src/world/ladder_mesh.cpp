@@ -5,7 +5,7 @@
 render::Mesh LadderMesh(engine::Vec3 size) {
   render::Mesh mesh;
   const float t = kLadderBarThickness;
-  const float back = size.z * 0.5f - t;  // the side away from the side view's camera
+  const float back = size.z * 0.5f - t;     // the side away from the side view's camera
   const float railX = (size.x - t) * 0.5f;  // the rails are its sides
   for (float side : {-1.0f, 1.0f})
     mesh.Append(render::BoxMesh({t, size.y, t}), render::Mat4::Translation({side * railX, 0, back}));

@@ -1,7 +1,7 @@
 #include "world/layout_number.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -39,8 +39,8 @@ std::optional<double> ParseDecimal(std::string_view text, bool allowFraction) {
 std::string FormatLayoutFloat(float value) {
   if (value == 0) value = 0;  // no "-0"
   char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                    kSignificantDigits);
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kSignificantDigits);
   if (error != std::errc()) return "0";
   std::string text(buffer, end);
   for (char& c : text)

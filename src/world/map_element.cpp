@@ -95,8 +95,8 @@ void MapElement::MapGenerate(const std::string& text) {
   for (size_t i = 0; i < layout->rows.size(); ++i) {
     for (size_t j = 0; j < layout->rows[i].size(); ++j) {
       const LayoutCell& cell = layout->rows[i][j];
-      engine::GameObject* piece = world().Instantiate(*world().LoadPrefab(CellResource(layout->type, cell)),
-                                                      &gameObject());
+      engine::GameObject* piece =
+          world().Instantiate(*world().LoadPrefab(CellResource(layout->type, cell)), &gameObject());
       if (!piece) continue;
       piece->SetPosition({cell.x, cell.y, 0});
       if (MapItem* item = piece->GetComponent<MapItem>()) {

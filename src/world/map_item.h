@@ -7,9 +7,9 @@
 
 class MapItem : public engine::Component {
  public:
-  engine::Ref<engine::GameObject> Down;       // the opening to the floor below; may be absent
-  engine::Ref<engine::GameObject> DownFloor;  // the plate that closes the opening
-  engine::Ref<engine::GameObject> Left;       // left side wall; its position is the left anchor
-  engine::Ref<engine::GameObject> Right;      // right side wall; its position is the right anchor
+  engine::Ref<engine::GameObject> Down;                     // the opening to the floor below; may be absent
+  engine::Ref<engine::GameObject> DownFloor;                // the plate that closes the opening
+  engine::Ref<engine::GameObject> Left;                     // left side wall; its position is the left anchor
+  engine::Ref<engine::GameObject> Right;                    // right side wall; its position is the right anchor
   std::vector<engine::Ref<engine::GameObject>> SpawnPoint;  // markers; no logic reads them
 };

@@ -62,8 +62,8 @@ bool ReadHeader(std::string_view text, MapLayout& layout, std::string* error) {
 }  // namespace
 
 std::string WriteMapLayout(const MapLayout& layout) {
-  std::string text = FormatLayoutInt(layout.type) + ":" + FormatLayoutInt(layout.floors) + ":" +
-                     FormatLayoutInt(layout.width) + "@";
+  std::string text =
+      FormatLayoutInt(layout.type) + ":" + FormatLayoutInt(layout.floors) + ":" + FormatLayoutInt(layout.width) + "@";
   for (size_t i = 0; i < layout.rows.size(); ++i) {
     if (i > 0) text += "=";
     for (size_t j = 0; j < layout.rows[i].size(); ++j) {
@@ -87,7 +87,8 @@ std::optional<MapLayout> ReadMapLayout(std::string_view text, std::string* error
   if (rows.size() > static_cast<size_t>(layout.floors) + 1) return Fail(error, "more rows than floors"), std::nullopt;
   for (std::string_view rowText : rows) {
     auto cells = Split(rowText, '#');
-    if (cells.size() > static_cast<size_t>(layout.width)) return Fail(error, "a row wider than the stage"), std::nullopt;
+    if (cells.size() > static_cast<size_t>(layout.width))
+      return Fail(error, "a row wider than the stage"), std::nullopt;
     auto& row = layout.rows.emplace_back();
     for (std::string_view cellText : cells)
       if (!ReadCell(cellText, row.emplace_back(), error)) return std::nullopt;

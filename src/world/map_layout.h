@@ -21,9 +21,9 @@ struct LayoutCell {
 };
 
 struct MapLayout {
-  int type = 0;    // stage type, 0 to 3
-  int floors = 0;  // MapV: rows of pieces under the roof row
-  int width = 0;   // MapH: pieces per floor
+  int type = 0;                               // stage type, 0 to 3
+  int floors = 0;                             // MapV: rows of pieces under the roof row
+  int width = 0;                              // MapH: pieces per floor
   std::vector<std::vector<LayoutCell>> rows;  // bottom first; the last one is the roof
   friend bool operator==(const MapLayout&, const MapLayout&) = default;
 };

@@ -39,11 +39,16 @@ std::string Cell(int piece, float x, float y) {
 
 int PieceCountOf(int stageType) {
   switch (stageType) {
-    case 0: return StaticManager::Map_Count0;
-    case 1: return StaticManager::Map_Count1;
-    case 2: return StaticManager::Map_Count2;
-    case 3: return StaticManager::Map_Count3;
-    default: return 0;
+    case 0:
+      return StaticManager::Map_Count0;
+    case 1:
+      return StaticManager::Map_Count1;
+    case 2:
+      return StaticManager::Map_Count2;
+    case 3:
+      return StaticManager::Map_Count3;
+    default:
+      return 0;
   }
 }
 
@@ -55,11 +60,15 @@ StageShape ChooseStage(engine::Random& rng, int n) {
   int h = StaticManager::Map_Horizontal_Count;
   if (rng.Range(0, 2) == 0) {  // wide
     h += 1;
-    if (n <= 5) v -= 2;
-    else if (n <= 11) v -= 1;
+    if (n <= 5)
+      v -= 2;
+    else if (n <= 11)
+      v -= 1;
   } else {  // narrow
-    if (n <= 4) v -= 1;
-    else if (n >= 10) v += 1;
+    if (n <= 4)
+      v -= 1;
+    else if (n >= 10)
+      v += 1;
   }
   shape.floors = v;
   shape.width = h;
@@ -68,8 +77,8 @@ StageShape ChooseStage(engine::Random& rng, int n) {
 
 std::optional<std::string> DescribeStage(const engine::World& world, engine::Random& rng, const StageShape& shape) {
   const int count = PieceCountOf(shape.type);
-  std::string text = FormatLayoutInt(shape.type) + ":" + FormatLayoutInt(shape.floors) + ":" +
-                     FormatLayoutInt(shape.width) + "@";
+  std::string text =
+      FormatLayoutInt(shape.type) + ":" + FormatLayoutInt(shape.floors) + ":" + FormatLayoutInt(shape.width) + "@";
   for (int i = 0; i < shape.floors; ++i) {
     const float c = 3.0f * static_cast<float>(i);
     const int e = rng.Range(1, count), f = rng.Range(1, count), g = rng.Range(1, count);

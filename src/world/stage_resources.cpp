@@ -8,8 +8,8 @@
 #include "platform/network.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "world/map_element.h"
 #include "world/ladder_mesh.h"
+#include "world/map_element.h"
 #include "world/map_item.h"
 #include "world/stage_paint.h"
 
@@ -52,8 +52,10 @@ void AddBox(engine::GameObject& part, const BoxRecipe& box) {
   if (box.hidden) return;
   // The drawn box sits where the collider does, off its object's origin by the centre.
   render::Mesh mesh;
-  if (box.tag == kLadderTag) mesh.Append(LadderMesh(box.size), render::Mat4::Translation(box.center));
-  else mesh.Append(render::BoxMesh(box.size, StageBoxSurface(box.part, box.tag)), render::Mat4::Translation(box.center));
+  if (box.tag == kLadderTag)
+    mesh.Append(LadderMesh(box.size), render::Mat4::Translation(box.center));
+  else
+    mesh.Append(render::BoxMesh(box.size, StageBoxSurface(box.part, box.tag)), render::Mat4::Translation(box.center));
   auto& look = holder.AddComponent<render::MeshRenderer>();
   look.SetMesh(std::move(mesh));
   look.SetColor(StageBoxColour(box.part, box.tag));
@@ -108,9 +110,12 @@ bool ReadPieceLine(const std::string& word, std::istringstream& in, PieceRecipe&
     BoxRecipe box;
     if (!(in >> box.part >> box.layer >> box.tag && ReadVec3(in, box.center) && ReadVec3(in, box.size))) return false;
     for (std::string flag; in >> flag;) {
-      if (flag == "trigger") box.trigger = true;
-      else if (flag == "hidden") box.hidden = true;
-      else return false;
+      if (flag == "trigger")
+        box.trigger = true;
+      else if (flag == "hidden")
+        box.hidden = true;
+      else
+        return false;
     }
     piece.boxes.push_back(box);
     return true;
@@ -129,7 +134,8 @@ bool ParsePieces(std::string_view text, std::vector<PieceRecipe>& out) {
       if (open) return "a block starts inside another";
       int type = 0, piece = 0;
       if (!(in >> type) || (word == "piece" && !(in >> piece))) return "bad block header";
-      open = PieceRecipe{word == "piece" ? StagePiecePath(type, piece) : StageLadderPath(type), word == "piece", {}, {}, {}};
+      open = PieceRecipe{
+          word == "piece" ? StagePiecePath(type, piece) : StageLadderPath(type), word == "piece", {}, {}, {}};
       return {};
     }
     if (word == "end") {

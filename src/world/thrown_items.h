@@ -26,7 +26,7 @@ class Fire : public engine::Component {
   static constexpr float kAreaLift = 0.05f;
 
   engine::Ref<engine::Rigidbody> rb;
-  bool coll = false;  // the burning area exists
+  bool coll = false;     // the burning area exists
   std::string Firename;  // the thrower's name
   int Fireid = -9;       // the network id of the thrower's avatar
 

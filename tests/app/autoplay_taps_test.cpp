@@ -1,10 +1,11 @@
 // How unattended play touches the screen: a finger on an item's screen point reaches the
 // game's own tap detection, and neither a finger nor a button tap goes through a button on top.
+#include "app/autoplay_taps.h"
+
 #include <gtest/gtest.h>
 
-#include "app/autoplay_taps.h"
-#include "core/avatar_motion.h"
 #include "controls/controls_world.h"
+#include "core/avatar_motion.h"
 #include "platform/camera.h"
 #include "platform/widgets.h"
 #include "world/item_manager.h"
@@ -30,7 +31,6 @@ class AutoplayTaps : public TapWorld {
     b.SetDepth(depth);
     return b;
   }
-
 };
 
 TEST_F(AutoplayTaps, AFingerOnAnItemPicksItUpUnlessAShownButtonCoversIt) {

@@ -9,27 +9,27 @@
 #include <vector>
 
 #include "app/interface_layout.h"
-#include "ui/name_text_3d.h"
+#include "characters/match_hub.h"
 #include "characters/player_ai.h"
 #include "controls/camera_controll.h"
-#include "profile/character_manager.h"
+#include "core/end_type.h"
 #include "looks/look_paint.h"
 #include "looks/skin_loader.h"
-#include "core/end_type.h"
 #include "match/game_manager.h"
-#include "characters/match_hub.h"
 #include "platform/camera.h"
-#include "platform/window/theme.h"
 #include "platform/window/test_window.h"
+#include "platform/window/theme.h"
+#include "profile/character_manager.h"
 #include "support/game/avatar_world.h"
 #include "support/screenshots.h"
+#include "ui/name_text_3d.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
 #include "ui/window_manager.h"
-#include "world/map_element.h"
-#include "world/map_item.h"
 #include "world/effect_pool.h"
 #include "world/item_resources.h"
+#include "world/map_element.h"
+#include "world/map_item.h"
 #include "world/stage_paint.h"
 #include "world/thrown_items.h"
 
@@ -59,7 +59,9 @@ int CountShowing(const Bitmap& shot, int left, int top, int width, int height, r
   return n;
 }
 
-float Luma(std::array<int, 3> p) { return 0.3f * static_cast<float>(p[0]) + 0.59f * static_cast<float>(p[1]) + 0.11f * static_cast<float>(p[2]); }
+float Luma(std::array<int, 3> p) {
+  return 0.3f * static_cast<float>(p[0]) + 0.59f * static_cast<float>(p[1]) + 0.11f * static_cast<float>(p[2]);
+}
 
 // The mean brightness of a small patch around a pixel.
 float PatchLuma(const Bitmap& shot, int cx, int cy, int half = 2) {
@@ -155,8 +157,8 @@ TEST_F(GameScreenshot, AMatchShowsTheStageUnderTheAvatarsAndTheirTags) {
   std::vector<engine::Vec3> spawns = GroundSpawns();
   ASSERT_GE(spawns.size(), 2u);
   std::vector<Player_Controller*> avatars;
-  const Creation looks[] = {{.name = "Ann", .skin = 3}, {.zombie = true, .name = "Zed", .skin = 2, .grade = 2},
-                            {.name = "Bo", .skin = 1}};
+  const Creation looks[] = {
+      {.name = "Ann", .skin = 3}, {.zombie = true, .name = "Zed", .skin = 2, .grade = 2}, {.name = "Bo", .skin = 1}};
   for (size_t i = 0; i < 3; ++i) {
     engine::Vec3 at = spawns[i % spawns.size()] + engine::Vec3{static_cast<float>(i / spawns.size()) * 1.2f, 0, 0};
     avatars.push_back(&Bot(looks[i], at - kFloor));
@@ -273,7 +275,8 @@ TEST_F(GameScreenshot, PlayShowsCharactersWithFacesAndShadowsToEitherSide) {
   std::vector<engine::Vec3> spawns = GroundSpawns();
   ASSERT_FALSE(spawns.empty());
   Player_Controller& ann = Bot({.name = "Ann", .skin = 5, .deco = 2}, spawns[0] - kFloor);
-  Player_Controller& zed = Bot({.zombie = true, .name = "Zed", .skin = 4}, spawns[0] - kFloor + engine::Vec3{2.2f, 0, 0});
+  Player_Controller& zed =
+      Bot({.zombie = true, .name = "Zed", .skin = 4}, spawns[0] - kFloor + engine::Vec3{2.2f, 0, 0});
   RunFor(0.6);
   for (PlayerTeam side : {PlayerTeam::Human, PlayerTeam::Zombie}) {
     game().GameTeam = side;
@@ -344,7 +347,8 @@ TEST_F(GameScreenshot, TheLobbyShowsTheSelectedSkinsInsideTheModelsRectangle) {
   render::Color human = BodyColour(*chars.LobyHuman->Skin), zombie = BodyColour(*chars.LobyZombie->Skin);
   EXPECT_GT(CountShowing(shot, left + half, top, half, height, human), 300);
   EXPECT_GT(CountShowing(shot, left, top, half, height, zombie), 300);
-  EXPECT_LT(CountShowing(shot, left, top, half, height, human) * 2, CountShowing(shot, left + half, top, half, height, human))
+  EXPECT_LT(CountShowing(shot, left, top, half, height, human) * 2,
+            CountShowing(shot, left + half, top, half, height, human))
       << "the survivor stands right";
   // Around the models, their view's own backdrop; nowhere the stage that the camera watches
   // behind the lobby.

@@ -14,18 +14,18 @@
 #include "app/game_world.h"
 #include "controls/controll_manager.h"
 #include "platform/ads.h"
+#include "platform/window/ad_overlay.h"
 #include "platform/window/picture_files.h"
 #include "platform/window/test_window.h"
 #include "platform/window/theme.h"
-#include "platform/window/ad_overlay.h"
 #include "platform/window/widget_draw_list.h"
 #include "profile/ad_manager.h"
 #include "support/game/avatar_world.h"
 #include "support/screenshots.h"
 #include "ui/ui_manager.h"
-#include "world/item_manager.h"
 #include "ui/ui_screen_reward.h"
 #include "ui/window_manager.h"
+#include "world/item_manager.h"
 
 namespace avatar_test {
 namespace {
@@ -157,7 +157,8 @@ class InterfaceScreenshot : public AvatarWorld {
   }
   void ExpectPicture(const Bitmap& shot, const widgets::Sprite* s, float share = 0.7f) {
     if (!s) return;
-    EXPECT_GT(PictureMatch(shot, BoxOf(*s), s->SpriteName()), share) << s->gameObject().Name() << " " << s->SpriteName();
+    EXPECT_GT(PictureMatch(shot, BoxOf(*s), s->SpriteName()), share)
+        << s->gameObject().Name() << " " << s->SpriteName();
   }
   // A themed panel: rounded, and a gradient rather than one colour.
   void ExpectPanel(const Bitmap& shot, const widgets::Sprite* s) {
@@ -244,8 +245,8 @@ TEST_F(InterfaceScreenshot, TheOptionsLabelTheirSlidersAndLanguagesWithIcons) {
   engine::GameObject* w = hub()->UI->OpotionWindow.Get();
   for (const char* icon : {"MusicIcon", "SoundIcon", "LanguageIcon"}) ExpectPicture(shot, Part(w, icon));
   // Each icon stands level with what it labels, left of it.
-  for (auto [icon, labelled] : {std::pair{"MusicIcon", "Music"}, std::pair{"SoundIcon", "Sound"},
-                                std::pair{"LanguageIcon", "LangKR"}}) {
+  for (auto [icon, labelled] :
+       {std::pair{"MusicIcon", "Music"}, std::pair{"SoundIcon", "Sound"}, std::pair{"LanguageIcon", "LangKR"}}) {
     const widgets::Sprite* picture = Part(w, icon);
     if (!picture) continue;
     widgets::Rect i = picture->ScreenRect(), t = w->Find(labelled)->GetComponent<widgets::Widget>()->ScreenRect();
@@ -291,8 +292,8 @@ TEST_F(InterfaceScreenshot, TheVideoCoversTheScreenWithARoundCloseButton) {
   EXPECT_NE(shot.Rgb(640, 5), shot.Rgb(640, 714));  // the backdrop's gradient
   // The close button in the upper right: round, so its box's corner shows the backdrop.
   widgets::Rect close = window::AdCloseRect();
-  Box b{static_cast<int>(640 + close.x), static_cast<int>(360 - (close.y + close.height)), static_cast<int>(close.width),
-        static_cast<int>(close.height)};
+  Box b{static_cast<int>(640 + close.x), static_cast<int>(360 - (close.y + close.height)),
+        static_cast<int>(close.width), static_cast<int>(close.height)};
   EXPECT_GT(shot.Rgb(b.x + b.width / 4, b.y + b.height / 2)[0], 180);
   EXPECT_TRUE(RoundedCorner(shot, b));
 }

@@ -3,11 +3,11 @@
 
 #include "app/game_world.h"
 #include "core/main_manager.h"
+#include "looks/skin_loader.h"
 #include "platform/prefs.h"
 #include "platform/widgets.h"
 #include "profile/character_manager.h"
 #include "profile/info_manager.h"
-#include "looks/skin_loader.h"
 #include "ui/ui_manager.h"
 #include "ui/window_manager.h"
 
@@ -36,8 +36,8 @@ TEST_F(MainScene, CharacterArrowsBrowseTheSlotsAndRememberTheChoice) {
 
 TEST_F(MainScene, TheGameContentIsRegistered) {
   for (const char* path : {"BWF", "UI/TextBox", "Map/MapElement", "Map/0/Map 1", "Map/0/Map 0", "Map/3/MapLadder",
-                           "UI/Item/0", "Effect/HitHuman", "Player/Skin/Human/Skin 449",
-                           "Player/Skin/Zombie/Skin 0", "Player/Deco/Deco 492", "Player/Grade/Zombie/8"})
+                           "UI/Item/0", "Effect/HitHuman", "Player/Skin/Human/Skin 449", "Player/Skin/Zombie/Skin 0",
+                           "Player/Deco/Deco 492", "Player/Grade/Zombie/8"})
     EXPECT_NE(world->LoadPrefab(path), nullptr) << path;
 }
 

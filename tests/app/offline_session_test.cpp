@@ -30,7 +30,7 @@ int Count(const std::vector<std::string>& log, const std::string& text) {
 TEST(OfflineSession, FiveMinutesOfSinglePlayerStayInTheRoomWithoutTheOverlay) {
   app::WorldSetup setup;
   setup.language = "en";
-  setup.logScreen = true;  // as a headless run
+  setup.logScreen = true;                    // as a headless run
   auto world = app::CreateGameWorld(setup);  // no relay: the game falls back to playing alone
   std::vector<std::string> log;
   world->SetLogSink([&](engine::LogLevel, const std::string& line) { log.push_back(line); });

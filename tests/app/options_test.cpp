@@ -1,5 +1,7 @@
 // The command line: the seed (given, it is the world's; missing, each start draws its own)
 // and the profile folder, refused at start when it cannot be one.
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <stdexcept>
 
 #include "app/game_world.h"
-#include "app/options.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -48,9 +48,7 @@ struct Shown {
   widgets::Widget* widget;
 };
 
-std::string PathOf(const engine::GameObject& o) {
-  return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name();
-}
+std::string PathOf(const engine::GameObject& o) { return o.Parent() ? PathOf(*o.Parent()) + "/" + o.Name() : o.Name(); }
 
 class ScreenLayout : public AvatarWorld, public ::testing::WithParamInterface<int> {
  protected:
@@ -61,12 +59,19 @@ class ScreenLayout : public AvatarWorld, public ::testing::WithParamInterface<in
     if (!font.empty()) raster_ = std::make_unique<window::TextRaster>(font);
     if (hub()->Lang->LangType != GetParam()) {
       switch (GetParam()) {
-        case text::kKorean: hub()->Lang->setKR(); break;
-        case text::kJapanese: hub()->Lang->setJP(); break;
-        default: hub()->Lang->setUS(); break;
+        case text::kKorean:
+          hub()->Lang->setKR();
+          break;
+        case text::kJapanese:
+          hub()->Lang->setJP();
+          break;
+        default:
+          hub()->Lang->setUS();
+          break;
       }
       Frames(2);
-      ASSERT_TRUE(RunUntil([&] { return hub() && hub()->Server->Connected && net().InRoom() && hub()->Map->CurruntMap; }, 8));
+      ASSERT_TRUE(
+          RunUntil([&] { return hub() && hub()->Server->Connected && net().InRoom() && hub()->Map->CurruntMap; }, 8));
     }
     ASSERT_EQ(hub()->Lang->LangType, GetParam());
     // Online, as most players are: the chat shows (offline play hides it), and so do the
@@ -167,8 +172,8 @@ TEST_P(ScreenLayout, NoTwoControlsOverlapAndEveryCaptionFitsOnOneLine) {
     open();
     Frames(1);
     ExpectReadable(name);
-    for (engine::GameObject* w : {windows().CharWindow.Get(), &change, ui().ChannelWindow.Get(), ui().ServerWindow.Get(),
-                                  ui().OpotionWindow.Get()})
+    for (engine::GameObject* w : {windows().CharWindow.Get(), &change, ui().ChannelWindow.Get(),
+                                  ui().ServerWindow.Get(), ui().OpotionWindow.Get()})
       w->SetActive(false);
   }
 
@@ -196,7 +201,8 @@ TEST_P(ScreenLayout, TheCountdownLeavesTheAvatarAndItsTagFree) {
 
 // On the end screen the reward strip leaves the winners' line readable.
 TEST_P(ScreenLayout, TheRoundsRewardLeavesTheWinnersLineFree) {
-  engine::GameObject* reward = world->Instantiate(*world->LoadPrefab(UI_ScreenReward::kGamePath), ui().WindowPanel.Get());
+  engine::GameObject* reward =
+      world->Instantiate(*world->LoadPrefab(UI_ScreenReward::kGamePath), ui().WindowPanel.Get());
   ASSERT_NE(reward, nullptr);
   widgets::Rect strip = reward->GetComponent<widgets::Group>()->ScreenRect();
   EXPECT_FALSE(Overlap(strip, ui().AlertText->UL->ScreenRect()));
@@ -207,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayout, ::testing::Values(text::kKorea
                          [](const auto& language) {
                            return std::string(language.param == text::kKorean    ? "ko"
                                               : language.param == text::kEnglish ? "en"
-                                                                             : "ja");
+                                                                                 : "ja");
                          });
 
 }  // namespace

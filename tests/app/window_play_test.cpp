@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "app/back_button.h"
-#include "profile/character_manager.h"
-#include "looks/deco.h"
-#include "profile/encrypted_prefs.h"
-#include "profile/info_manager.h"
 #include "controls/controll_manager.h"
+#include "looks/deco.h"
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "platform/utf8.h"
 #include "platform/window/input_router.h"
 #include "platform/window/widget_draw_list.h"
+#include "profile/character_manager.h"
+#include "profile/encrypted_prefs.h"
+#include "profile/info_manager.h"
 #include "support/game/avatar_world.h"
 #include "text/lang_manager.h"
 #include "ui/ui_alert_text.h"
@@ -100,8 +100,9 @@ std::vector<render::DrawItem> MeshesOf(const render::DrawList& list, const engin
 std::set<std::string> ColoursOf(const std::vector<render::DrawItem>& items) {
   std::set<std::string> out;
   for (const auto& i : items)
-    out.insert(std::to_string(static_cast<int>(i.color.r * 20)) + "," + std::to_string(static_cast<int>(i.color.g * 20)) +
-               "," + std::to_string(static_cast<int>(i.color.b * 20)));
+    out.insert(std::to_string(static_cast<int>(i.color.r * 20)) + "," +
+               std::to_string(static_cast<int>(i.color.g * 20)) + "," +
+               std::to_string(static_cast<int>(i.color.b * 20)));
   return out;
 }
 
@@ -211,7 +212,8 @@ TEST_F(WindowPlay, TheWindowOpenedLastIsDrawnOverTheOthersAndAloneTakesTaps) {
   auto& confirm = *Find("UI/Window/NickChangeWindow/NickChangeButton").GetComponent<widgets::Button>();
   auto& changeBack = *Find("UI/Window/NickChangeWindow/Back").GetComponent<widgets::Sprite>();
   std::vector<window::VisibleWidget> order = window::VisibleWidgets(*world);
-  for (const widgets::Widget* shopButton : {static_cast<const widgets::Widget*>(&upgrade), static_cast<const widgets::Widget*>(&nickChange)})
+  for (const widgets::Widget* shopButton :
+       {static_cast<const widgets::Widget*>(&upgrade), static_cast<const widgets::Widget*>(&nickChange)})
     EXPECT_LT(PaintIndex(order, shopButton), PaintIndex(order, &changeBack)) << "the shop shows through";
   EXPECT_EQ(TapTarget(confirm), &confirm);
   // Every part of the character window that the change window covers is out of reach.
@@ -262,7 +264,8 @@ TEST_F(WindowPlay, AlertLinesAndTheCountdownStandAboveWindowsAndBelowDialogs) {
   count->SetText("3");
   count->SetAlpha(1);
   order = window::VisibleWidgets(*world);
-  EXPECT_GT(PaintIndex(order, count), PaintIndex(order, Find("UI/Window/NickChangeWindow/Back").GetComponent<widgets::Sprite>()));
+  EXPECT_GT(PaintIndex(order, count),
+            PaintIndex(order, Find("UI/Window/NickChangeWindow/Back").GetComponent<widgets::Sprite>()));
 }
 
 }  // namespace

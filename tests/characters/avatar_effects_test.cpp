@@ -2,11 +2,11 @@
 // pool of positional sounds and the sound events, the exit behaviours and the two sensors.
 #include <gtest/gtest.h>
 
-#include "support/game/avatar_world.h"
 #include "characters/player_land_checker.h"
 #include "controls/camera_controll.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
+#include "support/game/avatar_world.h"
 #include "ui/sound_manager.h"
 #include "world/item_resources.h"
 
@@ -21,9 +21,8 @@ class AvatarEffects : public AvatarWorld {
     AvatarWorld::SetUp();
     RegisterEmoticonResource(*world, kEmoticon);
     for (const char* bottle : {"Player/Item/UseItem/2", "Player/Item/UseItem/3"})
-      world->RegisterPrefab(bottle, [](engine::GameObject& root) {
-        root.AddComponent<engine::Rigidbody>().SetUseGravity(false);
-      });
+      world->RegisterPrefab(
+          bottle, [](engine::GameObject& root) { root.AddComponent<engine::Rigidbody>().SetUseGravity(false); });
   }
   static engine::CallInfo From(int actor) { return {actor, 0}; }
   int Owner() { return net().LocalActorNumber(); }
@@ -78,8 +77,14 @@ TEST_F(AvatarEffects, ABottleFliesFromNearTheHandAtSixAlongTheNormalisedDirectio
   } cases[] = {
       {"a fire bottle", "throw_fire", 0, hand, {0, 0, 1}, true, hand, {0, 0, 6}},
       {"a long direction is normalised", "throw_smoke", 0, hand, {30, 0, 40}, true, hand, {3.6f, 0, 4.8f}},
-      {"a far origin is pulled to 2 from the hand", "throw_fire", 0, hand + engine::Vec3{100, 0, 0}, {1, 0, 0},
-       true, hand + engine::Vec3{2, 0, 0}, {6, 0, 0}},
+      {"a far origin is pulled to 2 from the hand",
+       "throw_fire",
+       0,
+       hand + engine::Vec3{100, 0, 0},
+       {1, 0, 0},
+       true,
+       hand + engine::Vec3{2, 0, 0},
+       {6, 0, 0}},
       {"no direction, no bottle", "throw_fire", 0, hand, {0, 0, 0}, false, {}, {}},
       {"not the owner", "throw_smoke", 1, hand, {1, 0, 0}, false, {}, {}},
   };
@@ -184,14 +189,17 @@ TEST_F(AvatarEffects, EachSideHearsTheAvatarsAroundTheListeningPointNotTheCamera
     SCOPED_TRACE(c.who);
     Player_Controller& heard = Create({.zombie = c.zombie, .name = "Heard"});
     Player_Controller* own = c.spectating ? nullptr : &heard;
-    if (!c.zombie && !c.spectating) own = &Create({.name = "Own"}, heard.gameObject().Position() - kFloor + engine::Vec3{-6, 0, 0});
+    if (!c.zombie && !c.spectating)
+      own = &Create({.name = "Own"}, heard.gameObject().Position() - kFloor + engine::Vec3{-6, 0, 0});
     camera.Target = own && own != &heard ? &own->gameObject() : own ? &heard.gameObject() : nullptr;
     camera.Follow = c.spectating ? &heard : nullptr;
     camera.ALUpdate();
     camera.gameObject().SetPosition(heard.gameObject().Position() + c.camera);
     mixer.ClearPlays();
-    if (c.zombie) heard.Attackstartsound();
-    else heard.Foot();
+    if (c.zombie)
+      heard.Attackstartsound();
+    else
+      heard.Foot();
     EXPECT_EQ(mixer.Plays().size(), 1u);
     engine::Destroy(&heard.gameObject());
     if (own && own != &heard) engine::Destroy(&own->gameObject());

@@ -2,12 +2,12 @@
 // decorations and the two self-checks.
 #include <gtest/gtest.h>
 
-#include "support/game/avatar_world.h"
-#include "ui/name_text_3d.h"
 #include "controls/controll_manager.h"
 #include "looks/deco_loader.h"
 #include "match/game_phases.h"
 #include "platform/widgets.h"
+#include "support/game/avatar_world.h"
+#include "ui/name_text_3d.h"
 
 namespace avatar_test {
 namespace {
@@ -82,18 +82,18 @@ TEST_F(AvatarSetup, SetNameViewFollowsTheViewerTheEndAndSecretMode) {
       {"b false hides every tag, the own one too", true, false, false, PlayerTeam::Human, false, PlayerTeam::Human,
        false, false, true, false},
       {"the own tag shows", true, false, false, PlayerTeam::Human, true, PlayerTeam::Human, true, false, false, true},
-      {"at the end every tag shows, a secret one too", false, false, true, PlayerTeam::Human, true,
-       PlayerTeam::Human, true, true, false, true},
-      {"a secret survivor keeps its tag off in play", false, false, true, PlayerTeam::Human, false,
-       PlayerTeam::Human, true, false, false, false},
+      {"at the end every tag shows, a secret one too", false, false, true, PlayerTeam::Human, true, PlayerTeam::Human,
+       true, true, false, true},
+      {"a secret survivor keeps its tag off in play", false, false, true, PlayerTeam::Human, false, PlayerTeam::Human,
+       true, false, false, false},
       {"a secret survivor keeps a shown tag", false, false, true, PlayerTeam::Human, false, PlayerTeam::Human, true,
        false, true, true},
-      {"another survivor shows", false, false, false, PlayerTeam::Human, false, PlayerTeam::Human, true, false,
-       false, true},
+      {"another survivor shows", false, false, false, PlayerTeam::Human, false, PlayerTeam::Human, true, false, false,
+       true},
       {"in secret mode a survivor hides other survivors", false, false, false, PlayerTeam::Human, true,
        PlayerTeam::Human, true, false, true, false},
-      {"in secret mode a survivor hides survivor bots", true, true, false, PlayerTeam::Human, true,
-       PlayerTeam::Human, true, false, true, false},
+      {"in secret mode a survivor hides survivor bots", true, true, false, PlayerTeam::Human, true, PlayerTeam::Human,
+       true, false, true, false},
       {"secret mode hides no zombie", false, false, false, PlayerTeam::Zombie, true, PlayerTeam::Human, true, false,
        false, true},
       {"a zombie viewer in secret mode sees survivors", false, false, false, PlayerTeam::Human, true,

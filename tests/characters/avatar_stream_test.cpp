@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "support/game/avatar_world.h"
 #include "characters/player_position.h"
 #include "characters/player_zombie.h"
 #include "controls/controll_manager.h"
+#include "support/game/avatar_world.h"
 
 namespace avatar_test {
 namespace {
@@ -124,7 +124,8 @@ TEST_F(AvatarStream, AGrabNamingNoLivingSurvivorPinsNothing) {
   const struct {
     const char* what;
     float id;
-  } cases[] = {{"an unknown id", 9999}, {"a dead survivor", static_cast<float>(dead.pv->ViewId())},
+  } cases[] = {{"an unknown id", 9999},
+               {"a dead survivor", static_cast<float>(dead.pv->ViewId())},
                {"a zombie", static_cast<float>(zombie.pv->ViewId())}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "support/game/avatar_world.h"
-#include "ui/name_text_3d.h"
 #include "looks/bone_follower.h"
 #include "looks/deco.h"
 #include "looks/deco_loader.h"
 #include "looks/look_paint.h"
 #include "platform/render.h"
+#include "support/game/avatar_world.h"
+#include "ui/name_text_3d.h"
 
 namespace avatar_test {
 namespace {
@@ -47,7 +47,8 @@ TEST_F(AvatarView, AZombieDrawsItsBodyDecorationsOnTheirPointsAndItsBadge) {
   }
   // Clothes in the skin's colour, bare parts in its skin tone.
   EXPECT_EQ(skin.Find("Torso")->GetComponent<LookPaint>()->colour, skin.GetComponent<LookPaint>()->colour);
-  EXPECT_EQ(skin.Find("Face")->GetComponent<LookPaint>()->colour, skin.Find("RightFist")->GetComponent<LookPaint>()->colour);
+  EXPECT_EQ(skin.Find("Face")->GetComponent<LookPaint>()->colour,
+            skin.Find("RightFist")->GetComponent<LookPaint>()->colour);
 
   int decorations = 0;
   for (DecoType type : {DecoType::Head, DecoType::Spine, DecoType::Hip, DecoType::LHand, DecoType::RHand}) {
@@ -84,8 +85,11 @@ TEST_F(AvatarView, TheBodysPartsMoveWithTheAnimatorsBones) {
     const char* name;
     DecoType bone;
   };
-  const Part parts[] = {{"Face", DecoType::Head}, {"Torso", DecoType::Spine}, {"LeftArm", DecoType::LHand},
-                        {"RightArm", DecoType::RHand}, {"LeftFist", DecoType::LHand}};
+  const Part parts[] = {{"Face", DecoType::Head},
+                        {"Torso", DecoType::Spine},
+                        {"LeftArm", DecoType::LHand},
+                        {"RightArm", DecoType::RHand},
+                        {"LeftFist", DecoType::LHand}};
   auto drawnAt = [&](const char* name) {
     const engine::GameObject* part = skin.Find(name);
     EXPECT_NE(part, nullptr) << name;

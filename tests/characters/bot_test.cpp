@@ -148,9 +148,9 @@ TEST_F(Bots, AWeakZombieNeverJumps) {
 }
 
 TEST_F(Bots, AZombieBotClimbsALadderToItsTargetsFloor) {
-  Box({8, 2.75f, 0}, {10, 0.5f, 4});      // the upper floor, top at y 3, from x 3
+  Box({8, 2.75f, 0}, {10, 0.5f, 4});       // the upper floor, top at y 3, from x 3
   Box({3.6f, 1.25f, 0}, {0.6f, 2.5f, 4});  // a wall under its edge
-  Box({2.5f, 1.5f, 0}, {1, 3, 1}, true);  // the ladder up
+  Box({2.5f, 1.5f, 0}, {1, 3, 1}, true);   // the ladder up
   Player_Controller& target = Create({.name = "Up"}, {7, 3, 0});
   Player_Controller& bot = Bot({.zombie = true, .name = "Climber"}, {1, 0, 0});
   Frames(1);

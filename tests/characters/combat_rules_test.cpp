@@ -14,12 +14,11 @@ TEST(CombatRules, GrabDamageAppliesSitThenLastMinuteThenTheBonus) {
     bool sitting, lastMinute;
     int grade, damage;
   } cases[] = {
-      {35, false, false, 0, 35}, {49, false, false, 0, 49},
-      {40, true, false, 0, 54},   // 40 x 1.35
-      {40, false, true, 0, 46},   // 40 x 1.15
-      {49, true, true, 8, 99},    // 66, then 75, plus 24
-      {49, false, false, 8, 73},  {35, false, false, 3, 44},
-      {35, false, false, 99, 59}, {35, false, false, -5, 35},  // grades held to 0..8
+      {35, false, false, 0, 35},  {49, false, false, 0, 49}, {40, true, false, 0, 54},  // 40 x 1.35
+      {40, false, true, 0, 46},                                                         // 40 x 1.15
+      {49, true, true, 8, 99},                                                          // 66, then 75, plus 24
+      {49, false, false, 8, 73},  {35, false, false, 3, 44}, {35, false, false, 99, 59},
+      {35, false, false, -5, 35},  // grades held to 0..8
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "roll " << c.roll << " sit " << c.sitting << " last " << c.lastMinute
@@ -39,7 +38,7 @@ TEST(CombatRules, KillRewardGrowsFromTheThirdKillAndStaysFinite) {
   // h 3, 10 users: coin m x (3 x 2 x 2.75 + 3) = m x 19.5, exp 3 x 1.7 x 2.25 + 2.5 = 13.975.
   EXPECT_EQ(combat_rules::KillReward(1, 3, 10).coin, 19);
   EXPECT_EQ(combat_rules::KillReward(2, 3, 10).coin, 19);
-  EXPECT_EQ(combat_rules::KillReward(3, 3, 10).coin, 22);  // x 1.15
+  EXPECT_EQ(combat_rules::KillReward(3, 3, 10).coin, 22);   // x 1.15
   EXPECT_EQ(combat_rules::KillReward(10, 3, 10).coin, 29);  // x 1.5
   EXPECT_EQ(combat_rules::KillReward(1, 3, 10).exp, 13);
   float inf = std::numeric_limits<float>::infinity();

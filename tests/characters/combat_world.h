@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "support/game/avatar_world.h"
+#include "characters/match_hub.h"
 #include "controls/controll_manager.h"
 #include "match/game_phases.h"
 #include "match/scripted_random.h"
-#include "characters/match_hub.h"
 #include "profile/info_manager.h"
+#include "support/game/avatar_world.h"
 #include "text/lang_manager.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"

@@ -63,16 +63,44 @@ TEST_F(Grab, TheGuardsInOrder) {
     bool grabs;
   } cases[] = {
       {"a living survivor", [this] { return victim->CC.Get(); }, true},
-      {"a zombie not owned here", [this] { zombie->_mine = false; return victim->CC.Get(); }, false},
-      {"outside the play phase", [this] { EndPlay(); return victim->CC.Get(); }, false},
-      {"not armed", [this] { grab().active = false; return victim->CC.Get(); }, false},
+      {"a zombie not owned here",
+       [this] {
+         zombie->_mine = false;
+         return victim->CC.Get();
+       },
+       false},
+      {"outside the play phase",
+       [this] {
+         EndPlay();
+         return victim->CC.Get();
+       },
+       false},
+      {"not armed",
+       [this] {
+         grab().active = false;
+         return victim->CC.Get();
+       },
+       false},
       {"a collider without the tag",
        [this] { return victim->gameObject().Find("Foot")->GetComponent<engine::SphereCollider>(); }, false},
-      {"a dead survivor", [this] { victim->ani->SetBool("Alive", false); return victim->CC.Get(); }, false},
+      {"a dead survivor",
+       [this] {
+         victim->ani->SetBool("Alive", false);
+         return victim->CC.Get();
+       },
+       false},
       {"another zombie",
-       [this] { return Bot({.zombie = true, .name = "Other"}, {3, 2, 0}).CC.Get(); }, false},
+       [this] {
+         return Bot({.zombie = true, .name = "Other"}, {3, 2, 0}).CC.Get();
+       },
+       false},
       {"itself", [this] { return zombie->CC.Get(); }, false},
-      {"a dead zombie", [this] { zombie->Alive = false; return victim->CC.Get(); }, false},
+      {"a dead zombie",
+       [this] {
+         zombie->Alive = false;
+         return victim->CC.Get();
+       },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

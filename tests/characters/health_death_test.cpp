@@ -6,12 +6,12 @@
 #include <climits>
 
 #include "characters/combat_rules.h"
-#include "ui/name_text_3d.h"
 #include "characters/player_hp.h"
 #include "characters/player_zombie.h"
 #include "combat_world.h"
 #include "core/round_rules.h"
 #include "text/format.h"
+#include "ui/name_text_3d.h"
 #include "world/effect_lifetimes.h"
 
 namespace avatar_test {

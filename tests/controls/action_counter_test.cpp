@@ -4,8 +4,8 @@
 
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
-#include "support/game/ui_world.h"
 #include "controls/ui_action_counter.h"
+#include "support/game/ui_world.h"
 #include "world/item_manager.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // with their cooldown and guards, and the emoticon panel with its send limit.
 #include <gtest/gtest.h>
 
-#include "core/avatar_motion.h"
 #include "controls_world.h"
+#include "core/avatar_motion.h"
 #include "platform/camera.h"
 #include "platform/physics.h"
 #include "world/item.h"
@@ -27,7 +27,6 @@ class Actions : public TapWorld {
     input::Current().Release(0, up);
     Steps(2);
   }
-
 };
 
 TEST_F(Actions, ATapPicksUpAnItemWithinReachAndSlop) {

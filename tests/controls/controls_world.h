@@ -42,7 +42,8 @@ class ControlsWorld : public ::testing::Test {
   // container. Its set-up is left out (the component stays off), so it stays where it is put.
   Player_Controller& Standing(PlayerTeam side, engine::Vec3 at, bool secret = false) {
     bool zombie = side == PlayerTeam::Zombie;
-    engine::GameObject& o = world.CreateObject(zombie ? "Zombie" : "Survivor", zombie ? hub->L_Zombie.Get() : hub->L_Human.Get());
+    engine::GameObject& o =
+        world.CreateObject(zombie ? "Zombie" : "Survivor", zombie ? hub->L_Zombie.Get() : hub->L_Human.Get());
     o.SetPosition(at);
     auto& pc = o.AddComponent<Player_Controller>();
     pc.SetEnabled(false);

@@ -1,8 +1,9 @@
 // The on-screen stick: a touch on the pad holds it, the value is the offset over the radius,
 // within the unit circle and outside the dead zone; lifting lets it go.
+#include "controls/joystick.h"
+
 #include <gtest/gtest.h>
 
-#include "controls/joystick.h"
 #include "platform/input.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // The numbers of local movement on their own: the speed factor table, headings and turns, the
 // animator's speeds, and the keyboard as a stick.
+#include "controls/movement_rules.h"
+
 #include <gtest/gtest.h>
 
 #include "controls/keyboard_controls.h"
-#include "controls/movement_rules.h"
 #include "platform/engine.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/avatar_motion.h"
-#include "characters/player_hp.h"
 #include "characters/avatar_resources.h"
+#include "characters/player_hp.h"
 #include "characters/player_land_checker.h"
 #include "controls/keyboard_controls.h"
 #include "controls/movement_rules.h"
 #include "controls_world.h"
+#include "core/avatar_motion.h"
 #include "core/static_manager.h"
 #include "platform/network.h"
 #include "platform/physics.h"
@@ -49,8 +49,8 @@ class Movement : public ControlsWorld {
   Player_Controller& Spawn(PlayerTeam side, int hp = 100, Vec3 at = {0, 0.05f, 0}) {
     bool zombie = side == PlayerTeam::Zombie;
     network::CreationData data{zombie, false, "Tester", 1, 0, 0, 0, 1, false};
-    engine::GameObject* o = net->Instantiate(zombie ? Player_Controller::kZombiePath : Player_Controller::kHumanPath, at,
-                                             engine::Quat::Euler(0, 180, 0), 0, std::move(data));
+    engine::GameObject* o = net->Instantiate(zombie ? Player_Controller::kZombiePath : Player_Controller::kHumanPath,
+                                             at, engine::Quat::Euler(0, 180, 0), 0, std::move(data));
     EXPECT_NE(o, nullptr);
     controll->PC = o;
     camera->Target = o;

@@ -27,13 +27,13 @@ struct LoggingWorld {
 TEST(ContentLines, SkipsCommentsAndBlanksAndCountsLines) {
   LoggingWorld w;
   std::vector<std::string> words;
-  bool ok = content::ReadRecords("# comment\n\n  one 1 2 3\ntwo x\n", "test file",
-                                 [&](const std::string& word, std::istringstream& in) -> std::string {
-                                   words.push_back(word);
-                                   engine::Vec3 v;
-                                   return word == "one" && content::ReadVec3(in, v) && content::AtEnd(in) ? ""
-                                                                                                          : content::kUnreadable;
-                                 });
+  bool ok = content::ReadRecords(
+      "# comment\n\n  one 1 2 3\ntwo x\n", "test file",
+      [&](const std::string& word, std::istringstream& in) -> std::string {
+        words.push_back(word);
+        engine::Vec3 v;
+        return word == "one" && content::ReadVec3(in, v) && content::AtEnd(in) ? "" : content::kUnreadable;
+      });
   EXPECT_FALSE(ok);
   EXPECT_EQ(words, (std::vector<std::string>{"one", "two"}));
   EXPECT_NE(w.LastError().find("test file, line 4: unreadable line \"two x\""), std::string::npos) << w.LastError();

@@ -1,10 +1,10 @@
 // The round's arithmetic: the end decision with its overrides and the reward figures.
+#include "core/round_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "core/round_rules.h"
 
 namespace {
 
@@ -39,11 +39,9 @@ TEST(RewardFigures, WinRewardsFollowUsersRatioAndTheRandomFactor) {
     float ratio, d;
     int coin, exp;
   } cases[] = {
-      {10, 1.5f, 1.0f, 112, 66},   // (1.5+1)*30*1.5 = 112.5; (1+1)*22*1.5 = 66
-      {10, 1.5f, 0.9f, 101, 59},
-      {10, 1.5f, 1.1f, 123, 72},
-      {0, 1.0f, 1.0f, 30, 22},
-      {20, 3.0f, 1.1f, 396, 217},  // the most a room can pay: (3+1)*30*3*1.1, (2+1)*22*3*1.1
+      {10, 1.5f, 1.0f, 112, 66},  // (1.5+1)*30*1.5 = 112.5; (1+1)*22*1.5 = 66
+      {10, 1.5f, 0.9f, 101, 59}, {10, 1.5f, 1.1f, 123, 72},
+      {0, 1.0f, 1.0f, 30, 22},   {20, 3.0f, 1.1f, 396, 217},  // the most a room can pay: (3+1)*30*3*1.1, (2+1)*22*3*1.1
   };
   for (const auto& c : cases) {
     EXPECT_EQ(round_rules::WinCoin(c.users, c.ratio, c.d), c.coin) << c.users << " " << c.ratio << " " << c.d;

@@ -57,9 +57,9 @@ TEST_P(ServerChoices, FirstFramePollConnectsWithTheSavedChoice) {
 }
 
 std::vector<ChoiceCase> AllChoices() {
-  static const char* keys[] = {"server_kor",     "server_japan",  "server_sasia",    "server_europe",
-                               "server_east_us", "server_west_us", "server_canada",  "server_aus",
-                               "server_samerica", "server_in",     "server_rus",     "server_ruse"};
+  static const char* keys[] = {"server_kor",      "server_japan",   "server_sasia",  "server_europe",
+                               "server_east_us",  "server_west_us", "server_canada", "server_aus",
+                               "server_samerica", "server_in",      "server_rus",    "server_ruse"};
   static const char* regions[] = {"kr", "jp", "asia", "eu", "us", "usw", "cae", "au", "sa", "@in", "ru", "rue"};
   // The best region is what the service picks (the cloud's "kr"); the join then saves it.
   std::vector<ChoiceCase> cases = {{0, "", "server_best", "kr", 1}};

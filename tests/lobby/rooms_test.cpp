@@ -95,7 +95,9 @@ TEST_P(RegionRecord, SavesTheJoinedRegionOnlyWhenItIsInTheTable) {
 INSTANTIATE_TEST_SUITE_P(Lobby, RegionRecord,
                          ::testing::Values(RegionCase{"eu", 4, "server_europe"}, RegionCase{"@in", 10, "server_in"},
                                            RegionCase{"xx", 0, "server_best"}),
-                         [](const auto& test) { return test.param.saved ? test.param.nameKey : std::string("unknown"); });
+                         [](const auto& test) {
+                           return test.param.saved ? test.param.nameKey : std::string("unknown");
+                         });
 
 // ---- failed joins -------------------------------------------------------------------------------
 

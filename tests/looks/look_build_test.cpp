@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "support/game/look_scene.h"
 #include "looks/look_layer.h"
 #include "looks/look_resources.h"
+#include "support/game/look_scene.h"
 
 using look_test::LookScene;
 

@@ -75,22 +75,37 @@ TEST_F(RoundWorld, TheEndPhasePaysBySideClockAvatarAndResult) {
   } cases[] = {
       // Win: (10 * 0.15 + 1) * 30 * 1.5 = 112 and (10 * 0.1 + 1) * 22 * 1.5 = 66, boosted by half.
       // Survivor bonus at clock 6: 45 and 31 boosted.
-      {"time over, a living survivor", PlayerTeam::Human, 150, true, {0, 10, 1.4f, 1.5f},
+      {"time over, a living survivor",
+       PlayerTeam::Human,
+       150,
+       true,
+       {0, 10, 1.4f, 1.5f},
        {"reward win: 168 gold, 99 exp", "reward survival: 67 gold, 46 exp"}},
-      {"time over, a dead survivor", PlayerTeam::Human, 150, false, {0, 10, 1.4f, 1.5f},
+      {"time over, a dead survivor",
+       PlayerTeam::Human,
+       150,
+       false,
+       {0, 10, 1.4f, 1.5f},
        {"reward win: 168 gold, 99 exp"}},
-      {"zombies win after 80 s", PlayerTeam::Zombie, 126, true, {1, 10, 1.4f, 1.5f},
-       {"reward win: 157 gold, 91 exp"}},
+      {"zombies win after 80 s", PlayerTeam::Zombie, 126, true, {1, 10, 1.4f, 1.5f}, {"reward win: 157 gold, 91 exp"}},
       {"zombies win before 80 s", PlayerTeam::Zombie, 127, true, {1, 10, 1.4f, 1.5f}, {}},
       {"the losing side", PlayerTeam::Zombie, 100, true, {2, 10, 1.4f, 1.5f}, {}},
       // Before 80 s no win, after 20 s the bonus: ((114 * 0.03 + 4) * 3 + 7) = 29, boosted 43.
-      {"survivors win after 20 s", PlayerTeam::Human, 186, true, {2, 10, 1.4f, 1.5f},
+      {"survivors win after 20 s",
+       PlayerTeam::Human,
+       186,
+       true,
+       {2, 10, 1.4f, 1.5f},
        {"reward survival: 43 gold, 28 exp"}},
       {"survivors win before 20 s", PlayerTeam::Human, 187, true, {2, 10, 1.4f, 1.5f}, {}},
       {"a spectator", PlayerTeam::None, 100, true, {0, 10, 1.4f, 1.5f}, {}},
       {"nobody left", PlayerTeam::Human, 100, true, {3, 10, 1.4f, 1.5f}, {}},
       // What a room of 20 can produce at most: 20 users, ratio 3 for zombies.
-      {"impossible end data", PlayerTeam::Zombie, 100, true, {1, 100000, 1e30f, -1e30f},
+      {"impossible end data",
+       PlayerTeam::Zombie,
+       100,
+       true,
+       {1, 100000, 1e30f, -1e30f},
        {"reward win: 540 gold, 297 exp"}},
   };
   for (const auto& c : cases) {
@@ -156,7 +171,8 @@ TEST_F(RoundWorld, CreationTimesAtTheEndsOfIntGiveNoCountdown) {
     const char* path;
     int created;
     bool ahead;
-  } cases[] = {{GameManager::kReadyPath, kMax, true}, {GameManager::kReadyPath, kMin, false},
+  } cases[] = {{GameManager::kReadyPath, kMax, true},
+               {GameManager::kReadyPath, kMin, false},
                {GameManager::kWaitPath, kMin, false}};
   for (const auto& c : cases) {
     engine::GameObject* phase = RoomObject(c.path, {c.created});
@@ -185,10 +201,10 @@ TEST_F(RoundWorld, TheDrawCreatesTheUsersAvatarAndFillsWithBots) {
     PlayerTeam side;
     size_t humans, zombies;
   } cases[] = {
-      {true, {F{1.0f}, I{1}, I{0}, I{2}}, PlayerTeam::Human, 8, 2},   // 7 bot survivors, 2 bot zombies
-      {true, {F{1.0f}, I{1}, I{0}, I{1}}, PlayerTeam::Zombie, 8, 1},  // 8 bot survivors
-      {false, {F{1.0f}, I{1}, I{0}, I{1}}, PlayerTeam::Zombie, 1, 1}, // 1 bot survivor
-      {false, {F{1.0f}, I{1}, I{0}, I{2}}, PlayerTeam::Human, 1, 2},  // 2 bot zombies
+      {true, {F{1.0f}, I{1}, I{0}, I{2}}, PlayerTeam::Human, 8, 2},    // 7 bot survivors, 2 bot zombies
+      {true, {F{1.0f}, I{1}, I{0}, I{1}}, PlayerTeam::Zombie, 8, 1},   // 8 bot survivors
+      {false, {F{1.0f}, I{1}, I{0}, I{1}}, PlayerTeam::Zombie, 1, 1},  // 1 bot survivor
+      {false, {F{1.0f}, I{1}, I{0}, I{2}}, PlayerTeam::Human, 1, 2},   // 2 bot zombies
   };
   {
     engine::World::Scope scope(*world);
@@ -227,8 +243,7 @@ TEST_F(RoundWorld, TheDrawCreatesTheUsersAvatarAndFillsWithBots) {
 TEST_F(RoundWorld, AvatarCreationValuesAreHeldToTheirRangesAndNamesShowAsWritten) {
   engine::World::Scope scope(*world);
   engine::GameObject* avatar = net().InstantiateRoomObject(
-      Player_Controller::kHumanPath, {}, {}, 0,
-      {false, true, "[FF0000]Bob[-]", 99999, -5, 600, 50, -3, true});
+      Player_Controller::kHumanPath, {}, {}, 0, {false, true, "[FF0000]Bob[-]", 99999, -5, 600, 50, -3, true});
   ASSERT_NE(avatar, nullptr);
   world->Step(engine::World::kHeadlessFrame);
   const Player_Controller& a = *avatar->GetComponent<Player_Controller>();

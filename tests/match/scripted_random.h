@@ -5,8 +5,8 @@
 
 #include <deque>
 #include <optional>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include "match/random_source.h"
 

@@ -1,10 +1,11 @@
 // The draw of sides and the bot fill, walked with a scripted random source.
+#include "match/team_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "match/team_draw.h"
 #include "scripted_random.h"
 
 namespace {
@@ -46,20 +47,37 @@ TEST(TeamDraw, TheTableOfCases) {
       {"private, survivor", 1, false, {F{1.0f}, I{1}, I{0}, I{2}}, "0H ", 1, {0, 2}},
       {"everyone left during the wait", 0, true, {F{0.7f}, I{0}, I{1}}, "", 1, {8, 2}},
       // Nine users, target 2 (0.7 + 1.8): the visit runs from the last child down.
-      {"nine users, backwards", 9, true, {F{0.7f}, I{2}, I{1}, I{2}, I{1}, I{2}, I{1}},
-       "8H 7Z 6H 5Z 4H 3H 2H 1H 0H ", 2, {0, 0}},
+      {"nine users, backwards",
+       9,
+       true,
+       {F{0.7f}, I{2}, I{1}, I{2}, I{1}, I{2}, I{1}},
+       "8H 7Z 6H 5Z 4H 3H 2H 1H 0H ",
+       2,
+       {0, 0}},
       // Nine users can all end up survivors: no zombie and no bots.
-      {"nine survivors", 9, true,
+      {"nine survivors",
+       9,
+       true,
        {F{1.1f}, I{1}, I{0}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}},
-       "0H 1H 2H 3H 4H 5H 6H 7H 8H ", 2, {0, 0}},
+       "0H 1H 2H 3H 4H 5H 6H 7H 8H ",
+       2,
+       {0, 0}},
       // Above ten users the last one visited is a zombie while the target is not reached.
-      {"twelve users", 12, true,
+      {"twelve users",
+       12,
+       true,
        {F{0.7f}, I{1}, I{0}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}, I{2}},
-       "0H 1H 2H 3H 4H 5H 6H 7H 8H 9H 10H 11Z ", 3, {0, 0}},
+       "0H 1H 2H 3H 4H 5H 6H 7H 8H 9H 10H 11Z ",
+       3,
+       {0, 0}},
       // Twenty users: 0.8 + 4 gives 4, one more on a draw of 0, and g runs from 1 to 3.
-      {"twenty users", 20, true,
+      {"twenty users",
+       20,
+       true,
        {F{0.8f}, I{0}, I{0}, I{1}, I{3}, I{1}, I{2}, I{1}, I{1}, I{1}},
-       "0Z 1H 2Z 3H 4Z 5Z 6Z 7H 8H 9H 10H 11H 12H 13H 14H 15H 16H 17H 18H 19H ", 5, {0, 0}},
+       "0Z 1H 2Z 3H 4Z 5Z 6Z 7H 8H 9H 10H 11H 12H 13H 14H 15H 16H 17H 18H 19H ",
+       5,
+       {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 // Where --db points, and the password kept out of every log line.
-#include <gtest/gtest.h>
-
 #include "nickd/database_url.h"
+
+#include <gtest/gtest.h>
 
 namespace nickd {
 namespace {

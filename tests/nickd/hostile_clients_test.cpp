@@ -2,14 +2,13 @@
 // limit, a thousand idle and half-sent connections while honest requests come, connections
 // beyond the bound of one address, and a thousand requests on one kept-alive connection.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -139,8 +138,9 @@ TEST_F(HostileClients, AChunkedBodyOverTheLimitIsRefusedWithoutBeingRead) {
   size_t before = nickd->Process().ResidentBytes();
   Connection c(port);
   ASSERT_TRUE(c.Connected());
-  ASSERT_TRUE(c.Send("POST /rq.php?type=check&name=abcd HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                     "Transfer-Encoding: chunked\r\n\r\n"));
+  ASSERT_TRUE(
+      c.Send("POST /rq.php?type=check&name=abcd HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+             "Transfer-Encoding: chunked\r\n\r\n"));
   // 64 MB in chunks of 64 KB, sent from a thread of its own while the answer is awaited.
   const size_t chunk = 64 * 1024, total = 64 * 1024 * 1024;
   std::atomic<size_t> sent{0};
@@ -157,8 +157,8 @@ TEST_F(HostileClients, AChunkedBodyOverTheLimitIsRefusedWithoutBeingRead) {
   EXPECT_EQ(status, 413);
   EXPECT_LT(sent.load(), total) << "the server took the whole body";
   EXPECT_LT(during, before + 16 * 1024 * 1024) << "resident before " << before << ", during " << during;
-  std::printf("chunked attack: %zu of %zu bytes sent before the refusal; resident %zu -> %zu KB\n", sent.load(),
-              total, before / 1024, during / 1024);
+  std::printf("chunked attack: %zu of %zu bytes sent before the refusal; resident %zu -> %zu KB\n", sent.load(), total,
+              before / 1024, during / 1024);
   EXPECT_EQ(Honest("abcd"), "free") << "and it goes on serving";
 }
 

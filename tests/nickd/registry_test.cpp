@@ -67,7 +67,8 @@ TEST_P(RegistryTest, TakesInEachOlderRegistryOnceWithoutLosingOrDoublingAName) {
   // The limit holds back registrations, never names registered before.
   EXPECT_EQ(registry->Import("/older/names.txt", {"delta", "echo"}), Registry::ImportResult::Imported);
   EXPECT_EQ(registry->Size(), 5u);
-  for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo"}) EXPECT_EQ(registry->Contains(name), true) << name;
+  for (const char* name : {"alpha", "bravo", "charlie", "delta", "echo"})
+    EXPECT_EQ(registry->Contains(name), true) << name;
   EXPECT_EQ(registry->Add("foxtrot"), Registry::AddResult::Full);
 }
 

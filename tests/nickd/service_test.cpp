@@ -1,16 +1,15 @@
 // horde-nickd as a process: the wire answers, the text file of older versions, two
 // processes on one registry, a kill -9 in the middle of registrations, and the password
 // kept out of its output.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <filesystem>
-#include <barrier>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -36,7 +35,9 @@ std::string Post(int port, const std::string& query) {
   return res ? res->body : std::string();
 }
 
-std::string Add(int port, const std::string& name) { return Post(port, "type=add&name=" + http::EncodeQueryValue(name)); }
+std::string Add(int port, const std::string& name) {
+  return Post(port, "type=add&name=" + http::EncodeQueryValue(name));
+}
 std::string Check(int port, const std::string& name) {
   return Post(port, "type=check&name=" + http::EncodeQueryValue(name));
 }
@@ -48,15 +49,15 @@ TEST(NickdService, RefusesQueriesThatAreNotOneCheckOrAddOfAnAcceptableName) {
   ASSERT_GT(port, 0) << nickd.Process().Output();
   httplib::Client client("127.0.0.1", port);
   const char* bad[] = {
-      "name=abcd",                          // no type
-      "type=check",                         // no name
-      "type=drop&name=abcd",                // unknown type
-      "type=add&name=ab",                   // too short
-      "type=add&name=abcdefghijklmno",      // too long
-      "type=add&name=two%0Alines",          // a control character
-      "type=add&name=%5Bred%5D",            // markup
-      "type=add&name=%FF%FEbad",            // not UTF-8
-      "type=add&name=abcd&name=efgh",       // two names
+      "name=abcd",                      // no type
+      "type=check",                     // no name
+      "type=drop&name=abcd",            // unknown type
+      "type=add&name=ab",               // too short
+      "type=add&name=abcdefghijklmno",  // too long
+      "type=add&name=two%0Alines",      // a control character
+      "type=add&name=%5Bred%5D",        // markup
+      "type=add&name=%FF%FEbad",        // not UTF-8
+      "type=add&name=abcd&name=efgh",   // two names
   };
   for (const char* query : bad) {
     auto res = client.Post((std::string("/rq.php?") + query).c_str(), "POST", "application/x-www-form-urlencoded");

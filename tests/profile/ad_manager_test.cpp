@@ -1,4 +1,6 @@
 // The rewarded video on a whole offline game client, with the ads layer's scripted outcomes.
+#include "profile/ad_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "app/game_world.h"
@@ -11,7 +13,6 @@
 #include "platform/audio.h"
 #include "platform/network.h"
 #include "platform/widgets.h"
-#include "profile/ad_manager.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
 #include "ui/ui_manager.h"

@@ -1,8 +1,8 @@
 // The saved block list: names with ':' or '\' come back whole, and texts saved before read
 // as they always did.
-#include <gtest/gtest.h>
-
 #include "profile/block_list_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

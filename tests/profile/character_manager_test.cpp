@@ -101,7 +101,8 @@ TEST(CharacterSelect, AnAnimatedModelMovesItsAttachPointsWithTheirDecorations) {
   ASSERT_TRUE(next);
   EXPECT_FALSE(d) << "the old skin is gone";
   EXPECT_EQ(s.humanModel.animator->CurrentState(), "Idle");
-  EXPECT_LT(engine::Vec3::Distance(next->LeftHand->LocalPosition(), nextRest), 0.02f) << "idle keeps the hands near rest";
+  EXPECT_LT(engine::Vec3::Distance(next->LeftHand->LocalPosition(), nextRest), 0.02f)
+      << "idle keeps the hands near rest";
 }
 
 TEST(CharacterSelect, TheZombieModelCarriesOneBadgeOfTheSlotsGrade) {

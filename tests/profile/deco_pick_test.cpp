@@ -1,9 +1,10 @@
 // The decoration reveal pop-up and the flight of a shown decoration onto the model.
+#include "profile/deco_pick.h"
+
 #include <gtest/gtest.h>
 
 #include "core/static_manager.h"
 #include "looks/deco_loader.h"
-#include "profile/deco_pick.h"
 #include "looks/skin_loader.h"
 #include "support/game/shop_scene.h"
 

@@ -67,7 +67,8 @@ TEST_F(EncryptedStore, EveryTypeRoundTripsItsExtremes) {
     EXPECT_EQ(std::bit_cast<uint64_t>(prefs.GetDouble("k", 7)), std::bit_cast<uint64_t>(v)) << v;
   }
   const uint32_t floatNan = 0x7FC0'1234u;
-  for (float v : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(), std::bit_cast<float>(floatNan)}) {
+  for (float v :
+       {std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(), std::bit_cast<float>(floatNan)}) {
     prefs.SetFloat("k", v);
     EXPECT_EQ(std::bit_cast<uint32_t>(prefs.GetFloat("k", 7)), std::bit_cast<uint32_t>(v)) << v;
   }

@@ -1,3 +1,5 @@
+#include "profile/info_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "core/main_manager.h"
 #include "platform/widgets.h"
 #include "profile/character_manager.h"
-#include "profile/info_manager.h"
 #include "support/game/profile_world.h"
 #include "support/temp_dir.h"
 #include "ui/ui_manager.h"
@@ -172,8 +173,8 @@ TEST(Profile, GoldSpendsBelowZeroAndIsHeldToTheIntRange) {
   struct Case {
     int before, adds, after;
   };
-  const Case cases[] = {{150, -200, -50}, {0, 35, 35}, {INT_MAX, 1, INT_MAX}, {INT_MIN, -1, INT_MIN},
-                        {INT_MAX, INT_MIN, -1}};
+  const Case cases[] = {
+      {150, -200, -50}, {0, 35, 35}, {INT_MAX, 1, INT_MAX}, {INT_MIN, -1, INT_MIN}, {INT_MAX, INT_MIN, -1}};
   for (const Case& c : cases) {
     ProfileScene s;
     InfoManager& info = s.Start();
@@ -189,7 +190,7 @@ TEST(Profile, ExperienceRaisesAtMostOneLevelAndDropsTheRest) {
   struct Case {
     int level, exp, gain, newLevel, newExp;
   };
-  const Case cases[] = {{1, 60, 30, 2, 0}, {2, 80, 25, 3, 0}, {1, 0, 500, 2, 0}, {1, 10, 0, 1, 10},
+  const Case cases[] = {{1, 60, 30, 2, 0}, {2, 80, 25, 3, 0}, {1, 0, 500, 2, 0},    {1, 10, 0, 1, 10},
                         {3, 5, 20, 3, 25}, {1, 69, 1, 2, 0},  {1, INT_MAX, 1, 2, 0}};
   for (const Case& c : cases) {
     ProfileScene s;

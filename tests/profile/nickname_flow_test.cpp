@@ -4,17 +4,17 @@
 #include <string>
 
 #include "core/main_manager.h"
-#include "support/game/fake_registry.h"
 #include "lobby/server_manager.h"
-#include "support/game/nickname_world.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
+#include "support/game/fake_registry.h"
+#include "support/game/nickname_world.h"
 #include "ui/ui_manager.h"
 
 namespace nickname_test {
 namespace {
 
-constexpr const char* kHangul = "좀비헌터";    // 4 units
+constexpr const char* kHangul = "좀비헌터";      // 4 units
 constexpr const char* kKana = "ゾンビハンター";  // 7 units
 
 class FirstNickname : public NicknameWorld {
@@ -94,14 +94,13 @@ TEST_P(FirstNicknameRules, LengthBracketsAndProfanityAreCheckedLocally) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FirstNicknameRules,
-    ::testing::Values(LocalCase{"ab", "ui_nickname_length3", false},          // 2 units
-                      LocalCase{"abc", "ui_nickname_welcome", true},          // 3 units
+    ::testing::Values(LocalCase{"ab", "ui_nickname_length3", false},             // 2 units
+                      LocalCase{"abc", "ui_nickname_welcome", true},             // 3 units
                       LocalCase{"abcdefghijklmn", "ui_nickname_welcome", true},  // 14 units
-                      LocalCase{"abcdefghijklmno", "", false},                // 15: ignored silently
-                      LocalCase{"한글", "ui_nickname_length3", false},         // 2 units
-                      LocalCase{"[FF0000]red", "ui_nickname_not", false},
-                      LocalCase{"nick]", "ui_nickname_not", false},
-                      LocalCase{"xXShitXx", "ui_nickname_not", false},        // a bad word inside, any case
+                      LocalCase{"abcdefghijklmno", "", false},                   // 15: ignored silently
+                      LocalCase{"한글", "ui_nickname_length3", false},           // 2 units
+                      LocalCase{"[FF0000]red", "ui_nickname_not", false}, LocalCase{"nick]", "ui_nickname_not", false},
+                      LocalCase{"xXShitXx", "ui_nickname_not", false},  // a bad word inside, any case
                       LocalCase{"a b&c=d+e#f", "ui_nickname_welcome", true}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 

@@ -33,20 +33,53 @@ TEST_F(NameRules, EveryNameTheRegistryRefusesIsRefusedLocally) {
   } refused[] = {
       {"a tab", "ab\tcd", "ui_nickname_not"},
       {"a line break", "ab\ncd", "ui_nickname_not"},
-      {"an escape", "ab\x1b" "cd", "ui_nickname_not"},
-      {"a delete", "ab\x7f" "cd", "ui_nickname_not"},
-      {"a C1 control", "ab\xc2\x85" "cd", "ui_nickname_not"},
-      {"a line separator", "ab\xe2\x80\xa8" "cd", "ui_nickname_not"},
-      {"a paragraph separator", "ab\xe2\x80\xa9" "cd", "ui_nickname_not"},
+      {"an escape",
+       "ab\x1b"
+       "cd",
+       "ui_nickname_not"},
+      {"a delete",
+       "ab\x7f"
+       "cd",
+       "ui_nickname_not"},
+      {"a C1 control",
+       "ab\xc2\x85"
+       "cd",
+       "ui_nickname_not"},
+      {"a line separator",
+       "ab\xe2\x80\xa8"
+       "cd",
+       "ui_nickname_not"},
+      {"a paragraph separator",
+       "ab\xe2\x80\xa9"
+       "cd",
+       "ui_nickname_not"},
       {"markup", "[FF0000]red", "ui_nickname_not"},
-      {"malformed UTF-8", "ab\xff\xfe" "cd", "ui_nickname_not"},
+      {"malformed UTF-8",
+       "ab\xff\xfe"
+       "cd",
+       "ui_nickname_not"},
       {"only spaces", "   ", "ui_nickname_not"},
       {"only ideographic and no-break spaces", "\u3000\u00a0\u3000", "ui_nickname_not"},
-      {"a zero-width space", "ab\u200b" "cd", "ui_nickname_not"},
-      {"a zero-width joiner", "ab\u200d" "cd", "ui_nickname_not"},
-      {"a byte order mark", "\ufeff" "abcd", "ui_nickname_not"},
-      {"a soft hyphen", "ab\u00ad" "cd", "ui_nickname_not"},
-      {"a right-to-left override", "ab\u202e" "dc", "ui_nickname_not"},
+      {"a zero-width space",
+       "ab\u200b"
+       "cd",
+       "ui_nickname_not"},
+      {"a zero-width joiner",
+       "ab\u200d"
+       "cd",
+       "ui_nickname_not"},
+      {"a byte order mark",
+       "\ufeff"
+       "abcd",
+       "ui_nickname_not"},
+      {"a soft hyphen",
+       "ab\u00ad"
+       "cd",
+       "ui_nickname_not"},
+      {"a right-to-left override",
+       "ab\u202e"
+       "dc",
+       "ui_nickname_not"},
       {"a tag character", "abc\U000E0041", "ui_nickname_not"},
       {"too short", "ab", "ui_nickname_length3"},
       {"too long", "abcdefghijklmno", ""},

@@ -1,14 +1,13 @@
 // The game registers through horde-nickd itself, and the name lasts across a restart of it.
-#include <signal.h>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 
 #include <string>
 
-#include "support/game/nickname_world.h"
 #include "platform/http.h"
 #include "profile/info_manager.h"
+#include "support/game/nickname_world.h"
 #include "support/nickd_process.h"
 #include "support/temp_dir.h"
 
@@ -40,7 +39,9 @@ TEST_F(NickdService, GameRegistersThroughItAndNamesLastAcrossARestart) {
   testing_support::NickdProcess again({"--db", Database()});
   ASSERT_GT(again.Port(), 0) << again.Process().Output();
   httplib::Client client("127.0.0.1", again.Port());
-  auto post = [&](const std::string& query) { return client.Post(("/rq.php?" + query).c_str(), "POST", "application/x-www-form-urlencoded"); };
+  auto post = [&](const std::string& query) {
+    return client.Post(("/rq.php?" + query).c_str(), "POST", "application/x-www-form-urlencoded");
+  };
   auto taken = post("type=check&name=" + http::EncodeQueryValue("좀비헌터"));
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->body, "exist");

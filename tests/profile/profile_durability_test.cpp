@@ -93,9 +93,9 @@ struct KillStats {
 // the child reported and against what was there before it started.
 // With `ready`, the moment counts from when the child printed it (a loaded machine may take
 // long to start a child); without, from its start.
-void KillTrial(const std::string& dir, const Keys& keys, const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& environment, const std::string& ready, double killAfter,
-               KillStats& stats) {
+void KillTrial(const std::string& dir, const Keys& keys, const std::string& program,
+               const std::vector<std::string>& args, const std::vector<std::string>& environment,
+               const std::string& ready, double killAfter, KillStats& stats) {
   const Progress before = ReadBack(dir, keys);
   ChildProcess child(program, args, environment);
   if (!ready.empty()) {
@@ -139,8 +139,9 @@ TEST(ProfileDurability, KilledWhilePayingRewardsTheProfileKeepsEverySave) {
   EXPECT_GT(stats.withSave, 0) << "no child was killed after a save: the kills came too early";
   const Progress last = ReadBack(dir.path().string(), keys);
   EXPECT_GT(last.gold, 0);
-  std::cout << "kills: " << stats.trials << " (" << stats.withSave << " after a reported save), profiles lost: "
-            << (HasFailure() ? "some" : "0") << ", last profile: " << last << "\n";
+  std::cout << "kills: " << stats.trials << " (" << stats.withSave
+            << " after a reported save), profiles lost: " << (HasFailure() ? "some" : "0") << ", last profile: " << last
+            << "\n";
 }
 
 TEST(ProfileDurability, KilledWhileThePlayingGameSavesTheProfileKeepsEverySave) {
@@ -159,8 +160,8 @@ TEST(ProfileDurability, KilledWhileThePlayingGameSavesTheProfileKeepsEverySave) 
               {"--headless", "--autoplay", "--seconds", "1000000", "--seed", std::to_string(i), "--lang", "en",
                "--profile", dir.path().string()},
               env, i % 4 == 0 ? "" : "profile: saved", moment(rng), stats);
-  std::cout << "game kills: " << stats.trials << " (" << stats.withSave << " after a reported save), last profile: "
-            << ReadBack(dir.path().string(), keys) << "\n";
+  std::cout << "game kills: " << stats.trials << " (" << stats.withSave
+            << " after a reported save), last profile: " << ReadBack(dir.path().string(), keys) << "\n";
 }
 
 // Run by the test above as its child process; does nothing in a normal run.

@@ -1,9 +1,8 @@
 // Character and decoration purchases through the shop buttons and their dialogs.
 #include <gtest/gtest.h>
 
-#include "looks/skin_loader.h"
-
 #include "core/static_manager.h"
+#include "looks/skin_loader.h"
 #include "support/game/shop_scene.h"
 
 namespace shop_test {
@@ -69,17 +68,16 @@ TEST_P(PurchaseTest, OpensItsDialogAndConfirmSpendsAndRewritesTheSelectedSlot) {
   EXPECT_EQ(skins, std::vector<std::string>{"Skin " + std::to_string(character)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shop, PurchaseTest,
-    ::testing::Values(PurchaseCase{"ZombieCharacterShort", true, false, 199, "need_coin"},
-                      PurchaseCase{"ZombieCharacter", true, false, 200, "shop_char_pick"},
-                      PurchaseCase{"HumanCharacterShort", false, false, 199, "need_coin"},
-                      PurchaseCase{"HumanCharacter", false, false, 250, "shop_char_pick"},
-                      PurchaseCase{"ZombieDecorationShort", true, true, 199, "need_coin"},
-                      PurchaseCase{"ZombieDecoration", true, true, 200, "shop_deco_pick"},
-                      PurchaseCase{"HumanDecorationShort", false, true, 199, "need_coin"},
-                      PurchaseCase{"HumanDecoration", false, true, 200, "shop_deco_pick"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shop, PurchaseTest,
+                         ::testing::Values(PurchaseCase{"ZombieCharacterShort", true, false, 199, "need_coin"},
+                                           PurchaseCase{"ZombieCharacter", true, false, 200, "shop_char_pick"},
+                                           PurchaseCase{"HumanCharacterShort", false, false, 199, "need_coin"},
+                                           PurchaseCase{"HumanCharacter", false, false, 250, "shop_char_pick"},
+                                           PurchaseCase{"ZombieDecorationShort", true, true, 199, "need_coin"},
+                                           PurchaseCase{"ZombieDecoration", true, true, 200, "shop_deco_pick"},
+                                           PurchaseCase{"HumanDecorationShort", false, true, 199, "need_coin"},
+                                           PurchaseCase{"HumanDecoration", false, true, 200, "shop_deco_pick"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct DecorationRefusal {
   const char* name;
@@ -101,19 +99,18 @@ TEST_P(DecorationRefusalTest, ChecksTheCharacterOfTheSelectedSlot) {
   EXPECT_EQ(scene.Dialogs().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shop, DecorationRefusalTest,
-    ::testing::Values(
-        // Refused before the gold is looked at.
-        DecorationRefusal{"HumanUndecoratableFirst", false, 27, 0, "shop_deco_dont_pick"},
-        DecorationRefusal{"HumanUndecoratable", false, 29, 500, "shop_deco_dont_pick"},
-        DecorationRefusal{"HumanUndecoratableLast", false, 31, 500, "shop_deco_dont_pick"},
-        DecorationRefusal{"HumanAfterUndecoratable", false, 32, 500, "shop_deco_pick"},
-        DecorationRefusal{"ZombieSameNumberIsDecoratable", true, 29, 500, "shop_deco_pick"},
-        DecorationRefusal{"HumanEmptySlot", false, 0, 500, "not_skin"},
-        DecorationRefusal{"ZombieEmptySlot", true, 0, 500, "not_skin"},
-        DecorationRefusal{"EmptySlotShortGold", true, 0, 100, "need_coin"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shop, DecorationRefusalTest,
+                         ::testing::Values(
+                             // Refused before the gold is looked at.
+                             DecorationRefusal{"HumanUndecoratableFirst", false, 27, 0, "shop_deco_dont_pick"},
+                             DecorationRefusal{"HumanUndecoratable", false, 29, 500, "shop_deco_dont_pick"},
+                             DecorationRefusal{"HumanUndecoratableLast", false, 31, 500, "shop_deco_dont_pick"},
+                             DecorationRefusal{"HumanAfterUndecoratable", false, 32, 500, "shop_deco_pick"},
+                             DecorationRefusal{"ZombieSameNumberIsDecoratable", true, 29, 500, "shop_deco_pick"},
+                             DecorationRefusal{"HumanEmptySlot", false, 0, 500, "not_skin"},
+                             DecorationRefusal{"ZombieEmptySlot", true, 0, 500, "not_skin"},
+                             DecorationRefusal{"EmptySlotShortGold", true, 0, 100, "need_coin"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ShopTest, TwoDialogsOpenedForOnePriceSpendItOnce) {
   for (bool decoration : {false, true}) {

@@ -31,9 +31,8 @@ struct SavedPurchase {
 
 class SavedTest : public ::testing::TestWithParam<SavedPurchase> {
  protected:
-  std::string path = (std::filesystem::temp_directory_path() /
-                      ("horde_shop_" + std::string(GetParam().name) + ".prefs"))
-                         .string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("horde_shop_" + std::string(GetParam().name) + ".prefs")).string();
   void TearDown() override { std::filesystem::remove(path); }
 };
 
@@ -56,35 +55,34 @@ TEST_P(SavedTest, GoldAndTheBoughtSlotReachTheFileTogether) {
   EXPECT_EQ(fresh.Get(GetParam().key), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shop, SavedTest,
-    ::testing::Values(SavedPurchase{"Character",
-                                    [](ShopScene& s) {
-                                      s.shop->pickzombieChar();
-                                      s.Confirm();
-                                    },
-                                    "ZombieGrade2"},
-                      SavedPurchase{"Decoration",
-                                    [](ShopScene& s) {
-                                      s.shop->pickDecoZombie();
-                                      s.Confirm();
-                                    },
-                                    "ZombieDeco2"},
-                      SavedPurchase{"UpgradeFailure",
-                                    [](ShopScene& s) {
-                                      s.shop->UpgradeZombie();
-                                      s.Confirm();
-                                      // Draws 99: a failure at any grade.
-                                      for (uint64_t seed = 1;; ++seed) {
-                                        engine::Random probe(seed);
-                                        if (probe.Range(0, 100) != 99) continue;
-                                        s.world.Rng().Seed(seed);
-                                        break;
-                                      }
-                                      s.Run(2);
-                                    },
-                                    "ZombieCharacter2"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shop, SavedTest,
+                         ::testing::Values(SavedPurchase{"Character",
+                                                         [](ShopScene& s) {
+                                                           s.shop->pickzombieChar();
+                                                           s.Confirm();
+                                                         },
+                                                         "ZombieGrade2"},
+                                           SavedPurchase{"Decoration",
+                                                         [](ShopScene& s) {
+                                                           s.shop->pickDecoZombie();
+                                                           s.Confirm();
+                                                         },
+                                                         "ZombieDeco2"},
+                                           SavedPurchase{"UpgradeFailure",
+                                                         [](ShopScene& s) {
+                                                           s.shop->UpgradeZombie();
+                                                           s.Confirm();
+                                                           // Draws 99: a failure at any grade.
+                                                           for (uint64_t seed = 1;; ++seed) {
+                                                             engine::Random probe(seed);
+                                                             if (probe.Range(0, 100) != 99) continue;
+                                                             s.world.Rng().Seed(seed);
+                                                             break;
+                                                           }
+                                                           s.Run(2);
+                                                         },
+                                                         "ZombieCharacter2"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace shop_test

@@ -70,15 +70,14 @@ TEST_P(UpgradeOutcomeTest, ResultComesAfterTheWaitAndFollowsTheDraw) {
 }
 
 // Success needs a draw below 60 - 3 x grade.
-INSTANTIATE_TEST_SUITE_P(
-    Shop, UpgradeOutcomeTest,
-    ::testing::Values(Outcome{"GradeZeroHighestSuccess", 2, 0, 59, true, 7},
-                      Outcome{"GradeZeroLowestFailure", 2, 0, 60, false, 0},
-                      Outcome{"GradeSevenHighestSuccess", 2, 7, 38, true, 7},
-                      Outcome{"GradeSevenLowestFailure", 2, 7, 39, false, 0},
-                      Outcome{"FailedSlotOneFallsBackToCharacterOne", 1, 3, 99, false, 1},
-                      Outcome{"SlotOneSuccess", 1, 3, 0, true, 7}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shop, UpgradeOutcomeTest,
+                         ::testing::Values(Outcome{"GradeZeroHighestSuccess", 2, 0, 59, true, 7},
+                                           Outcome{"GradeZeroLowestFailure", 2, 0, 60, false, 0},
+                                           Outcome{"GradeSevenHighestSuccess", 2, 7, 38, true, 7},
+                                           Outcome{"GradeSevenLowestFailure", 2, 7, 39, false, 0},
+                                           Outcome{"FailedSlotOneFallsBackToCharacterOne", 1, 3, 99, false, 1},
+                                           Outcome{"SlotOneSuccess", 1, 3, 0, true, 7}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct Refusal {
   const char* name;

@@ -5,9 +5,7 @@
 
 namespace relay_test {
 
-bool Journal::Has(const std::string& line) const {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
+bool Journal::Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
 void Journal::OnDisconnected(network::DisconnectCause cause) {
   causes.push_back(cause);

@@ -102,7 +102,7 @@ class HostileRelay : public RelayProgramTest {
 TEST_F(HostileRelay, NeverGreetingLinksLoseTheirSlots) {
   StartRelay({"--max-users", "4"});
   auto& eager = AddHostile();
-  eager.Send(wire::JoinRandom{});  // on the ordered channel before any greeting
+  eager.Send(wire::JoinRandom{});             // on the ordered channel before any greeting
   for (int i = 0; i < 36; ++i) AddHostile();  // with the eager one, every slot of the peer table
   for (int round = 0; round < 26; ++round) {
     for (auto& h : hostiles_) h->Send(wire::Ping{0});
@@ -175,7 +175,9 @@ TEST_F(HostileRelay, DecodedCreationsOfOneAddressStayWithinItsShare) {
   }
   for (int n = 1; n <= 64; ++n) {
     for (HostilePeer* f : flooders)
-      if (f->Open()) f->Send(wire::Instantiate{f->Actor() * wire::kIdsPerActor + n, false, "P", {}, engine::Quat::Identity(), 0, nones, 0});
+      if (f->Open())
+        f->Send(wire::Instantiate{
+            f->Actor() * wire::kIdsPerActor + n, false, "P", {}, engine::Quat::Identity(), 0, nones, 0});
     clients_.Step();
   }
   EXPECT_TRUE(Logged("the creations of its address or of the whole service hold as much memory as they may"));
@@ -243,7 +245,8 @@ TEST_F(HostileRelay, JoinLeaveCyclingDoesNotLockTheRoom) {
   auto& racer = AddHostile();
   ASSERT_TRUE(racer.Greet(kApp));
   for (int round = 0; round < 10 && racer.Open(); ++round) {
-    for (int i = 0; i < 2500; ++i) racer.Send(i % 2 ? wire::Message(wire::LeaveRoom{}) : wire::JoinOrCreate{"honest", {20, true}});
+    for (int i = 0; i < 2500; ++i)
+      racer.Send(i % 2 ? wire::Message(wire::LeaveRoom{}) : wire::JoinOrCreate{"honest", {20, true}});
     clients_.Step();
   }
   ExpectHonestPlayUnchanged();

@@ -44,11 +44,13 @@ TEST_F(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
     network::NetworkView* v = clients.Client(client).FindView(id);
     return v ? v->gameObject().GetComponent<Ball>() : nullptr;
   };
-  ASSERT_TRUE(clients.RunUntil([&] {
-    for (int id : ids)
-      if (!ball(watcher, id) || ball(watcher, id)->read.empty()) return false;
-    return true;
-  }, 5));
+  ASSERT_TRUE(clients.RunUntil(
+      [&] {
+        for (int id : ids)
+          if (!ball(watcher, id) || ball(watcher, id)->read.empty()) return false;
+        return true;
+      },
+      5));
 
   // Each update carries its number in the owner's stream (Ball::WriteState): the updates
   // written within the window are counted, and which of them the watcher read.

@@ -21,8 +21,10 @@ std::vector<std::string> Environment(const std::optional<std::string>& serverKey
   std::string asan = "ASAN_OPTIONS=quarantine_size_mb=8";
   for (char** e = environ; *e; ++e) {
     std::string entry(*e);
-    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) asan = entry + ":quarantine_size_mb=8";
-    else if (entry.rfind("HORDE_SERVER_KEY=", 0) != 0) env.push_back(entry);
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+      asan = entry + ":quarantine_size_mb=8";
+    else if (entry.rfind("HORDE_SERVER_KEY=", 0) != 0)
+      env.push_back(entry);
   }
   env.push_back(asan);
   if (serverKey) env.push_back("HORDE_SERVER_KEY=" + *serverKey);

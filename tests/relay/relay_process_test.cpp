@@ -1,5 +1,7 @@
 // The horde-relay program itself: its command line, its log, the application id it takes
 // from the command line or the environment, and a clean stop on a signal.
+#include "relay/relay_process.h"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -8,7 +10,6 @@
 
 #include "platform/net/enet_connector.h"
 #include "relay/relay_clients.h"
-#include "relay/relay_process.h"
 
 namespace relay_test {
 namespace {

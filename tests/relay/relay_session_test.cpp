@@ -32,10 +32,12 @@ double Seconds() {
 class RelaySession : public ::testing::TestWithParam<int> {
  protected:
   RelaySession()
-      : server_(Config(), [start = std::chrono::steady_clock::now()] {
-          return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        },
-                [this](const std::string& line) { log_.push_back(line); }),
+      : server_(
+            Config(),
+            [start = std::chrono::steady_clock::now()] {
+              return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            },
+            [this](const std::string& line) { log_.push_back(line); }),
         clients_([this] { server_.Poll(0); }) {}
 
   static network::EnetServer::Config Config() {
@@ -102,7 +104,8 @@ TEST_P(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeav
 
   // A remote call reaches the others with the sender's actor number.
   ASSERT_TRUE(BallIn(2, roomBall)->View().Rpc("Hit", Target::Others, {9}));
-  ASSERT_TRUE(clients_.RunUntil([&] { return !BallIn(0, roomBall)->hits.empty() && !BallIn(1, roomBall)->hits.empty(); }));
+  ASSERT_TRUE(
+      clients_.RunUntil([&] { return !BallIn(0, roomBall)->hits.empty() && !BallIn(1, roomBall)->hits.empty(); }));
   EXPECT_EQ(BallIn(0, roomBall)->hits.at(0), std::make_pair(3, 9));
   EXPECT_EQ(BallIn(1, roomBall)->hits.at(0), std::make_pair(3, 9));
   EXPECT_TRUE(BallIn(2, roomBall)->hits.empty());
@@ -117,7 +120,8 @@ TEST_P(RelaySession, ThreeClientsShareCreationsCallsStateAndSurviveTheMasterLeav
 
   // The master leaves: its own ball goes, the room's ball passes to actor 2.
   clients_.Client(0).Disconnect();
-  ASSERT_TRUE(clients_.RunUntil([&] { return clients_.JournalOf(2).Has("master 2") && clients_.JournalOf(1).Has("master 2"); }));
+  ASSERT_TRUE(clients_.RunUntil(
+      [&] { return clients_.JournalOf(2).Has("master 2") && clients_.JournalOf(1).Has("master 2"); }));
   for (int i = 1; i < 3; ++i) {
     EXPECT_TRUE(clients_.JournalOf(i).Has("left 1")) << "client " << i;
     EXPECT_EQ(clients_.Client(i).CurrentRoom()->playerCount, 2);
@@ -141,7 +145,8 @@ TEST_P(RelaySession, AMasterThatHandsOverStopsActingAsMasterAtOnce) {
   ASSERT_TRUE(old.SetMasterClient(2));
   EXPECT_FALSE(old.IsMasterClient());
   EXPECT_EQ(old.InstantiateRoomObject("Test/Ball", {}, Quat::Identity()), nullptr);
-  ASSERT_TRUE(clients_.RunUntil([&] { return clients_.JournalOf(0).Has("master 2") && clients_.Client(1).IsMasterClient(); }));
+  ASSERT_TRUE(
+      clients_.RunUntil([&] { return clients_.JournalOf(0).Has("master 2") && clients_.Client(1).IsMasterClient(); }));
   EXPECT_FALSE(old.IsMasterClient());
   EXPECT_NE(clients_.Client(1).InstantiateRoomObject("Test/Ball", {}, Quat::Identity()), nullptr);
 }
@@ -151,7 +156,8 @@ TEST_P(RelaySession, AWrongApplicationIdIsRefusedWithCauseOther) {
   int bad = AddClient("another-app");
   ASSERT_TRUE(clients_.Client(good).ConnectUsingSettings());
   ASSERT_TRUE(clients_.Client(bad).ConnectUsingSettings());
-  ASSERT_TRUE(clients_.RunUntil([&] { return !clients_.JournalOf(bad).causes.empty() && clients_.JournalOf(good).Has("connected"); }));
+  ASSERT_TRUE(clients_.RunUntil(
+      [&] { return !clients_.JournalOf(bad).causes.empty() && clients_.JournalOf(good).Has("connected"); }));
   EXPECT_EQ(clients_.JournalOf(bad).causes, std::vector{network::DisconnectCause::Other});
   EXPECT_EQ(clients_.Client(bad).State(), network::ClientState::Disconnected);
   EXPECT_TRUE(Logged("invalid application id"));
@@ -162,7 +168,8 @@ TEST_P(RelaySession, AWrongApplicationIdIsRefusedWithCauseOther) {
 TEST_P(RelaySession, OneAddressHoldsNoMoreLinksThanItsLimitOverEveryHost) {
   network::EnetServer::Config config = Config();
   config.peersPerAddress = 2;
-  network::EnetServer server(config, [] { return Seconds(); }, [](const std::string&) {});
+  network::EnetServer server(
+      config, [] { return Seconds(); }, [](const std::string&) {});
   std::vector<std::unique_ptr<network::Transport>> links;
   for (int i = 0; i < 8; ++i) links.push_back(network::OpenEnetLink({"127.0.0.1", server.Port()}));
   size_t most = 0;
@@ -180,7 +187,8 @@ TEST_P(RelaySession, OneAddressHoldsNoMoreLinksThanItsLimitOverEveryHost) {
 TEST_P(RelaySession, OfUpdatesHeldTogetherTheOneSentLastLeaves) {
   network::EnetServer::Config config = Config();
   config.batchWindow = 0.5;  // wide enough that both are surely held together
-  network::EnetServer server(config, [] { return Seconds(); }, [](const std::string&) {});
+  network::EnetServer server(
+      config, [] { return Seconds(); }, [](const std::string&) {});
   std::atomic<bool> stop{false};
   std::thread poller([&] {
     while (!stop) server.Poll(2);

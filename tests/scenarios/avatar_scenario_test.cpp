@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "characters/avatar_resources.h"
-#include "ui/name_text_3d.h"
 #include "characters/player_ai.h"
 #include "characters/player_controller.h"
 #include "characters/player_land_checker.h"
@@ -18,6 +17,7 @@
 #include "match/game_phases.h"
 #include "scenarios/game_room.h"
 #include "text/lang_manager.h"
+#include "ui/name_text_3d.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_manager.h"
 #include "world/map_element.h"
@@ -59,8 +59,8 @@ class AvatarScenario : public ::testing::Test {
     network::CreationData data{zombie, bot, "Ann", 1, 0, 0, 2, 5, false};
     const char* path = zombie ? Player_Controller::kZombiePath : Player_Controller::kHumanPath;
     network::Client& net = room.Net(creator);
-    engine::GameObject* avatar = bot ? net.InstantiateRoomObject(path, at, {}, 0, data)
-                                     : net.Instantiate(path, at, {}, 0, data);
+    engine::GameObject* avatar =
+        bot ? net.InstantiateRoomObject(path, at, {}, 0, data) : net.Instantiate(path, at, {}, 0, data);
     EXPECT_NE(avatar, nullptr);
     int id = avatar ? avatar->GetComponent<network::NetworkView>()->ViewId() : 0;
     EXPECT_TRUE(room.RunUntil([&] { return Copy(0, id) && Copy(1, id); }, 3));
@@ -98,9 +98,7 @@ class AvatarScenario : public ::testing::Test {
 };
 
 TEST_F(AvatarScenario, EachCopyIsSetUpBySideBotAndOwnership) {
-  const struct {
-    bool zombie, bot;
-  } kinds[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  const struct { bool zombie, bot; } kinds[] = {{false, false}, {true, false}, {false, true}, {true, true}};
   for (const auto& kind : kinds) {
     // Players are client 1's own; bots belong to the master, client 0.
     int owner = kind.bot ? 0 : 1;

@@ -5,19 +5,19 @@
 
 #include <algorithm>
 
-#include "ui/name_text_3d.h"
 #include "characters/player_controller.h"
 #include "lobby/list_user_block.h"
+#include "lobby/server_manager.h"
+#include "lobby/user_list.h"
 #include "match/game_manager.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"
-#include "lobby/server_manager.h"
-#include "lobby/user_list.h"
-#include "text/lang_manager.h"
 #include "platform/widgets.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
 #include "scenarios/game_room.h"
+#include "text/lang_manager.h"
+#include "ui/name_text_3d.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_text_box.h"
 #include "ui/window_manager.h"
@@ -93,8 +93,8 @@ class ChatScenario : public ::testing::Test {
 TEST_F(ChatScenario, LinesPassTheFilterOfTheSenderAndOfEachReceiversLanguages) {
   Mark();
   Say(0, "hi 씨발 死ね fuck");  // English: only the English word is masked before sending
-  Say(1, "씨발 fuck ok");        // Korean: both masked before sending
-  Say(2, "死ね fuck ok");        // Japanese: both masked before sending
+  Say(1, "씨발 fuck ok");       // Korean: both masked before sending
+  Say(2, "死ね fuck ok");       // Japanese: both masked before sending
   room.RunFor(0.3);
   EXPECT_EQ(Read(0), (std::vector<std::string>{"Alpha:hi 씨발 死ね fuck", "FFF:** **** ok", "Charlie:** **** ok"}))
       << "the own line shows as typed";
@@ -131,11 +131,13 @@ TEST_F(ChatScenario, AForgedLineOnAnotherPlayersPresenceIsShownNowhere) {
 
 TEST_F(ChatScenario, TheSidesDoNotHearEachOtherInAVisibleRoom) {
   ASSERT_TRUE(room.Net(0).CurrentRoom()->isVisible);
-  ASSERT_TRUE(room.RunUntil([&] {
-    for (int i = 0; i < 3; ++i)
-      if (Game(i).GameTeam != PlayerTeam::Human && Game(i).GameTeam != PlayerTeam::Zombie) return false;
-    return true;
-  }, 60));
+  ASSERT_TRUE(room.RunUntil(
+      [&] {
+        for (int i = 0; i < 3; ++i)
+          if (Game(i).GameTeam != PlayerTeam::Human && Game(i).GameTeam != PlayerTeam::Zombie) return false;
+        return true;
+      },
+      60));
   std::vector<int> zombies, humans;
   for (int i = 0; i < 3; ++i) (Game(i).GameTeam == PlayerTeam::Zombie ? zombies : humans).push_back(i);
   ASSERT_FALSE(zombies.empty());
@@ -147,8 +149,7 @@ TEST_F(ChatScenario, TheSidesDoNotHearEachOtherInAVisibleRoom) {
   {
     // A survivor claiming to be a zombie is still heard as the survivor it is.
     engine::World::Scope scope(room.World(humans[0]));
-    Presence(humans[0], humans[0])->pv->Rpc("ChatRecive", network::Target::Others,
-                                            {"[FFA7A7]x[FFFFFF]:psst", 2});
+    Presence(humans[0], humans[0])->pv->Rpc("ChatRecive", network::Target::Others, {"[FFA7A7]x[FFFFFF]:psst", 2});
   }
   room.RunFor(0.3);
   auto heard = [&](int i, const std::string& what) {
@@ -178,7 +179,8 @@ TEST_F(ChatScenario, ABlockedPlayerStaysUnheardAfterARestartAndOnlyTheChosenPlay
   ASSERT_TRUE(widgets::Press(room.World(0), "UI/ChatPanel/BlockButton"));
   ASSERT_TRUE(block.UP->IsOpen());
   // The heading and the two others; never the own presence.
-  EXPECT_EQ(block.UP->Items(), (std::vector<std::string>{"[b][FFD9FA]- Block chats -", "[FFFFFF]FFF", "[FFFFFF]Charlie"}));
+  EXPECT_EQ(block.UP->Items(),
+            (std::vector<std::string>{"[b][FFD9FA]- Block chats -", "[FFFFFF]FFF", "[FFFFFF]Charlie"}));
   {
     engine::World::Scope scope(room.World(0));
     block.UP->Select(2);  // "[FFFFFF]Charlie" holds "FFF" too
@@ -209,10 +211,12 @@ TEST_F(ChatScenario, ABlockedPlayerStaysUnheardAfterARestartAndOnlyTheChosenPlay
   }
   room.Step(2);  // the start scene replaces the main one
   ASSERT_EQ(room.World(0).ActiveScene(), 0);
-  ASSERT_TRUE(room.RunUntil([&] {
-    MainManager* hub = room.World(0).GetSingleton<MainManager>();
-    return hub && hub->Server && hub->Server->Connected && room.Net(0).InRoom();
-  }, 10));
+  ASSERT_TRUE(room.RunUntil(
+      [&] {
+        MainManager* hub = room.World(0).GetSingleton<MainManager>();
+        return hub && hub->Server && hub->Server->Connected && room.Net(0).InRoom();
+      },
+      10));
   Name(0);
   ASSERT_TRUE(room.PressPlay(0));
   ASSERT_TRUE(room.RunUntil([&] { return AllSee(3) && Presence(0, 2); }, 5));
@@ -244,7 +248,8 @@ TEST_F(ChatScenario, ThePlayerListsShowTheJoinedPlayersOnceThereAreEnoughAndTheS
   EXPECT_EQ(refresh(2), "FFF (Lv.1)\nCharlie (Lv.1)\n\n-  2  -");
   EXPECT_TRUE(joined.ListBack->ActiveSelf());
 
-  ASSERT_TRUE(room.RunUntil([&] { return room.Hub(1).L_Human->ChildCount() + room.Hub(1).L_Zombie->ChildCount() > 0; }, 60));
+  ASSERT_TRUE(
+      room.RunUntil([&] { return room.Hub(1).L_Human->ChildCount() + room.Hub(1).L_Zombie->ChildCount() > 0; }, 60));
   room.RunFor(3.5);
   UserList& sides = *room.World(1).Find("UI/GamePanel/TeamList")->GetComponent<UserList>();
   std::string text = widgets::StripMarkup(sides.label->Text());
@@ -267,7 +272,9 @@ TEST_F(SecretScenario, SecretModeIsChargedEachRoundAsASurvivorAndHidesTheNameTag
   // The newest dialog of client i as "width x height: text"; every dialog is closed.
   auto dialog = [&](int i) -> std::string {
     auto boxes = room.Hub(i).UI->WindowPanel->GetComponentsInChildren<UI_TextBox>(true);
-    std::string text = boxes.empty() ? "" : engine::Concat(boxes.back()->UT->Width(), "x", boxes.back()->UT->Height(), ": ", boxes.back()->UL->Text());
+    std::string text = boxes.empty() ? ""
+                                     : engine::Concat(boxes.back()->UT->Width(), "x", boxes.back()->UT->Height(), ": ",
+                                                      boxes.back()->UL->Text());
     for (UI_TextBox* b : boxes) room.World(i).Destroy(&b->gameObject());
     return text;
   };
@@ -290,11 +297,13 @@ TEST_F(SecretScenario, SecretModeIsChargedEachRoundAsASurvivorAndHidesTheNameTag
     EXPECT_EQ(dialog(i), "800x380: " + room.Hub(i).Lang->getLang("secret_on"));
   }
   Play();
-  ASSERT_TRUE(room.RunUntil([&] {
-    for (int i = 0; i < 3; ++i)
-      if (Game(i).GameTeam == PlayerTeam::None) return false;
-    return true;
-  }, 60));
+  ASSERT_TRUE(room.RunUntil(
+      [&] {
+        for (int i = 0; i < 3; ++i)
+          if (Game(i).GameTeam == PlayerTeam::None) return false;
+        return true;
+      },
+      60));
   room.RunFor(1.0);  // every client has every avatar, named 0.5 s after its first frame
   int survivors = 0;
   for (int i = 0; i < 3; ++i) {

@@ -39,10 +39,12 @@ bool GameRoom::AddClient(const std::string& language) {
     c->lines.push_back({net ? net->Time() : 0.0, line.substr(at + std::string(kRoundPrefix).size())});
   });
   clients_.push_back(std::move(client));
-  return RunUntil([&] {
-    MainManager* hub = World(index).GetSingleton<MainManager>();
-    return hub && hub->Server && hub->Server->Connected && Net(index).InRoom();
-  }, 10);
+  return RunUntil(
+      [&] {
+        MainManager* hub = World(index).GetSingleton<MainManager>();
+        return hub && hub->Server && hub->Server->Connected && Net(index).InRoom();
+      },
+      10);
 }
 
 network::Client& GameRoom::Net(int i) { return *World(i).GetService<network::Client>(); }

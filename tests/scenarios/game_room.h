@@ -15,7 +15,7 @@
 namespace scenario {
 
 struct RoundLine {
-  double time;  // network time
+  double time;       // network time
   std::string text;  // without the "round: " prefix
 };
 

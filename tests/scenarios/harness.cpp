@@ -41,9 +41,7 @@ void Harness::Step(int frames) {
   }
 }
 
-void Harness::RunFor(double seconds) {
-  Step(static_cast<int>(seconds / options_.frame + 0.5));
-}
+void Harness::RunFor(double seconds) { Step(static_cast<int>(seconds / options_.frame + 0.5)); }
 
 bool Harness::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
   for (double t = 0; t <= maxSeconds; t += options_.frame) {

@@ -31,8 +31,8 @@ bool Built(engine::World& world) {
 // Every piece with its position and which of its parts show.
 std::string Describe(engine::World& world) {
   const MapElement& level = *MapOf(world).CurruntMap;
-  std::string out = engine::Concat(level.MapV, "x", level.MapH, " [", level.max_X, ",", level.maxX, "]x[",
-                                   level.max_Y, ",", level.maxY, "]\n");
+  std::string out = engine::Concat(level.MapV, "x", level.MapH, " [", level.max_X, ",", level.maxX, "]x[", level.max_Y,
+                                   ",", level.maxY, "]\n");
   for (engine::GameObject* piece : level.gameObject().Children()) {
     const MapItem* item = piece->GetComponent<MapItem>();
     auto on = [](const engine::Ref<engine::GameObject>& part) { return !part ? '-' : part->ActiveSelf() ? '1' : '0'; };

@@ -4,8 +4,8 @@
 namespace scenario {
 namespace {
 
-using network::DisconnectCause;
 using engine::Quat;
+using network::DisconnectCause;
 
 struct CauseCase {
   const char* name;
@@ -36,28 +36,29 @@ TEST_P(DisconnectCauses, AreReportedByKind) {
   EXPECT_EQ(causes[0], c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Network, DisconnectCauses,
-    ::testing::Values(
-        CauseCase{"requested", DisconnectCause::RequestedByClient, 0, "app", [](Harness& h) { h.Client(0).Disconnect(); }},
-        CauseCase{"exception", DisconnectCause::Exception, 0, "app", [](Harness& h) { h.Cloud().BreakLink("client0"); }},
-        CauseCase{"client time-out", DisconnectCause::ClientTimeout, 0, "app",
-                  [](Harness& h) { h.Cloud().SetSilent("client0", true); }},
-        CauseCase{"server time-out", DisconnectCause::ServerTimeout, 0, "app",
-                  [](Harness& h) {
-                    // Paused past its keep-alive: the service stops hearing it.
-                    h.Client(0).SetKeepAliveInBackground(2);
-                    h.Client(0).SetApplicationPaused(true);
-                    h.RunFor(15);
-                    h.Client(0).SetApplicationPaused(false);
-                  }},
-        CauseCase{"user limit", DisconnectCause::MaxUsersReached, 1, "app", [](Harness&) {}}),
-    [](const auto& test) {
-      std::string n = test.param.name;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Network, DisconnectCauses,
+                         ::testing::Values(CauseCase{"requested", DisconnectCause::RequestedByClient, 0, "app",
+                                                     [](Harness& h) { h.Client(0).Disconnect(); }},
+                                           CauseCase{"exception", DisconnectCause::Exception, 0, "app",
+                                                     [](Harness& h) { h.Cloud().BreakLink("client0"); }},
+                                           CauseCase{"client time-out", DisconnectCause::ClientTimeout, 0, "app",
+                                                     [](Harness& h) { h.Cloud().SetSilent("client0", true); }},
+                                           CauseCase{"server time-out", DisconnectCause::ServerTimeout, 0, "app",
+                                                     [](Harness& h) {
+                                                       // Paused past its keep-alive: the service stops hearing it.
+                                                       h.Client(0).SetKeepAliveInBackground(2);
+                                                       h.Client(0).SetApplicationPaused(true);
+                                                       h.RunFor(15);
+                                                       h.Client(0).SetApplicationPaused(false);
+                                                     }},
+                                           CauseCase{"user limit", DisconnectCause::MaxUsersReached, 1, "app",
+                                                     [](Harness&) {}}),
+                         [](const auto& test) {
+                           std::string n = test.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST(NetworkConnection, BadApplicationIdOrUnknownRegionIsCauseOther) {
   Harness::Options options;

@@ -6,9 +6,9 @@
 namespace scenario {
 namespace {
 
-using network::Target;
 using engine::Quat;
 using engine::Vec3;
+using network::Target;
 
 const network::CreationData kData = {true, 7, 1.5f, 2.25, "name", Vec3{1, 2, 3}, engine::ValueList{1, "x"}};
 
@@ -167,7 +167,8 @@ TEST_F(RoomScenario, StateStreamArrivesAtAboutTenUpdatesASecondInOrder) {
   const network::ObjectState& last = receiver->read.back();
   EXPECT_EQ(last.second, (Vec3{4, 5, 6}));
   EXPECT_EQ(last.animator.at(1), (network::AnimatorParameter{1, true}));
-  for (size_t k = 1; k < receiver->readSentAt.size(); ++k) EXPECT_GT(receiver->readSentAt[k], receiver->readSentAt[k - 1]);
+  for (size_t k = 1; k < receiver->readSentAt.size(); ++k)
+    EXPECT_GT(receiver->readSentAt[k], receiver->readSentAt[k - 1]);
   // Its age: two one-way hops through the room, plus at most one interval and a frame or two.
   double age = h().Client(0).Time() - receiver->readSentAt.back();
   EXPECT_GE(age, 0.09);
@@ -184,13 +185,14 @@ TEST_F(RoomScenario, HeldDispatchKeepsMessagesInOrderUntilReleased) {
   int second = ViewIdOf(h().Client(0).InstantiateRoomObject("Test/Thing", {}, Quat::Identity()));
   ThingIn(h(), 0, id)->View().Rpc("Hit", Target::Others, {4});
   h().RunFor(1.0);
-  EXPECT_EQ(journal.lines.size(), mark);  // nothing dispatched while held
+  EXPECT_EQ(journal.lines.size(), mark);                          // nothing dispatched while held
   EXPECT_NEAR(h().Client(1).Time(), h().Client(0).Time(), 0.05);  // the clock goes on
 
   h().Client(1).SetDispatchIncoming(true);
   h().Step();
   std::vector<std::string> after(journal.lines.begin() + mark, journal.lines.end());
-  std::vector<std::string> expected = {"hit 1", "hit 2", "hit 3", "created Test/Thing " + std::to_string(second), "hit 4"};
+  std::vector<std::string> expected = {"hit 1", "hit 2", "hit 3", "created Test/Thing " + std::to_string(second),
+                                       "hit 4"};
   EXPECT_EQ(after, expected);
 }
 
@@ -201,7 +203,8 @@ TEST_F(RoomScenario, MissingPrefabOnAReceiverIsLoggedNotFatal) {
   });
   {
     engine::World::Scope scope(h().World(0));
-    h().World(0).RegisterPrefab("Test/OnlyHere", [](engine::GameObject& root) { root.AddComponent<network::NetworkView>(); });
+    h().World(0).RegisterPrefab("Test/OnlyHere",
+                                [](engine::GameObject& root) { root.AddComponent<network::NetworkView>(); });
   }
   engine::GameObject* o = h().Client(0).InstantiateRoomObject("Test/OnlyHere", {}, Quat::Identity());
   ASSERT_NE(o, nullptr);

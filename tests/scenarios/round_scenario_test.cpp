@@ -4,16 +4,16 @@
 
 #include <cmath>
 
+#include "controls/controll_manager.h"
+#include "lobby/server_manager.h"
 #include "match/game_manager.h"
 #include "match/game_phases.h"
 #include "match/join_player.h"
+#include "platform/network.h"
+#include "platform/prefs.h"
 #include "scenarios/game_room.h"
 #include "world/map_element.h"
 #include "world/map_manager.h"
-#include "controls/controll_manager.h"
-#include "platform/network.h"
-#include "lobby/server_manager.h"
-#include "platform/prefs.h"
 
 namespace scenario {
 namespace {
@@ -52,20 +52,23 @@ TEST_F(RoundScenario, EveryClientRunsThePhaseChainAndTheMasterEndsTheRoundOnItsT
   std::vector<int> clocksAt100;  // every client's round clock when the master's shows 100
   engine::World& w = room.World(0);
   auto stage = [&] { return room.Hub(0).Map->gameObject().ChildCount(); };
-  bool done = room.RunUntil([&] {
-    double now = w.RealTime();
-    if (clocksAt100.empty() && master.GameStart && master.GameTime == 100)
-      for (int i = 0; i < 3; ++i) clocksAt100.push_back(Game(i).GameTime);
-    if (decided < 0 && master._restart && master.GameStart) decided = now;
-    if (decided >= 0 && endCreated < 0 && master.GameEnd) endCreated = now;
-    if (endCreated >= 0 && tornDown < 0) {
-      if (countdown.empty() || countdown.back() != master.RestartWaitTime) countdown.push_back(master.RestartWaitTime);
-      if (!master.GameEnd && stage() == 0) tornDown = now;
-    }
-    if (tornDown >= 0 && rebuilt < 0 && room.Net(0).FindView(0) == nullptr && stage() > 0) rebuilt = now;
-    if (rebuilt >= 0 && nextWait < 0 && master.GameWait) nextWait = now;
-    return nextWait >= 0;
-  }, 300);
+  bool done = room.RunUntil(
+      [&] {
+        double now = w.RealTime();
+        if (clocksAt100.empty() && master.GameStart && master.GameTime == 100)
+          for (int i = 0; i < 3; ++i) clocksAt100.push_back(Game(i).GameTime);
+        if (decided < 0 && master._restart && master.GameStart) decided = now;
+        if (decided >= 0 && endCreated < 0 && master.GameEnd) endCreated = now;
+        if (endCreated >= 0 && tornDown < 0) {
+          if (countdown.empty() || countdown.back() != master.RestartWaitTime)
+            countdown.push_back(master.RestartWaitTime);
+          if (!master.GameEnd && stage() == 0) tornDown = now;
+        }
+        if (tornDown >= 0 && rebuilt < 0 && room.Net(0).FindView(0) == nullptr && stage() > 0) rebuilt = now;
+        if (rebuilt >= 0 && nextWait < 0 && master.GameWait) nextWait = now;
+        return nextWait >= 0;
+      },
+      300);
   ASSERT_TRUE(done) << "the master's round reached a new wait";
 
   // Every client saw the same chain once, at the same network moments.
@@ -82,7 +85,8 @@ TEST_F(RoundScenario, EveryClientRunsThePhaseChainAndTheMasterEndsTheRoundOnItsT
     for (size_t k = 0; k < 4; ++k) {
       EXPECT_EQ(phases[k].text, chain[k]) << "client " << i;
       // The link's latency, plus the frames a message waits to leave and to be read.
-      EXPECT_NEAR(phases[k].time, Phases(room, 0)[k].time, 0.03 + 3 * room.Frame()) << "client " << i << " " << chain[k];
+      EXPECT_NEAR(phases[k].time, Phases(room, 0)[k].time, 0.03 + 3 * room.Frame())
+          << "client " << i << " " << chain[k];
     }
   }
   EXPECT_EQ(room.LinesStarting(0, "end ").size(), 1u) << "one end phase only";
@@ -144,10 +148,12 @@ TEST_F(RoundScenario, WhenTheMasterLeavesDuringTheReadyPhaseTheNewMasterStartsPl
   room.RunFor(2);
   room.Remove(0);
   double becameMaster = -1;
-  ASSERT_TRUE(room.RunUntil([&] {
-    if (becameMaster < 0 && Game(1).MasterClient) becameMaster = room.Net(1).Time();
-    return Game(1).GameStart && Game(2).GameStart;
-  }, 20));
+  ASSERT_TRUE(room.RunUntil(
+      [&] {
+        if (becameMaster < 0 && Game(1).MasterClient) becameMaster = room.Net(1).Time();
+        return Game(1).GameStart && Game(2).GameStart;
+      },
+      20));
   ASSERT_TRUE(room.Net(1).IsMasterClient());
   ASSERT_GE(becameMaster, 0);
   const network::NetworkView& play = *Game(1).GameStart->pv;
@@ -161,9 +167,9 @@ TEST_F(RoundScenario, WhenTheMasterLeavesDuringTheReadyPhaseTheNewMasterStartsPl
 }
 
 TEST_F(RoundScenario, PlayerCreateFromAnyoneButTheMasterAndASecondOneAreIgnored) {
-  ASSERT_TRUE(room.RunUntil([&] { 
-    return Game(2).joinPlayer && Game(0).GameWait && room.Net(1).FindView(Game(2).joinPlayer->pv->ViewId());
-  }, 20));
+  ASSERT_TRUE(room.RunUntil(
+      [&] { return Game(2).joinPlayer && Game(0).GameWait && room.Net(1).FindView(Game(2).joinPlayer->pv->ViewId()); },
+      20));
   int target = Game(2).joinPlayer->pv->ViewId();
   {
     engine::World::Scope scope(room.World(1));
@@ -173,7 +179,8 @@ TEST_F(RoundScenario, PlayerCreateFromAnyoneButTheMasterAndASecondOneAreIgnored)
   EXPECT_FALSE(room.Hub(2).Controll->PC) << "no avatar on another player's word";
   EXPECT_EQ(Game(2).GameTeam, PlayerTeam::None);
   bool refused = false;
-  for (const std::string& e : room.Errors(2)) refused |= e.find("refused \"PlayerCreate\" from actor") != std::string::npos;
+  for (const std::string& e : room.Errors(2))
+    refused |= e.find("refused \"PlayerCreate\" from actor") != std::string::npos;
   EXPECT_TRUE(refused);
 
   ASSERT_TRUE(room.RunUntil([&] { return Game(0).GameReady && static_cast<bool>(room.Hub(2).Controll->PC); }, 20));
@@ -236,11 +243,13 @@ TEST(HighPingScenario, SixStatusBuildsInARowAboveTheLimitMoveThePlayerToSinglePl
   GameRoom room(options);
   ASSERT_TRUE(room.AddClient());
   int highest = 0;
-  bool restarted = room.RunUntil([&] {
-    if (room.World(0).ActiveScene() == 0) return true;
-    highest = std::max(highest, room.Hub(0).Game->pingchk);
-    return false;
-  }, 40);
+  bool restarted = room.RunUntil(
+      [&] {
+        if (room.World(0).ActiveScene() == 0) return true;
+        highest = std::max(highest, room.Hub(0).Game->pingchk);
+        return false;
+      },
+      40);
   ASSERT_TRUE(restarted);
   EXPECT_EQ(highest, 6) << "the sixth build in a row asks for the fallback";
   EXPECT_EQ(room.World(0).GetService<prefs::Store>()->GetInt("ServerSelect"), 13);

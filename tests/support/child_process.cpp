@@ -47,7 +47,8 @@ ChildProcess::ChildProcess(const std::string& binary, const std::vector<std::str
   std::vector<std::string> argv = {binary};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env;
-  if (environment) env = *environment;
+  if (environment)
+    env = *environment;
   else
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
   auto argp = Pointers(argv);

@@ -82,10 +82,11 @@ PostgresServer::PostgresServer(bool syncToDisk) : programs_(Programs()), syncToD
 
 void PostgresServer::Start() {
   // Sockets only, in the folder.
-  std::string options = "-k " + dir_.path().string() + " -p " + std::to_string(port_) +
-                        " -c listen_addresses='' -c max_connections=40";
+  std::string options =
+      "-k " + dir_.path().string() + " -p " + std::to_string(port_) + " -c listen_addresses='' -c max_connections=40";
   if (!syncToDisk_) options += " -c fsync=off -c full_page_writes=off";
-  RunAsOwner("pg_ctl", {"-D", dir_.File("data"), "-l", dir_.File("server.log"), "-o", options, "-w", "-t", "30", "start"});
+  RunAsOwner("pg_ctl",
+             {"-D", dir_.File("data"), "-l", dir_.File("server.log"), "-o", options, "-w", "-t", "30", "start"});
   running_ = true;
 }
 
@@ -110,8 +111,9 @@ PostgresServer::~PostgresServer() {
 
 std::string PostgresServer::NewDatabase(const std::string& password) {
   std::string name = "registry" + std::to_string(++databases_);
-  Finished made = RunToEnd(programs_ + "/createdb",
-                           {"-h", dir_.path().string(), "-p", std::to_string(port_), "-U", kUser, name}, kCommandSeconds);
+  Finished made =
+      RunToEnd(programs_ + "/createdb", {"-h", dir_.path().string(), "-p", std::to_string(port_), "-U", kUser, name},
+               kCommandSeconds);
   if (made.exitCode != 0) throw std::runtime_error("createdb failed:\n" + made.output);
   std::string user = kUser;
   if (!password.empty()) user += ":" + password;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/render.h"
-
 #include "platform/window.h"
 #include "support/image_files.h"
 

@@ -1,7 +1,8 @@
 #include "support/temp_dir.h"
 
-#include <stdexcept>
 #include <unistd.h>
+
+#include <stdexcept>
 
 namespace testing_support {
 

@@ -68,7 +68,8 @@ void UdpProxy::Run() {
   auto schedule = [&](bool toRelay, std::string bytes) {
     if (unit(random) < loss_) return void(++dropped_);
     double d = policy_.delay + policy_.jitter * (2 * unit(random) - 1);
-    auto at = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, d)));
+    auto at =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, d)));
     due.emplace(at, Pending{toRelay, std::move(bytes)});
   };
   while (!stop_) {
@@ -83,10 +84,12 @@ void UdpProxy::Run() {
         haveClient = true;
         double every = upstreamEvery_;
         bool held = every > 0 && Clock::now() < nextUpstream;
-        if (held) ++dropped_;
+        if (held)
+          ++dropped_;
         else {
           if (every > 0)
-            nextUpstream = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(every));
+            nextUpstream =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(every));
           schedule(true, std::string(buffer, static_cast<size_t>(n)));
         }
       }
@@ -98,7 +101,8 @@ void UdpProxy::Run() {
     auto now = Clock::now();
     while (!due.empty() && due.begin()->first <= now) {
       auto& p = due.begin()->second;
-      if (p.toRelay) sendto(back_, p.bytes.data(), p.bytes.size(), 0, reinterpret_cast<sockaddr*>(&relay), sizeof relay);
+      if (p.toRelay)
+        sendto(back_, p.bytes.data(), p.bytes.size(), 0, reinterpret_cast<sockaddr*>(&relay), sizeof relay);
       else if (haveClient)
         sendto(front_, p.bytes.data(), p.bytes.size(), 0, reinterpret_cast<sockaddr*>(&client), sizeof client);
       ++forwarded_;

@@ -9,10 +9,10 @@
 namespace testing_support {
 
 struct ProxyPolicy {
-  double loss = 0;            // probability that a datagram is dropped, each way
-  double delay = 0;           // seconds, each way
-  double jitter = 0;          // each datagram's delay varies by up to this much either way
-  double upstreamEvery = 0;   // > 0: of what the client sends, one datagram per this many seconds passes
+  double loss = 0;           // probability that a datagram is dropped, each way
+  double delay = 0;          // seconds, each way
+  double jitter = 0;         // each datagram's delay varies by up to this much either way
+  double upstreamEvery = 0;  // > 0: of what the client sends, one datagram per this many seconds passes
   uint32_t seed = 1;
 };
 

@@ -1,4 +1,6 @@
 // The language choice, lookups, the restart on a language change, bot names and LangLabel.
+#include "text/lang_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,7 +12,6 @@
 #include "support/temp_dir.h"
 #include "text/format.h"
 #include "text/lang_label.h"
-#include "text/lang_manager.h"
 #include "text/texts.h"
 
 namespace {
@@ -40,12 +41,18 @@ struct ChoiceCase {
 
 TEST_F(LangFixture, ChoosesFromTheSavedValueElseTheDeviceAndNeverSavesItsOwnChoice) {
   const std::vector<ChoiceCase> cases = {
-      {std::nullopt, SystemLanguage::English, 0}, {std::nullopt, SystemLanguage::Korean, 1},
-      {std::nullopt, SystemLanguage::Japanese, 2}, {std::nullopt, SystemLanguage::Other, 0},
-      {-1, SystemLanguage::Korean, 1},             {-1, SystemLanguage::Japanese, 2},
-      {0, SystemLanguage::Korean, 0},              {1, SystemLanguage::English, 1},
-      {2, SystemLanguage::Korean, 2},              {2, SystemLanguage::Other, 2},
-      {5, SystemLanguage::Korean, 0},              {-7, SystemLanguage::Japanese, 0},
+      {std::nullopt, SystemLanguage::English, 0},
+      {std::nullopt, SystemLanguage::Korean, 1},
+      {std::nullopt, SystemLanguage::Japanese, 2},
+      {std::nullopt, SystemLanguage::Other, 0},
+      {-1, SystemLanguage::Korean, 1},
+      {-1, SystemLanguage::Japanese, 2},
+      {0, SystemLanguage::Korean, 0},
+      {1, SystemLanguage::English, 1},
+      {2, SystemLanguage::Korean, 2},
+      {2, SystemLanguage::Other, 2},
+      {5, SystemLanguage::Korean, 0},
+      {-7, SystemLanguage::Japanese, 0},
   };
   const std::vector<std::string> bwl[] = {{"english"}, {"english", "korean"}, {"english", "japanese"}};
   const size_t names[] = {68, 133, 96};
@@ -176,8 +183,10 @@ TEST(TextFormat, FillsPlaceholdersInOnePassLeavingInsertedTextLiteral) {
   for (const auto& c : cases) {
     std::vector<std::string_view> views(c.args.begin(), c.args.end());
     std::string out;
-    if (views.size() == 1) out = text::Format(c.pattern, views[0]);
-    else out = text::Format(c.pattern, views[0], views[1]);
+    if (views.size() == 1)
+      out = text::Format(c.pattern, views[0]);
+    else
+      out = text::Format(c.pattern, views[0], views[1]);
     EXPECT_EQ(out, c.expected) << c.pattern;
   }
 }

@@ -7,12 +7,12 @@
 #include <map>
 #include <vector>
 
-#include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
+#include "platform/window/widget_draw_list.h"
+#include "support/game/ui_world.h"
 #include "ui/limit_text.h"
 #include "ui/ui_alert_text.h"
 #include "ui/ui_count_text.h"
-#include "support/game/ui_world.h"
 
 namespace {
 
@@ -158,9 +158,9 @@ TEST_F(AlertLines, ATwoLineTextIsDrawnOnTwoLines) {
 class Countdown : public UiWorld {};
 
 struct CountCase {
-  double ahead;               // end time minus network time
-  int count;                  // the count it sets
-  std::vector<int> shown;     // the numbers shown, one second apart; empty: no countdown
+  double ahead;            // end time minus network time
+  int count;               // the count it sets
+  std::vector<int> shown;  // the numbers shown, one second apart; empty: no countdown
 };
 
 TEST_F(Countdown, StartsOnlyFromTwoToNinetyNineSecondsAndShowsEachSecondDownToOne) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/ui_text_box.h"
 #include "support/game/ui_world.h"
+#include "ui/ui_text_box.h"
 
 namespace {
 
@@ -43,10 +43,13 @@ TEST_F(Dialogs, OneButtonBoxIsLaidOutFromItsSize) {
 TEST_F(Dialogs, TwoButtonBoxPutsConfirmLeftAndRunsEachActionOnceWhileTheBoxStillExists) {
   int confirmed = 0;
   bool boxAliveInAction = false;
-  ui->TextBox2(680, 300, "shop_upgrade_zombie_info", "OK", "Cancel", [&] {
-    ++confirmed;
-    boxAliveInAction = Box() != nullptr;
-  }, nullptr);
+  ui->TextBox2(
+      680, 300, "shop_upgrade_zombie_info", "OK", "Cancel",
+      [&] {
+        ++confirmed;
+        boxAliveInAction = Box() != nullptr;
+      },
+      nullptr);
   UI_TextBox* box = Box();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->UL->Width(), 605);
@@ -68,7 +71,8 @@ TEST_F(Dialogs, TwoButtonBoxPutsConfirmLeftAndRunsEachActionOnceWhileTheBoxStill
   EXPECT_EQ(PlaysOf("test/Button"), 1);
 
   confirmed = 0;
-  ui->TextBox2(680, 300, "x", "OK", "Cancel", [&] { ++confirmed; }, nullptr);
+  ui->TextBox2(
+      680, 300, "x", "OK", "Cancel", [&] { ++confirmed; }, nullptr);
   EXPECT_TRUE(Box()->UB1->Click());
   Steps(1);
   EXPECT_EQ(Box(), nullptr);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "match/join_player.h"
+#include "support/game/ui_world.h"
 #include "ui/fps.h"
 #include "ui/multifalse.h"
 #include "ui/screen_log.h"
 #include "ui/ui_alert_text.h"
 #include "ui/window_manager.h"
-#include "support/game/ui_world.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class Screens : public UiWorld {
  protected:
   // top, lobby, match, controller, timer, window root
   std::vector<bool> Shown() {
-    return {ui->TopPanel->ActiveSelf(),       ui->LobyPanel->ActiveSelf(), ui->GamePanel->ActiveSelf(),
+    return {ui->TopPanel->ActiveSelf(),        ui->LobyPanel->ActiveSelf(), ui->GamePanel->ActiveSelf(),
             ui->ControllerPanel->ActiveSelf(), ui->Timer->ActiveSelf(),     ui->Window->gameObject().ActiveSelf()};
   }
   std::string MusicPath() { return hub->Music->clip ? hub->Music->clip->path : ""; }
@@ -73,7 +73,8 @@ TEST_F(Screens, ExitGameResetsTheSidesAndRemovesWhatThePlayerHas) {
     const char* where;
     bool presence, avatar;
   };
-  for (const Row& row : {Row{"lobby", false, false}, Row{"spectating", true, false}, Row{"with an avatar", true, true}}) {
+  for (const Row& row :
+       {Row{"lobby", false, false}, Row{"spectating", true, false}, Row{"with an avatar", true, true}}) {
     SCOPED_TRACE(row.where);
     ui->inGame();
     game->inGame = true;
@@ -145,10 +146,10 @@ TEST_F(Screens, WindowsOpenAndCloseByTheirButtons) {
   WindowManager& w = *ui->Window;
   ui->inLoby();
   w.NickJoin_Open();
-  EXPECT_EQ(std::vector<bool>({false, false, false, false, false, false}),
-            std::vector<bool>({ui->TopPanel->ActiveSelf(), ui->LobyPanel->ActiveSelf(), ui->GamePanel->ActiveSelf(),
-                               ui->ControllerPanel->ActiveSelf(), ui->Timer->ActiveSelf(),
-                               w.gameObject().ActiveSelf()}));
+  EXPECT_EQ(
+      std::vector<bool>({false, false, false, false, false, false}),
+      std::vector<bool>({ui->TopPanel->ActiveSelf(), ui->LobyPanel->ActiveSelf(), ui->GamePanel->ActiveSelf(),
+                         ui->ControllerPanel->ActiveSelf(), ui->Timer->ActiveSelf(), w.gameObject().ActiveSelf()}));
   EXPECT_TRUE(w.NickJoin->ActiveInHierarchy()) << "the first-nickname window stands alone on the login screen";
   w.NickJoin_Close();
   EXPECT_FALSE(w.NickJoin->ActiveSelf());
@@ -191,14 +192,14 @@ TEST_F(Screens, MultifalseStopsItsLabelWrappingEachTimeItIsShown) {
 }
 
 TEST_F(Screens, EveryFieldIsBoundAndEveryWidgetLiesOnTheReferenceScreen) {
-  EXPECT_TRUE(ui->Window && ui->TopPanel && ui->LobyPanel && ui->GamePanel && ui->WindowPanel &&
-              ui->ControllerPanel && ui->Loading && ui->Server && ui->Timer && ui->Chat && ui->ChatInput &&
-              ui->ChatSlider && ui->HP && ui->GameTimeText && ui->HumanLimit && ui->ZombieLimit && ui->GameInfoText &&
-              ui->AlertText && ui->AlertText2 && ui->TopInfoText && ui->CountText && ui->Info_CoinText &&
-              ui->Info_Coin2Text && ui->Info_LevelText && ui->Info_LevelExp && ui->Char_ZombieSlot &&
-              ui->Char_HumanSlot && ui->ZombiePickEff && ui->HumanPickEff && ui->ZombieUpgradeEff &&
-              ui->ZombieUpgradeSucessEff && ui->ZombieUpgradeFailEff && ui->CharWindow && ui->ChannelWindow &&
-              ui->ServerWindow && ui->OpotionWindow && ui->SecretToggle);
+  EXPECT_TRUE(ui->Window && ui->TopPanel && ui->LobyPanel && ui->GamePanel && ui->WindowPanel && ui->ControllerPanel &&
+              ui->Loading && ui->Server && ui->Timer && ui->Chat && ui->ChatInput && ui->ChatSlider && ui->HP &&
+              ui->GameTimeText && ui->HumanLimit && ui->ZombieLimit && ui->GameInfoText && ui->AlertText &&
+              ui->AlertText2 && ui->TopInfoText && ui->CountText && ui->Info_CoinText && ui->Info_Coin2Text &&
+              ui->Info_LevelText && ui->Info_LevelExp && ui->Char_ZombieSlot && ui->Char_HumanSlot &&
+              ui->ZombiePickEff && ui->HumanPickEff && ui->ZombieUpgradeEff && ui->ZombieUpgradeSucessEff &&
+              ui->ZombieUpgradeFailEff && ui->CharWindow && ui->ChannelWindow && ui->ServerWindow &&
+              ui->OpotionWindow && ui->SecretToggle);
   EXPECT_TRUE(ui->Window->NickJoin && ui->Window->CharWindow && ui->Window->ShopWindow);
   for (auto* w : world.Find("UI")->GetComponentsInChildren<widgets::Widget>(true)) {
     widgets::Rect r = w->ScreenRect();
@@ -240,10 +241,9 @@ TEST_F(Screens, TheScreenLogTellsEachChangeOfTheConnectionAndOfTheLoadingOverlay
   ui->Loading->SetActive(false);
   ui->AlertText->addText("first\nsecond", 2);  // several lines become one log line
   Steps(1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"network: connected, offline", "screen: loading off",
-                                             "screen: loading on", "network: joining a room, offline",
-                                             "network: in a room, offline", "screen: loading off",
-                                             "screen AlertText: first|second"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"network: connected, offline", "screen: loading off", "screen: loading on",
+                                             "network: joining a room, offline", "network: in a room, offline",
+                                             "screen: loading off", "screen AlertText: first|second"}));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // SoundManager: the effect pool, the music table, the saved volumes and VolumeSet.
+#include "ui/sound_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include "platform/prefs.h"
 #include "platform/widgets.h"
 #include "support/temp_dir.h"
-#include "ui/sound_manager.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the avatar, only its non-zero parts shown, rising 1.19 units in 1.7 s, then back in the pool.
 #include <gtest/gtest.h>
 
-#include "ui/name_text_3d.h"
 #include "platform/render.h"
 #include "support/game/ui_world.h"
+#include "ui/name_text_3d.h"
 #include "ui/ui_reward.h"
 
 namespace {
@@ -56,7 +56,8 @@ TEST_F(WorldReward, AReusedPopupShowsExactlyThePartsAboveZero) {
     bool coinShown, expShown;
   };
   // Boosted by 1.5: 1 -> 1, 0 -> 0.
-  for (Case c : {Case{10, 10, true, true}, Case{0, 4, false, true}, Case{6, 0, true, false}, Case{0, 0, false, false}}) {
+  for (Case c :
+       {Case{10, 10, true, true}, Case{0, 4, false, true}, Case{6, 0, true, false}, Case{0, 0, false, false}}) {
     game->UIReward(avatar, c.coin, c.exp);
     ASSERT_EQ(OnAvatar().size(), 1u);
     UI_Reward& popup = *OnAvatar()[0];

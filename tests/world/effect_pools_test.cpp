@@ -48,8 +48,8 @@ struct TakeCase {
   const char* what;
   bool named;
   std::vector<std::string> parked;
-  int number;         // the wanted number, for named pools
-  int expectReused;   // index into `parked`, or -1: created from the resource
+  int number;        // the wanted number, for named pools
+  int expectReused;  // index into `parked`, or -1: created from the resource
   const char* expectName;
   PoolPick pick = PoolPick::First;  // for named pools
 };
@@ -71,8 +71,10 @@ TEST_F(EffectPools, TakingPrefersTheRightParkedObjectAndCreatesWhenNoneFits) {
     engine::GameObject* taken = c.named ? TakeNamedFromPool(&pool, *avatar, kEmoticonPrefix, c.number, c.pick)
                                         : TakeFromPool(&pool, *avatar, "Test/Thing");
     ASSERT_NE(taken, nullptr);
-    if (c.expectReused >= 0) EXPECT_EQ(taken, parked[c.expectReused]);
-    else for (auto* p : parked) EXPECT_NE(taken, p);
+    if (c.expectReused >= 0)
+      EXPECT_EQ(taken, parked[c.expectReused]);
+    else
+      for (auto* p : parked) EXPECT_NE(taken, p);
     EXPECT_EQ(taken->Name(), c.expectName);
     EXPECT_EQ(taken->Parent(), avatar);
     EXPECT_TRUE(taken->ActiveInHierarchy());

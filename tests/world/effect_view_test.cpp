@@ -82,17 +82,15 @@ struct ShownCase {
 
 TEST_F(EffectView, EveryEffectGivesCameraFacingParticlesAroundItsPlace) {
   const ShownCase cases[] = {
-      {"fire area", 20, 2.5f, Tint::Warm},
-      {"smoke area", 10, 4, Tint::Grey},
-      {"hit", 8, 1, Tint::Warm},
-      {"emoticon", 2, 1.5f, Tint::Any},
-      {"zombie speed-up", 3, 2, Tint::Any},
+      {"fire area", 20, 2.5f, Tint::Warm}, {"smoke area", 10, 4, Tint::Grey},    {"hit", 8, 1, Tint::Warm},
+      {"emoticon", 2, 1.5f, Tint::Any},    {"zombie speed-up", 3, 2, Tint::Any},
   };
-  engine::GameObject* effects[] = {Area(kFireAreaPath, {2, 0, 0}), Area(kSmokeAreaPath, {0, 0.5f, -1.6f}), Hit(), Emo(1),
-                                   world.Instantiate(*world.LoadPrefab(kZombieSpeedUpEffectPath), avatar)};
+  engine::GameObject* effects[] = {Area(kFireAreaPath, {2, 0, 0}), Area(kSmokeAreaPath, {0, 0.5f, -1.6f}), Hit(),
+                                   Emo(1), world.Instantiate(*world.LoadPrefab(kZombieSpeedUpEffectPath), avatar)};
   world.RunFor(0.1);  // a hit's burst is out; the areas have filled in
   for (engine::GameObject* area : {effects[0], effects[1]})
-    for (render::ParticleEmitter* spray : area->GetComponentsInChildren<render::ParticleEmitter>()) EXPECT_TRUE(spray->Emitting());
+    for (render::ParticleEmitter* spray : area->GetComponentsInChildren<render::ParticleEmitter>())
+      EXPECT_TRUE(spray->Emitting());
   world.RunFor(3);
   effects[2] = Hit();
   effects[3] = Emo(2);
@@ -158,8 +156,10 @@ TEST_F(EffectView, AnEmoticonShowsItsFaceAboveTheAvatarWhileItIsOut) {
     const render::DrawItem* face = nullptr;
     const render::DrawItem* disc = nullptr;
     for (const auto& item : items) {
-      if (!item.text.empty()) face = &item;
-      else if (item.source == emo->GetComponent<render::Billboard>()) disc = &item;
+      if (!item.text.empty())
+        face = &item;
+      else if (item.source == emo->GetComponent<render::Billboard>())
+        disc = &item;
     }
     ASSERT_NE(face, nullptr) << em;
     ASSERT_NE(disc, nullptr) << em;

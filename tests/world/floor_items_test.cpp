@@ -1,5 +1,7 @@
 // Floor items on one client: how many the master keeps, where they lie, which look a side
 // sees, and removal by position.
+#include "world/floor_items.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "core/main_manager.h"
 #include "match/game_manager.h"
 #include "platform/physics.h"
-#include "world/floor_items.h"
 #include "world/item.h"
 #include "world/item_resources.h"
 #include "world/map_element.h"
@@ -19,8 +20,8 @@ TEST(FloorItemCount, FollowsThePhaseAndFifteenPercentOfThePlayers) {
   const struct {
     bool play, ready;
     int users, wanted;
-  } cases[] = {{true, false, 6, 5},  {true, false, 7, 6},   {true, false, 13, 6}, {true, false, 14, 7},
-               {true, false, 19, 7}, {true, false, 20, 8},  {false, true, 20, 5}, {false, false, 20, 0}};
+  } cases[] = {{true, false, 6, 5},  {true, false, 7, 6},  {true, false, 13, 6}, {true, false, 14, 7},
+               {true, false, 19, 7}, {true, false, 20, 8}, {false, true, 20, 5}, {false, false, 20, 0}};
   for (auto& c : cases)
     EXPECT_EQ(WantedFloorItems(c.play, c.ready, c.users), c.wanted) << c.play << c.ready << " " << c.users;
 }

@@ -31,9 +31,7 @@ class Inventory : public ::testing::Test {
     EXPECT_EQ(slot.ChildCount(), 1u);
     return slot.ChildCount() ? slot.Child(0)->Name() : "?";
   }
-  size_t IconsInExistence() {
-    return hub->GC_Item->ChildCount() + SlotOf(0).ChildCount() + SlotOf(1).ChildCount();
-  }
+  size_t IconsInExistence() { return hub->GC_Item->ChildCount() + SlotOf(0).ChildCount() + SlotOf(1).ChildCount(); }
   void ExpectAllParked() {
     for (engine::GameObject* icon : hub->GC_Item->Children()) {
       EXPECT_FALSE(icon->ActiveSelf());

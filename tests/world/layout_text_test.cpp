@@ -11,10 +11,20 @@ namespace {
 
 TEST(LayoutNumbers, FloatsUseTheShortestGeneralFormWithSevenDigits) {
   const std::pair<float, const char*> table[] = {
-      {9.0f, "9"},          {-12.5f, "-12.5"},     {1.0f / 3.0f, "0.3333333"}, {1e-5f, "1E-05"},
-      {0.0f, "0"},          {-0.0f, "0"},          {0.1f, "0.1"},              {0.0001f, "0.0001"},
-      {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"}, {1e7f, "1E+07"}, {-2.75f, "-2.75"},
-      {100.0f, "100"},      {-1.5e-7f, "-1.5E-07"},
+      {9.0f, "9"},
+      {-12.5f, "-12.5"},
+      {1.0f / 3.0f, "0.3333333"},
+      {1e-5f, "1E-05"},
+      {0.0f, "0"},
+      {-0.0f, "0"},
+      {0.1f, "0.1"},
+      {0.0001f, "0.0001"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},
+      {1e7f, "1E+07"},
+      {-2.75f, "-2.75"},
+      {100.0f, "100"},
+      {-1.5e-7f, "-1.5E-07"},
   };
   for (auto [value, text] : table) EXPECT_EQ(FormatLayoutFloat(value), text) << value;
   EXPECT_EQ(FormatLayoutInt(-42), "-42");
@@ -22,15 +32,22 @@ TEST(LayoutNumbers, FloatsUseTheShortestGeneralFormWithSevenDigits) {
 
 TEST(LayoutNumbers, ReadersAcceptBlanksSignsAndExponentsOnly) {
   const std::pair<const char*, std::optional<float>> floats[] = {
-      {"9", 9.0f},      {" -12.5 ", -12.5f}, {"+3", 3.0f},     {"1E-05", 1e-5f},  {"2.5e1", 25.0f},
-      {".5", 0.5f},     {"", std::nullopt},  {"1,5", std::nullopt}, {"nan", std::nullopt},
-      {"inf", std::nullopt}, {"1e40", std::nullopt}, {"--1", std::nullopt}, {"1 2", std::nullopt},
-      {"0x10", std::nullopt}, {"-", std::nullopt},
+      {"9", 9.0f},           {" -12.5 ", -12.5f},    {"+3", 3.0f},           {"1E-05", 1e-5f},
+      {"2.5e1", 25.0f},      {".5", 0.5f},           {"", std::nullopt},     {"1,5", std::nullopt},
+      {"nan", std::nullopt}, {"inf", std::nullopt},  {"1e40", std::nullopt}, {"--1", std::nullopt},
+      {"1 2", std::nullopt}, {"0x10", std::nullopt}, {"-", std::nullopt},
   };
   for (auto [text, value] : floats) EXPECT_EQ(ParseLayoutFloat(text), value) << text;
   const std::pair<const char*, std::optional<int>> ints[] = {
-      {"12", 12}, {" -3 ", -3}, {"+7", 7}, {"1E2", 100}, {"2147483647", 2147483647},
-      {"2147483648", std::nullopt}, {"1.5", std::nullopt}, {"1.0", std::nullopt}, {"L", std::nullopt},
+      {"12", 12},
+      {" -3 ", -3},
+      {"+7", 7},
+      {"1E2", 100},
+      {"2147483647", 2147483647},
+      {"2147483648", std::nullopt},
+      {"1.5", std::nullopt},
+      {"1.0", std::nullopt},
+      {"L", std::nullopt},
       {"", std::nullopt},
   };
   for (auto [text, value] : ints) EXPECT_EQ(ParseLayoutInt(text), value) << text;
@@ -82,11 +99,35 @@ TEST(LayoutText, AnEmptyBodyIsALayoutWithoutRows) {
 TEST(LayoutText, MalformedOrUnboundedTextsAreRefused) {
   const std::string tooLong = "0:1:1@1:0:" + std::string(kMaxLayoutTextLength, '0');
   const char* texts[] = {
-      "", "garbage", "0:3:2", "0:3:2@1:0:0@", "4:1:1@1:0:0", "-1:1:1@1:0:0", "0:17:1@", "0:1:8@", "0:1:0@",
-      "0:1:2147483647@", "0:1@1:0:0", "0:1:1:1@1:0:0", "x:1:1@1:0:0", "0:1:1@x:0:0", "0:1:1@-1:0:0",
-      "0:1:1@:0:0", "0:1:1@1:0", "0:1:1@1:0:0:1:5", "0:1:1@1:a:0", "0:1:1@1:0:nan", "0:1:1@1:1e40:0",
-      "0:1:1@1:0:0:", "0:1:1@1:0:0:x", "0:1:1@1:0:0=", "0:1:1@=1:0:0", "0:1:2@1:0:0##1:0:0",
-      "0:1:2@1:0:0#1:0:0#1:0:0", "0:0:1@1:0:0=1:0:0", tooLong.c_str(),
+      "",
+      "garbage",
+      "0:3:2",
+      "0:3:2@1:0:0@",
+      "4:1:1@1:0:0",
+      "-1:1:1@1:0:0",
+      "0:17:1@",
+      "0:1:8@",
+      "0:1:0@",
+      "0:1:2147483647@",
+      "0:1@1:0:0",
+      "0:1:1:1@1:0:0",
+      "x:1:1@1:0:0",
+      "0:1:1@x:0:0",
+      "0:1:1@-1:0:0",
+      "0:1:1@:0:0",
+      "0:1:1@1:0",
+      "0:1:1@1:0:0:1:5",
+      "0:1:1@1:a:0",
+      "0:1:1@1:0:nan",
+      "0:1:1@1:1e40:0",
+      "0:1:1@1:0:0:",
+      "0:1:1@1:0:0:x",
+      "0:1:1@1:0:0=",
+      "0:1:1@=1:0:0",
+      "0:1:2@1:0:0##1:0:0",
+      "0:1:2@1:0:0#1:0:0#1:0:0",
+      "0:0:1@1:0:0=1:0:0",
+      tooLong.c_str(),
   };
   for (const char* text : texts) {
     std::string error;

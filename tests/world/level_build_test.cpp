@@ -9,11 +9,11 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "stage_test_blocks.h"
-#include "world/stage_builder.h"
-#include "world/stage_resources.h"
 #include "world/map_element.h"
 #include "world/map_item.h"
+#include "world/stage_builder.h"
 #include "world/stage_render_setup.h"
+#include "world/stage_resources.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ TEST_F(LevelBuild, PiecesStandWhereTheTextPutsThem) {
   EXPECT_EQ(level.MapH, 3);
   ASSERT_EQ(level.gameObject().ChildCount(), 9u);
   const std::pair<const char*, engine::Vec3> expected[] = {
-      {"Map 1", {0, 0, 0}},      {"Map 1", {-10, 0, 0}},  {"Map 2", {9, -0.25f, 0}},
-      {"Map 1", {0, 3, 0}},      {"Map 2", {-9, 2.75f, 0}}, {"Map 1", {10, 3, 0}},
-      {"Map 0", {0, 6.5f, 0}},   {"Map 0", {-12.5f, 6, 0}}, {"Map 0", {12.5f, 6, 0}},
+      {"Map 1", {0, 0, 0}},    {"Map 1", {-10, 0, 0}},    {"Map 2", {9, -0.25f, 0}},
+      {"Map 1", {0, 3, 0}},    {"Map 2", {-9, 2.75f, 0}}, {"Map 1", {10, 3, 0}},
+      {"Map 0", {0, 6.5f, 0}}, {"Map 0", {-12.5f, 6, 0}}, {"Map 0", {12.5f, 6, 0}},
   };
   for (size_t i = 0; i < 9; ++i) {
     EXPECT_EQ(level.gameObject().Child(i)->Name(), expected[i].first) << i;
@@ -137,7 +137,8 @@ TEST_F(LevelBuild, TheLevelGivesTheCamerasSkyTheMaterialItsTypePicks) {
   camera.SkyMatarial = {day, dusk, night};
   // The test pieces again as pieces of stage type 1.
   std::string typeOne = kTestPieces;
-  for (size_t at = typeOne.find("piece 0 "); at != std::string::npos; at = typeOne.find("piece 0 ", at)) typeOne[at + 6] = '1';
+  for (size_t at = typeOne.find("piece 0 "); at != std::string::npos; at = typeOne.find("piece 0 ", at))
+    typeOne[at + 6] = '1';
   ASSERT_TRUE(RegisterStagePieces(world, typeOne));
   Build("1:1:1@1:0:0:1=0:0:3");
   EXPECT_EQ(camera.Sky->material, night) << "type 1 always takes the third";
@@ -185,7 +186,8 @@ TEST(StageResources, EverySpawnPlaceOfAShippedLevelHasGroundBelow) {
         for (int floor = 0; floor < level.MapV; ++floor) {
           engine::Vec3 spawn{x, floor * 3 + 0.45f, 0};
           auto ground = physics.Raycast(spawn, {0, -1, 0}, spawn.y + 1, physics.GetMask({"Land"}));
-          EXPECT_TRUE(ground) << "type " << type << ", width " << width << ": nothing below " << x << ", floor " << floor;
+          EXPECT_TRUE(ground) << "type " << type << ", width " << width << ": nothing below " << x << ", floor "
+                              << floor;
         }
       world.Destroy(&level.gameObject());
       world.Step(engine::World::kFixedDeltaTime);
@@ -194,9 +196,9 @@ TEST(StageResources, EverySpawnPlaceOfAShippedLevelHasGroundBelow) {
 
 TEST(StageResources, AMalformedFileRegistersNoPiece) {
   engine::World world{"bad"};
-  for (const char* text : {"piece 0 1\npart Left -5 0 0\nend\n", "piece 0 1\nwobble\nend\n", "piece 0 1\n",
-                           "end\n", "piece 0 1\npart Left -5 0 0\npart Right 5 0 0\npart DownFloor 0 0 0\n"
-                                    "box Nowhere Land Untagged 0 0 0 1 1 1\nend\n"}) {
+  for (const char* text : {"piece 0 1\npart Left -5 0 0\nend\n", "piece 0 1\nwobble\nend\n", "piece 0 1\n", "end\n",
+                           "piece 0 1\npart Left -5 0 0\npart Right 5 0 0\npart DownFloor 0 0 0\n"
+                           "box Nowhere Land Untagged 0 0 0 1 1 1\nend\n"}) {
     EXPECT_FALSE(RegisterStagePieces(world, text)) << text;
     EXPECT_FALSE(world.LoadPrefab(StagePiecePath(0, 1))) << text;
   }

@@ -1,4 +1,6 @@
 // The master's stage builder: its random choices and the layout text it writes.
+#include "world/stage_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,16 +9,15 @@
 #include "stage_test_blocks.h"
 #include "world/map_item.h"
 #include "world/map_layout.h"
-#include "world/stage_builder.h"
 
 namespace {
 
 TEST(StageChoice, ShapesFollowThePlayerCount) {
   // players -> {narrow (H, V), wide (H, V)}
   const std::map<int, std::pair<std::pair<int, int>, std::pair<int, int>>> table = {
-      {0, {{2, 4}, {3, 3}}},  {4, {{2, 4}, {3, 3}}},   {5, {{2, 5}, {3, 3}}},  {6, {{2, 5}, {3, 4}}},
-      {9, {{2, 5}, {3, 4}}},  {10, {{2, 6}, {3, 4}}},  {11, {{2, 6}, {3, 4}}}, {12, {{2, 6}, {3, 5}}},
-      {20, {{2, 6}, {3, 5}}},
+      {0, {{2, 4}, {3, 3}}},  {4, {{2, 4}, {3, 3}}},  {5, {{2, 5}, {3, 3}}},
+      {6, {{2, 5}, {3, 4}}},  {9, {{2, 5}, {3, 4}}},  {10, {{2, 6}, {3, 4}}},
+      {11, {{2, 6}, {3, 4}}}, {12, {{2, 6}, {3, 5}}}, {20, {{2, 6}, {3, 5}}},
   };
   engine::Random rng(7);
   for (auto& [players, shapes] : table) {

@@ -20,7 +20,8 @@ TEST(StageDepth, EveryShippedPieceHasAnUnseenWallInFrontOfAndBehindItsFloor) {
   for (int type = 0; type < 4; ++type)
     for (int piece = 0; piece < PieceCountOf(type); ++piece) {
       SCOPED_TRACE(StagePiecePath(type, piece));
-      engine::GameObject* o = world.Instantiate(*world.LoadPrefab(StagePiecePath(type, piece)), {}, engine::Quat::Identity());
+      engine::GameObject* o =
+          world.Instantiate(*world.LoadPrefab(StagePiecePath(type, piece)), {}, engine::Quat::Identity());
       ASSERT_NE(o, nullptr);
       world.Step(engine::World::kFixedDeltaTime);
       const MapItem& item = *o->GetComponent<MapItem>();

@@ -1,5 +1,7 @@
 // The thrown bottles: where and how often they leave their areas, whom the fire burns and
 // when, and the smoke's fixed depth.
+#include "world/thrown_items.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,7 +18,6 @@
 #include "world/map_element.h"
 #include "world/stage_builder.h"
 #include "world/stage_resources.h"
-#include "world/thrown_items.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ class ThrownItems : public ::testing::Test {
   }
 
   engine::GameObject& Bottle(const char* path, Vec3 at, bool gravity = true) {
-    engine::GameObject* o = world.Instantiate(*world.LoadPrefab(path), at, engine::Quat::Identity(), hub->L_ActiveItem.Get());
+    engine::GameObject* o =
+        world.Instantiate(*world.LoadPrefab(path), at, engine::Quat::Identity(), hub->L_ActiveItem.Get());
     o->GetComponent<engine::Rigidbody>()->SetUseGravity(gravity);
     return *o;
   }
@@ -102,7 +104,7 @@ class ThrownItems : public ::testing::Test {
 TEST_F(ThrownItems, AFireBottleLeavesExactlyOneAreaJustAboveWhereItBursts) {
   const struct {
     const char* what;
-    int layer;   // of the block under the bottle; 0: none
+    int layer;     // of the block under the bottle; 0: none
     int contacts;  // extra layer-13 contacts in the step of the first one
     double burstAfter;
   } cases[] = {
@@ -232,7 +234,7 @@ TEST_F(ThrownItems, TheFireBurnsOnlyZombiesOwnedHereOnceASecond) {
     Player_Controller& pc = Avatar(c.side, c.mine, c.bot, {0, 0.5f, 0});
     Steps(1);
     engine::GameObject& bottle = Bottle(kFireBottlePath, {0, 0.5f, 0}, false);
-    bottle.GetComponent<Fire>()->Des();  // bursts where it is, on the avatar
+    bottle.GetComponent<Fire>()->Des();      // bursts where it is, on the avatar
     EXPECT_EQ(BurnsOver(pc, 3.2), c.burns);  // at once, then at 1, 2 and 3 s
     for (engine::GameObject* o : hub->L_ActiveItem->Children()) engine::Destroy(o);
     engine::Destroy(&pc.gameObject());

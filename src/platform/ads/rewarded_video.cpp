@@ -72,9 +72,12 @@ void RewardedVideo::FinishShow() {
 
 void RewardedVideo::FinishLoad() {
   std::optional<LoadError> error;
-  if (!request_.valid) error = LoadError::InvalidRequest;
-  else if (request_.outcome == Outcome::LoadFails) error = LoadError::Failed;
-  else if (request_.outcome == Outcome::NoFill) error = LoadError::NoFill;
+  if (!request_.valid)
+    error = LoadError::InvalidRequest;
+  else if (request_.outcome == Outcome::LoadFails)
+    error = LoadError::Failed;
+  else if (request_.outcome == Outcome::NoFill)
+    error = LoadError::NoFill;
   if (error) {
     slot_ = Slot::Empty;
     lastLoadError_ = error;

@@ -13,10 +13,14 @@ constexpr int kMaxLoopsPerFrame = 16;
 
 bool Holds(const Condition& c, const ParameterValue& v) {
   switch (c.op) {
-    case Condition::Op::True: return std::get<bool>(v);
-    case Condition::Op::False: return !std::get<bool>(v);
-    case Condition::Op::Equals: return std::get<int>(v) == c.operand;
-    case Condition::Op::NotEquals: return std::get<int>(v) != c.operand;
+    case Condition::Op::True:
+      return std::get<bool>(v);
+    case Condition::Op::False:
+      return !std::get<bool>(v);
+    case Condition::Op::Equals:
+      return std::get<int>(v) == c.operand;
+    case Condition::Op::NotEquals:
+      return std::get<int>(v) != c.operand;
     case Condition::Op::Greater:
       return std::holds_alternative<int>(v) ? std::get<int>(v) > c.operand : std::get<float>(v) > c.operand;
     case Condition::Op::Less:
@@ -150,7 +154,8 @@ void Animator::Leave(int state) {
     behavioursMade_[state] = true;
     for (const std::string& name : s.behaviours) {
       auto behaviour = LibraryOf(world()).MakeBehaviour(name);
-      if (behaviour) behaviours_[state].push_back(std::move(behaviour));
+      if (behaviour)
+        behaviours_[state].push_back(std::move(behaviour));
       else if (warned_.insert("behaviour " + name).second)
         engine::LogWarning("animator on \"", gameObject().Path(), "\": no state behaviour \"", name, "\" registered");
     }
@@ -179,7 +184,8 @@ void Animator::BindRig() {
     engine::GameObject* object = FindBelow(gameObject(), skeleton.bones[i].attach);
     if (!object) continue;
     // An object driven before keeps the rest it had then, not the pose written since.
-    auto known = std::find_if(previous.begin(), previous.end(), [&](const BoundBone& b) { return b.object.Get() == object; });
+    auto known =
+        std::find_if(previous.begin(), previous.end(), [&](const BoundBone& b) { return b.object.Get() == object; });
     bound_.push_back({static_cast<int>(i), object, known != previous.end() ? known->rest : object->LocalPosition()});
   }
 }

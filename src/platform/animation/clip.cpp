@@ -109,7 +109,8 @@ void Clip::Sample(float time, const Skeleton& skeleton, Pose& out) const {
 std::optional<std::vector<std::shared_ptr<Clip>>> ParseClips(std::string_view text, const Skeleton& skeleton) {
   std::vector<std::shared_ptr<Clip>> clips;
   ClipReader reader{skeleton, clips, nullptr};
-  if (!content::ReadStatements(text, "clips", [&](const std::string& w, std::istringstream& in) { return reader.Read(w, in); }))
+  if (!content::ReadStatements(text, "clips",
+                               [&](const std::string& w, std::istringstream& in) { return reader.Read(w, in); }))
     return std::nullopt;
   if (reader.open) return content::Refuse("clips", 0, "clip " + reader.open->name + " has no end"), std::nullopt;
   return clips;

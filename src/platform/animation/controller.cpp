@@ -31,11 +31,14 @@ struct ControllerReader {
     if (!(in >> type >> name >> initial) || !std::isfinite(initial) || !content::NothingLeft(in)) return "unreadable";
     if (c.FindParameter(name) >= 0) return "a second parameter " + name;
     if (c.parameters.size() == kMaxParameters) return "more than 64 parameters";
-    if (type == "bool" && (initial == 0 || initial == 1)) c.parameters.push_back({name, initial == 1});
+    if (type == "bool" && (initial == 0 || initial == 1))
+      c.parameters.push_back({name, initial == 1});
     else if (type == "int" && initial == std::trunc(initial) && FitsInt(initial))
       c.parameters.push_back({name, static_cast<int>(initial)});
-    else if (type == "float") c.parameters.push_back({name, initial});
-    else return "unreadable";
+    else if (type == "float")
+      c.parameters.push_back({name, initial});
+    else
+      return "unreadable";
     return {};
   }
 
@@ -137,7 +140,8 @@ std::shared_ptr<Controller> ParseController(const std::string& name, std::string
   auto controller = std::make_shared<Controller>();
   controller->name = name;
   ControllerReader reader{*controller, clips};
-  if (!content::ReadStatements(text, name, [&](const std::string& w, std::istringstream& in) { return reader.Read(w, in); }))
+  if (!content::ReadStatements(text, name,
+                               [&](const std::string& w, std::istringstream& in) { return reader.Read(w, in); }))
     return nullptr;
   if (controller->states.empty()) return content::Refuse(name, 0, "no states"), nullptr;
   return controller;

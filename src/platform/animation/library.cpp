@@ -9,7 +9,8 @@ namespace animation {
 namespace {
 
 bool PlainName(const std::string& name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; });
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](unsigned char ch) { return std::isalnum(ch) || ch == '_'; });
 }
 
 }  // namespace
@@ -46,8 +47,10 @@ bool Library::LoadController(const std::string& name, std::string_view text) {
 std::shared_ptr<const Skeleton> Library::GetSkeleton() {
   if (!skeleton_ && !skeletonTried_) {
     skeletonTried_ = true;
-    if (auto text = world_->LoadBytes("animation/skeleton")) LoadSkeleton(*text);
-    else engine::LogError("animation: no skeleton \"animation/skeleton\" in the assets");
+    if (auto text = world_->LoadBytes("animation/skeleton"))
+      LoadSkeleton(*text);
+    else
+      engine::LogError("animation: no skeleton \"animation/skeleton\" in the assets");
   }
   return skeleton_;
 }
@@ -55,8 +58,10 @@ std::shared_ptr<const Skeleton> Library::GetSkeleton() {
 std::shared_ptr<const Clip> Library::FindClip(const std::string& name) {
   if (clips_.empty() && !clipsTried_) {
     clipsTried_ = true;
-    if (auto text = world_->LoadBytes("animation/clips")) LoadClips(*text);
-    else engine::LogError("animation: no clips \"animation/clips\" in the assets");
+    if (auto text = world_->LoadBytes("animation/clips"))
+      LoadClips(*text);
+    else
+      engine::LogError("animation: no clips \"animation/clips\" in the assets");
   }
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : it->second;
@@ -66,8 +71,10 @@ std::shared_ptr<const Controller> Library::FindController(const std::string& nam
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
   if (!PlainName(name) || controllersTried_.count(name)) return nullptr;
   controllersTried_.insert(name);
-  if (auto text = world_->LoadBytes("animation/" + name)) LoadController(name, *text);
-  else engine::LogError("animation: no controller \"animation/", name, "\" in the assets");
+  if (auto text = world_->LoadBytes("animation/" + name))
+    LoadController(name, *text);
+  else
+    engine::LogError("animation: no controller \"animation/", name, "\" in the assets");
   auto it = controllers_.find(name);
   return it == controllers_.end() ? nullptr : it->second;
 }

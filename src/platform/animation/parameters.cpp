@@ -6,9 +6,12 @@ namespace {
 
 const char* TypeName(ParameterType type) {
   switch (type) {
-    case ParameterType::Bool: return "bool";
-    case ParameterType::Int: return "int";
-    case ParameterType::Float: return "float";
+    case ParameterType::Bool:
+      return "bool";
+    case ParameterType::Int:
+      return "int";
+    case ParameterType::Float:
+      return "float";
   }
   return "?";
 }

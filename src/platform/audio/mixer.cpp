@@ -32,8 +32,7 @@ ClipRef Mixer::LoadClip(const std::string& path) {
   ClipRef clip;
   if (SafeClipPath(path)) {
     engine::World* world = engine::World::CurrentOrNull();
-    if (auto bytes = world ? world->LoadBytes("sounds/" + path + ".wav") : std::nullopt)
-      clip = DecodeWav(path, *bytes);
+    if (auto bytes = world ? world->LoadBytes("sounds/" + path + ".wav") : std::nullopt) clip = DecodeWav(path, *bytes);
   }
   if (!clip) {
     if (missingLogged_.insert(path).second) engine::LogWarning("audio: no clip \"", path, "\"");

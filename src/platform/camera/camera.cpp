@@ -50,8 +50,9 @@ void Camera::OnEnable() { CamerasOf(world()).cameras.emplace_back(this); }
 
 void Camera::OnDisable() {
   auto& cameras = CamerasOf(world()).cameras;
-  cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [&](const Ref<Camera>& c) { return !c || c.Get() == this; }),
-                cameras.end());
+  cameras.erase(
+      std::remove_if(cameras.begin(), cameras.end(), [&](const Ref<Camera>& c) { return !c || c.Get() == this; }),
+      cameras.end());
 }
 
 float Camera::TanHalfFov() const { return std::tan(fieldOfView * std::numbers::pi_v<float> / 360.f); }

@@ -33,7 +33,8 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
   if (!WellFormed(text, padding)) return std::nullopt;
   if (text.empty()) return Bytes{};
   Bytes out(text.size() / 4 * 3);
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
   // EVP_DecodeBlock counts the padding as zero bytes.
   out.resize(out.size() - padding);

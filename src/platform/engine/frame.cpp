@@ -1,8 +1,7 @@
-#include "platform/engine/world.h"
-
 #include <algorithm>
 
 #include "platform/engine/guarded.h"
+#include "platform/engine/world.h"
 #include "platform/engine/world_internal.h"
 
 namespace engine {

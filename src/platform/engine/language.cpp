@@ -1,7 +1,7 @@
-#include "platform/engine/world.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/engine/world.h"
 
 namespace engine {
 
@@ -16,10 +16,14 @@ SystemLanguage LanguageFromLocale(const std::string& locale) {
 
 const char* LanguageName(SystemLanguage language) {
   switch (language) {
-    case SystemLanguage::English: return "English";
-    case SystemLanguage::Korean: return "Korean";
-    case SystemLanguage::Japanese: return "Japanese";
-    case SystemLanguage::Other: break;
+    case SystemLanguage::English:
+      return "English";
+    case SystemLanguage::Korean:
+      return "Korean";
+    case SystemLanguage::Japanese:
+      return "Japanese";
+    case SystemLanguage::Other:
+      break;
   }
   return "Other";
 }

@@ -1,9 +1,8 @@
 // Creation, activation and destruction of objects and components.
-#include "platform/engine/world.h"
-
 #include <algorithm>
 
 #include "platform/engine/guarded.h"
+#include "platform/engine/world.h"
 #include "platform/engine/world_internal.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
-#include "platform/engine/world.h"
-
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+
+#include "platform/engine/world.h"
 
 namespace engine {
 
@@ -14,8 +14,10 @@ void Log(LogLevel level, const std::string& message) {
   if (level == LogLevel::Warning) line << "warning: ";
   if (level == LogLevel::Error) line << "error: ";
   line << message;
-  if (w && w->GetLogSink()) w->GetLogSink()(level, line.str());
-  else std::cerr << line.str() << '\n';
+  if (w && w->GetLogSink())
+    w->GetLogSink()(level, line.str());
+  else
+    std::cerr << line.str() << '\n';
 }
 
 }  // namespace engine

@@ -20,10 +20,16 @@ std::string Concat(const A&... parts) {
   return out.str();
 }
 template <class... A>
-void LogInfo(const A&... parts) { Log(LogLevel::Info, Concat(parts...)); }
+void LogInfo(const A&... parts) {
+  Log(LogLevel::Info, Concat(parts...));
+}
 template <class... A>
-void LogWarning(const A&... parts) { Log(LogLevel::Warning, Concat(parts...)); }
+void LogWarning(const A&... parts) {
+  Log(LogLevel::Warning, Concat(parts...));
+}
 template <class... A>
-void LogError(const A&... parts) { Log(LogLevel::Error, Concat(parts...)); }
+void LogError(const A&... parts) {
+  Log(LogLevel::Error, Concat(parts...));
+}
 
 }  // namespace engine

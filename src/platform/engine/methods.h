@@ -28,7 +28,9 @@ class MethodTable {
   template <class T>
   class Builder;
   template <class T>
-  static Builder<T> Of() { return {}; }
+  static Builder<T> Of() {
+    return {};
+  }
 
   const Fn* Find(const std::string& name) const {
     auto it = methods_.find(name);
@@ -75,8 +77,10 @@ bool ReadArgs(const Args& args, std::tuple<P...>& out, std::index_sequence<I...>
 
 template <class... P>
 constexpr bool LastIsCallInfo() {
-  if constexpr (sizeof...(P) == 0) return false;
-  else return std::is_same_v<std::decay_t<std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>>, CallInfo>;
+  if constexpr (sizeof...(P) == 0)
+    return false;
+  else
+    return std::is_same_v<std::decay_t<std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>>, CallInfo>;
 }
 
 template <class Tuple, size_t... I>

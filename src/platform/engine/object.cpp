@@ -22,8 +22,10 @@ void Component::SetEnabled(bool on) {
   if (!awoken_ || !owner_->ActiveInHierarchy() || owner_->IsPrototype()) return;
   World& w = world();
   World::Scope scope(w);
-  if (on) w.SwitchOn(*this);
-  else w.SwitchOff(*this);
+  if (on)
+    w.SwitchOn(*this);
+  else
+    w.SwitchOff(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
@@ -72,9 +74,7 @@ GameObject::~GameObject() {
   }
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 bool GameObject::ActiveInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)

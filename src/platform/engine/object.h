@@ -15,8 +15,8 @@ namespace engine {
 
 class World;
 class GameObject;
-class Collider;   // defined by the physics layer
-struct Collision; // defined by the physics layer
+class Collider;    // defined by the physics layer
+struct Collision;  // defined by the physics layer
 
 // Shared by an object and every weak reference to it; cleared when the object is destroyed.
 struct LifeToken {
@@ -132,8 +132,7 @@ class Component : public Object {
   bool destroyRequested_ = false;
   // The per-frame callbacks that were found to be the defaults: a component's class does not
   // change, so neither does what they do.
-  static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4,
-                           kDefaultTriggerStay = 8;
+  static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4, kDefaultTriggerStay = 8;
   uint8_t defaultHooks_ = 0;
   size_t liveIndex_ = SIZE_MAX;  // slot in the world's update list
 };

@@ -1,7 +1,7 @@
-#include "platform/engine/world.h"
-
 #include <fstream>
 #include <sstream>
+
+#include "platform/engine/world.h"
 
 namespace engine {
 

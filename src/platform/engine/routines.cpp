@@ -1,8 +1,7 @@
-#include "platform/engine/world.h"
-
 #include <algorithm>
 
 #include "platform/engine/guarded.h"
+#include "platform/engine/world.h"
 #include "platform/engine/world_internal.h"
 
 namespace engine {
@@ -89,11 +88,21 @@ void World::ResumeRoutines(bool physicsPhase) {
     const RoutineWait& w = s->handle.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case RoutineWait::Kind::PhysicsStep: ready = physicsPhase; break;
-      case RoutineWait::Kind::Frame: ready = !physicsPhase; break;
-      case RoutineWait::Kind::Seconds: ready = !physicsPhase && w.deadline <= frameTime_ + kEpsilon; break;
-      case RoutineWait::Kind::Until: ready = !physicsPhase && ConditionHolds(*s); break;
-      case RoutineWait::Kind::None: ready = !physicsPhase; break;
+      case RoutineWait::Kind::PhysicsStep:
+        ready = physicsPhase;
+        break;
+      case RoutineWait::Kind::Frame:
+        ready = !physicsPhase;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = !physicsPhase && w.deadline <= frameTime_ + kEpsilon;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = !physicsPhase && ConditionHolds(*s);
+        break;
+      case RoutineWait::Kind::None:
+        ready = !physicsPhase;
+        break;
     }
     if (ready) due.push_back(s);
   }
@@ -112,8 +121,10 @@ void World::SweepRoutines() {
   std::vector<std::unique_ptr<RoutineSlot>> done;
   auto keep = first;
   for (auto it = first; it != routines_.end(); ++it) {
-    if (ended(*it)) done.push_back(std::move(*it));
-    else *keep++ = std::move(*it);
+    if (ended(*it))
+      done.push_back(std::move(*it));
+    else
+      *keep++ = std::move(*it);
   }
   routines_.erase(keep, routines_.end());
   for (auto& slot : done) slot->handle.destroy();

@@ -1,6 +1,5 @@
-#include "platform/engine/world.h"
-
 #include "platform/engine/guarded.h"
+#include "platform/engine/world.h"
 
 namespace engine {
 

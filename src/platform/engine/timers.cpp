@@ -1,9 +1,8 @@
-#include "platform/engine/world.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/guarded.h"
+#include "platform/engine/world.h"
 #include "platform/engine/world_internal.h"
 
 namespace engine {
@@ -55,9 +54,7 @@ void World::AddTimer(Component& c, const std::string& method, double delay, doub
 }
 
 void World::CancelTimers(const Component& c, const std::string* method) {
-  auto matches = [&](const std::unique_ptr<Timer>& t) {
-    return t->owner == &c && (!method || t->method == *method);
-  };
+  auto matches = [&](const std::unique_ptr<Timer>& t) { return t->owner == &c && (!method || t->method == *method); };
   std::erase_if(timersAdded_, matches);
   for (auto& t : timers_)
     if (!t->cancelled && matches(t)) {

@@ -37,15 +37,20 @@ std::string Describe(const Value& value) {
   std::visit(
       [&](const auto& x) {
         using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) out << "none";
-        else if constexpr (std::is_same_v<T, bool>) out << (x ? "true" : "false");
-        else if constexpr (std::is_same_v<T, std::string>) out << '"' << x << '"';
-        else if constexpr (std::is_same_v<T, Vec3>) out << '(' << x.x << ", " << x.y << ", " << x.z << ')';
+        if constexpr (std::is_same_v<T, std::monostate>)
+          out << "none";
+        else if constexpr (std::is_same_v<T, bool>)
+          out << (x ? "true" : "false");
+        else if constexpr (std::is_same_v<T, std::string>)
+          out << '"' << x << '"';
+        else if constexpr (std::is_same_v<T, Vec3>)
+          out << '(' << x.x << ", " << x.y << ", " << x.z << ')';
         else if constexpr (std::is_same_v<T, ValueList>) {
           out << '[';
           for (size_t i = 0; i < x.size(); ++i) out << (i ? ", " : "") << Describe(x[i]);
           out << ']';
-        } else out << x;
+        } else
+          out << x;
       },
       value.v);
   return out.str();

@@ -28,9 +28,13 @@ struct Value {
   Value(ValueList l) : v(std::move(l)) {}
 
   template <class T>
-  bool Is() const { return std::holds_alternative<T>(v); }
+  bool Is() const {
+    return std::holds_alternative<T>(v);
+  }
   template <class T>
-  const T* Get() const { return std::get_if<T>(&v); }
+  const T* Get() const {
+    return std::get_if<T>(&v);
+  }
   bool IsNone() const { return Is<std::monostate>(); }
   // Readers with a fallback; numbers widen (int to float or double), never narrow.
   bool AsBool(bool fallback = false) const;

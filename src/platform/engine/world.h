@@ -142,7 +142,9 @@ class World {
 
   // One weak slot per type, for the instance a class publishes for its world (the hub).
   template <class T>
-  void SetSingleton(T* instance) { singletons_[typeid(T)] = Ref<Object>(instance); }
+  void SetSingleton(T* instance) {
+    singletons_[typeid(T)] = Ref<Object>(instance);
+  }
   template <class T>
   T* GetSingleton() const {
     auto it = singletons_.find(typeid(T));
@@ -217,7 +219,7 @@ class World {
   int batchDepth_ = 0;
   bool buildingPrototype_ = false;
 
-  std::vector<std::unique_ptr<Timer>> timers_;  // a heap, earliest due on top
+  std::vector<std::unique_ptr<Timer>> timers_;       // a heap, earliest due on top
   std::vector<std::unique_ptr<Timer>> timersAdded_;  // scheduled during the timer pass, for the next one
   size_t cancelledTimers_ = 0;
   bool inTimerPass_ = false;
@@ -261,7 +263,11 @@ inline GameObject* Instantiate(const Prefab& p, GameObject* parent = nullptr) {
 inline GameObject* Instantiate(const Prefab& p, Vec3 pos, Quat rot, GameObject* parent = nullptr) {
   return World::Current().Instantiate(p, pos, rot, parent);
 }
-inline void Destroy(GameObject* o) { if (o) o->world().Destroy(o); }
-inline void Destroy(Component* c) { if (c) c->world().Destroy(c); }
+inline void Destroy(GameObject* o) {
+  if (o) o->world().Destroy(o);
+}
+inline void Destroy(Component* c) {
+  if (c) c->world().Destroy(c);
+}
 
 }  // namespace engine

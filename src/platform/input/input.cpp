@@ -1,7 +1,7 @@
+#include "platform/input.h"
+
 #include <algorithm>
 #include <set>
-
-#include "platform/input.h"
 
 namespace input {
 
@@ -28,7 +28,8 @@ Input::Finger* Input::FindFinger(int id) {
 
 void Input::OnFrameBegin(engine::World&) {
   // Touches that ended last frame are gone; the others stand still until moved.
-  std::erase_if(fingers_, [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
+  std::erase_if(fingers_,
+                [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
   for (auto& f : fingers_) f.phase = TouchPhase::Stationary;
 
   // A finger lands or lifts at most once a frame; its later events wait, in order.

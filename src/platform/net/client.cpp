@@ -9,24 +9,36 @@ namespace network {
 
 const char* DisconnectCauseName(DisconnectCause cause) {
   switch (cause) {
-    case DisconnectCause::None: return "none";
-    case DisconnectCause::Exception: return "exception";
-    case DisconnectCause::ServerTimeout: return "server time-out";
-    case DisconnectCause::ClientTimeout: return "client time-out";
-    case DisconnectCause::RequestedByClient: return "requested by client";
-    case DisconnectCause::MaxUsersReached: return "maximum users reached";
-    case DisconnectCause::Other: return "other";
+    case DisconnectCause::None:
+      return "none";
+    case DisconnectCause::Exception:
+      return "exception";
+    case DisconnectCause::ServerTimeout:
+      return "server time-out";
+    case DisconnectCause::ClientTimeout:
+      return "client time-out";
+    case DisconnectCause::RequestedByClient:
+      return "requested by client";
+    case DisconnectCause::MaxUsersReached:
+      return "maximum users reached";
+    case DisconnectCause::Other:
+      return "other";
   }
   return "other";
 }
 
 const char* ClientStateName(ClientState state) {
   switch (state) {
-    case ClientState::Disconnected: return "disconnected";
-    case ClientState::ConnectingToMaster: return "connecting";
-    case ClientState::ConnectedToMaster: return "connected";
-    case ClientState::Joining: return "joining a room";
-    case ClientState::Joined: return "in a room";
+    case ClientState::Disconnected:
+      return "disconnected";
+    case ClientState::ConnectingToMaster:
+      return "connecting";
+    case ClientState::ConnectedToMaster:
+      return "connected";
+    case ClientState::Joining:
+      return "joining a room";
+    case ClientState::Joined:
+      return "in a room";
   }
   return "disconnected";
 }
@@ -112,8 +124,10 @@ bool Client::JoinRandomRoom(MatchmakingMode mode, int expectedMaxPlayers) {
   if (i.state != ClientState::ConnectedToMaster) return false;
   i.state = ClientState::Joining;
   // Offline there is nobody to meet: a random join enters a new local room.
-  if (i.offline) i.Queue(wire::CreateRoom{{}, RoomOptions{}});
-  else i.Queue(wire::JoinRandom{mode, std::clamp(expectedMaxPlayers, 0, wire::kMaxPlayers)});
+  if (i.offline)
+    i.Queue(wire::CreateRoom{{}, RoomOptions{}});
+  else
+    i.Queue(wire::JoinRandom{mode, std::clamp(expectedMaxPlayers, 0, wire::kMaxPlayers)});
   return true;
 }
 
@@ -222,8 +236,8 @@ engine::GameObject* Client::Instantiate(const std::string& path, engine::Vec3 po
   return impl_->Create(path, position, rotation, group, std::move(data), false);
 }
 
-engine::GameObject* Client::InstantiateRoomObject(const std::string& path, engine::Vec3 position,
-                                                  engine::Quat rotation, int group, CreationData data) {
+engine::GameObject* Client::InstantiateRoomObject(const std::string& path, engine::Vec3 position, engine::Quat rotation,
+                                                  int group, CreationData data) {
   return impl_->Create(path, position, rotation, group, std::move(data), true);
 }
 

@@ -15,14 +15,17 @@ void Client::Impl::Dispatch(const wire::Message& message) {
   std::visit(
       [&](const auto& m) {
         using T = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<T, wire::Welcome>) OnWelcome(m);
+        if constexpr (std::is_same_v<T, wire::Welcome>)
+          OnWelcome(m);
         else if constexpr (std::is_same_v<T, wire::Refused>) {
           if (!m.reason.empty()) engine::LogWarning("network: connection refused: ", m.reason);
           OnDisconnected(m.cause);
-        } else if constexpr (std::is_same_v<T, wire::Disconnected>) OnDisconnected(m.cause);
+        } else if constexpr (std::is_same_v<T, wire::Disconnected>)
+          OnDisconnected(m.cause);
         else if constexpr (std::is_same_v<T, wire::Warning>)
           engine::LogWarning("network: the service warns: ", m.reason);
-        else if constexpr (std::is_same_v<T, wire::Joined>) OnJoined(m);
+        else if constexpr (std::is_same_v<T, wire::Joined>)
+          OnJoined(m);
         else if constexpr (std::is_same_v<T, wire::JoinFailed>) {
           if (state == ClientState::Joining) state = ClientState::ConnectedToMaster;
           if (rejoin) {
@@ -31,17 +34,24 @@ void Client::Impl::Dispatch(const wire::Message& message) {
             rejoin.reset();
             return ForEachTarget([](Callbacks& c) { c.OnConnectedToMaster(); });
           }
-          if (m.random) ForEachTarget([&](Callbacks& c) { c.OnJoinRandomFailed(m.code, m.message); });
-          else ForEachTarget([&](Callbacks& c) { c.OnJoinRoomFailed(m.code, m.message); });
+          if (m.random)
+            ForEachTarget([&](Callbacks& c) { c.OnJoinRandomFailed(m.code, m.message); });
+          else
+            ForEachTarget([&](Callbacks& c) { c.OnJoinRoomFailed(m.code, m.message); });
         } else if constexpr (std::is_same_v<T, wire::LeftRoom>) {
           ClearRoom();
           state = ClientState::ConnectedToMaster;
           ForEachTarget([](Callbacks& c) { c.OnConnectedToMaster(); });
-        } else if constexpr (std::is_same_v<T, wire::Created>) OnCreated(m);
-        else if constexpr (std::is_same_v<T, wire::Destroyed>) OnDestroyed(m);
-        else if constexpr (std::is_same_v<T, wire::RpcEvent>) OnRpc(m);
-        else if constexpr (std::is_same_v<T, wire::StateEvent>) OnState(m);
-        else if (!room) return;  // the rest concerns the room
+        } else if constexpr (std::is_same_v<T, wire::Created>)
+          OnCreated(m);
+        else if constexpr (std::is_same_v<T, wire::Destroyed>)
+          OnDestroyed(m);
+        else if constexpr (std::is_same_v<T, wire::RpcEvent>)
+          OnRpc(m);
+        else if constexpr (std::is_same_v<T, wire::StateEvent>)
+          OnState(m);
+        else if (!room)
+          return;  // the rest concerns the room
         else if constexpr (std::is_same_v<T, wire::PlayerEntered>) {
           room->players[m.player.actor] = m.player.nickName;
           Player p = MakePlayer(m.player.actor);
@@ -142,9 +152,12 @@ void Client::Impl::OnState(const wire::StateEvent& m) {
 void Client::Impl::OnDisconnected(DisconnectCause cause) {
   // A link lost under way (not closed on purpose by either side) is worth joining again.
   bool lost = cause == DisconnectCause::Exception || cause == DisconnectCause::ClientTimeout;
-  if (lost && room) rejoin = Rejoin{room->name, RoomOptions{room->maxPlayers, room->visible}, kRejoinRetries};
-  else if (!lost) rejoin.reset();
-  engine::LogWarning("network: disconnected: ", DisconnectCauseName(cause), rejoin ? " (the room is joined again on the next connection)" : "");
+  if (lost && room)
+    rejoin = Rejoin{room->name, RoomOptions{room->maxPlayers, room->visible}, kRejoinRetries};
+  else if (!lost)
+    rejoin.reset();
+  engine::LogWarning("network: disconnected: ", DisconnectCauseName(cause),
+                     rejoin ? " (the room is joined again on the next connection)" : "");
   CloseLink(false);
   ClearRoom();
   state = ClientState::Disconnected;

@@ -119,7 +119,8 @@ void Client::Impl::CheckLink(double now) {
     CloseLink(false);
     // Closed with a reason already queued: that reason is the cause.
     if (goodbyeReceived) return;
-    const char* why = greeted ? "the service closed the link without a reason" : "the link to the service did not come up";
+    const char* why =
+        greeted ? "the service closed the link without a reason" : "the link to the service did not come up";
     if (RetryRejoin(why)) return;
     engine::LogWarning("network: ", why);
     ReportLocally(wire::Disconnected{DisconnectCause::Other});
@@ -144,9 +145,8 @@ bool Client::Impl::RetryRejoin(const char* why) {
 void Client::Impl::KeepAlive(double now) {
   if (!link || offline || now < nextPing) return;
   Queue(wire::Ping{now});
-  nextPing = now + (bestRtt == std::numeric_limits<double>::infinity() || probes < kSettlingProbes
-                        ? kFirstPingsInterval
-                        : kPingInterval);
+  nextPing = now + (bestRtt == std::numeric_limits<double>::infinity() || probes < kSettlingProbes ? kFirstPingsInterval
+                                                                                                   : kPingInterval);
   ++probes;
 }
 

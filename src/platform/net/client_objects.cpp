@@ -13,9 +13,7 @@ void Client::Impl::ClearRoom() {
   room.reset();
 }
 
-bool Client::Impl::IsMaster() const {
-  return room && room->master == room->localActor && room->handingOverTo == 0;
-}
+bool Client::Impl::IsMaster() const { return room && room->master == room->localActor && room->handingOverTo == 0; }
 
 bool Client::Impl::Controls(const NetworkView& view) const {
   if (!room) return false;
@@ -57,8 +55,8 @@ engine::GameObject* Client::Impl::Create(const std::string& path, engine::Vec3 p
     return nullptr;
   }
   int local = room->localActor;
-  wire::Created created{id,    roomOwned ? 0 : local, local, path, position, rotation, group,
-                        request.data, request.sentAt};
+  wire::Created created{id,    roomOwned ? 0 : local, local,         path, position, rotation,
+                        group, request.data,          request.sentAt};
   Queue(request);
   return Spawn(created);
 }

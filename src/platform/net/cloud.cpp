@@ -21,7 +21,8 @@ struct Lane {
   double lastReliableDue = 0;
 
   void Push(Datagram d) {
-    auto at = std::upper_bound(queue.begin(), queue.end(), d.due, [](double t, const Datagram& x) { return t < x.due; });
+    auto at =
+        std::upper_bound(queue.begin(), queue.end(), d.due, [](double t, const Datagram& x) { return t < x.due; });
     queue.insert(at, std::move(d));
   }
   std::optional<std::string> PopDue(double now) {

@@ -1,8 +1,8 @@
 #include "platform/net/codec.h"
 
 #include <bit>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -77,14 +77,22 @@ class Writer {
     std::visit(
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, std::monostate>) U8(kNone);
-          else if constexpr (std::is_same_v<T, bool>) U8(kBool), Bool(x);
-          else if constexpr (std::is_same_v<T, int>) U8(kInt), I32(x);
-          else if constexpr (std::is_same_v<T, float>) U8(kFloat), F32(x);
-          else if constexpr (std::is_same_v<T, double>) U8(kDouble), F64(x);
-          else if constexpr (std::is_same_v<T, std::string>) U8(kString), Text(x);
-          else if constexpr (std::is_same_v<T, engine::Vec3>) U8(kVector), Vec(x);
-          else U8(kList), Values(x, depth + 1);
+          if constexpr (std::is_same_v<T, std::monostate>)
+            U8(kNone);
+          else if constexpr (std::is_same_v<T, bool>)
+            U8(kBool), Bool(x);
+          else if constexpr (std::is_same_v<T, int>)
+            U8(kInt), I32(x);
+          else if constexpr (std::is_same_v<T, float>)
+            U8(kFloat), F32(x);
+          else if constexpr (std::is_same_v<T, double>)
+            U8(kDouble), F64(x);
+          else if constexpr (std::is_same_v<T, std::string>)
+            U8(kString), Text(x);
+          else if constexpr (std::is_same_v<T, engine::Vec3>)
+            U8(kVector), Vec(x);
+          else
+            U8(kList), Values(x, depth + 1);
         },
         value.v);
   }
@@ -94,9 +102,12 @@ class Writer {
     std::visit(
         [&](const auto& x) {
           using T = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<T, bool>) head(x ? kParamTrue : kParamFalse);
-          else if constexpr (std::is_same_v<T, int>) head(kParamInt), Varint(x);
-          else head(kParamFloat), F32(x);
+          if constexpr (std::is_same_v<T, bool>)
+            head(x ? kParamTrue : kParamFalse);
+          else if constexpr (std::is_same_v<T, int>)
+            head(kParamInt), Varint(x);
+          else
+            head(kParamFloat), F32(x);
         },
         p.value);
   }
@@ -206,15 +217,46 @@ class Reader {
     uint8_t tag = 0;
     if (!U8(tag)) return {};
     switch (tag) {
-      case kNone: return {};
-      case kBool: { bool b = false; Bool(b); return b; }
-      case kInt: { int i = 0; I32(i); return i; }
-      case kFloat: { float f = 0; F32(f); return f; }
-      case kDouble: { double d = 0; F64(d); return d; }
-      case kString: { std::string s; Text(s); return s; }
-      case kVector: { engine::Vec3 v; Vec(v); return v; }
-      case kList: { engine::ValueList l; Values(l, depth + 1); return l; }
-      default: Fail("unknown value tag"); return {};
+      case kNone:
+        return {};
+      case kBool: {
+        bool b = false;
+        Bool(b);
+        return b;
+      }
+      case kInt: {
+        int i = 0;
+        I32(i);
+        return i;
+      }
+      case kFloat: {
+        float f = 0;
+        F32(f);
+        return f;
+      }
+      case kDouble: {
+        double d = 0;
+        F64(d);
+        return d;
+      }
+      case kString: {
+        std::string s;
+        Text(s);
+        return s;
+      }
+      case kVector: {
+        engine::Vec3 v;
+        Vec(v);
+        return v;
+      }
+      case kList: {
+        engine::ValueList l;
+        Values(l, depth + 1);
+        return l;
+      }
+      default:
+        Fail("unknown value tag");
+        return {};
     }
   }
   void Param(AnimatorParameter& p) {
@@ -222,10 +264,24 @@ class Reader {
     if (!U8(head)) return;
     p.index = head >> kParamKindBits;
     switch (head & ((1 << kParamKindBits) - 1)) {
-      case kParamFalse: p.value = false; break;
-      case kParamTrue: p.value = true; break;
-      case kParamInt: { int i = 0; Varint(i); p.value = i; break; }
-      default: { float f = 0; F32(f); p.value = f; break; }
+      case kParamFalse:
+        p.value = false;
+        break;
+      case kParamTrue:
+        p.value = true;
+        break;
+      case kParamInt: {
+        int i = 0;
+        Varint(i);
+        p.value = i;
+        break;
+      }
+      default: {
+        float f = 0;
+        F32(f);
+        p.value = f;
+        break;
+      }
     }
   }
 
@@ -312,56 +368,127 @@ void StateFields(IO& io, ObjectState& s) {
   for (auto& p : s.animator) io.Param(p);
 }
 
-template <class IO> void Fields(IO& io, Hello& m) { io.Name(m.appId), io.Name(m.gameVersion), io.Name(m.nickName); }
-template <class IO> void Fields(IO& io, Ping& m) { io.F64(m.clientTime); }
-template <class IO> void Fields(IO& io, JoinRandom& m) {
+template <class IO>
+void Fields(IO& io, Hello& m) {
+  io.Name(m.appId), io.Name(m.gameVersion), io.Name(m.nickName);
+}
+template <class IO>
+void Fields(IO& io, Ping& m) {
+  io.F64(m.clientTime);
+}
+template <class IO>
+void Fields(IO& io, JoinRandom& m) {
   int mode = static_cast<int>(m.mode);
   io.SmallInt(mode, 0, static_cast<int>(MatchmakingMode::SerialMatching));
   if constexpr (IO::kReading) m.mode = static_cast<MatchmakingMode>(mode);
   io.SmallInt(m.expectedMaxPlayers, 0, kMaxPlayers);
 }
-template <class IO> void Fields(IO& io, JoinOrCreate& m) { io.Name(m.roomName), Options(io, m.options); }
-template <class IO> void Fields(IO& io, CreateRoom& m) { io.Name(m.roomName), Options(io, m.options); }
-template <class IO> void Fields(IO&, LeaveRoom&) {}
-template <class IO> void Fields(IO& io, SetRoomVisible& m) { io.Bool(m.visible); }
-template <class IO> void Fields(IO& io, SetMaster& m) { io.I32(m.actor); }
-template <class IO> void Fields(IO& io, Instantiate& m) {
+template <class IO>
+void Fields(IO& io, JoinOrCreate& m) {
+  io.Name(m.roomName), Options(io, m.options);
+}
+template <class IO>
+void Fields(IO& io, CreateRoom& m) {
+  io.Name(m.roomName), Options(io, m.options);
+}
+template <class IO>
+void Fields(IO&, LeaveRoom&) {}
+template <class IO>
+void Fields(IO& io, SetRoomVisible& m) {
+  io.Bool(m.visible);
+}
+template <class IO>
+void Fields(IO& io, SetMaster& m) {
+  io.I32(m.actor);
+}
+template <class IO>
+void Fields(IO& io, Instantiate& m) {
   io.I32(m.viewId), io.Bool(m.roomOwned), io.Name(m.prefab), io.Vec(m.position), io.Rot(m.rotation);
   io.SmallInt(m.group, 0, 255), io.Values(m.data), io.F64(m.sentAt);
 }
-template <class IO> void Fields(IO& io, Destroy& m) { io.I32(m.viewId); }
-template <class IO> void Fields(IO& io, Rpc& m) { io.I32(m.viewId), io.Name(m.method), io.Values(m.args), io.F64(m.sentAt); }
-template <class IO> void Fields(IO& io, State& m) { io.Varint(m.viewId), io.StateTime(m.sentAt), StateFields(io, m.state); }
-template <class IO> void Fields(IO&, Bye&) {}
-template <class IO> void Fields(IO& io, Welcome& m) { io.F64(m.serverTime), io.Name(m.region); }
-template <class IO> void Fields(IO& io, Refused& m) { Cause(io, m.cause), io.Name(m.reason); }
-template <class IO> void Fields(IO& io, Pong& m) { io.F64(m.clientTime), io.F64(m.serverTime); }
-template <class IO> void Fields(IO& io, Joined& m) {
+template <class IO>
+void Fields(IO& io, Destroy& m) {
+  io.I32(m.viewId);
+}
+template <class IO>
+void Fields(IO& io, Rpc& m) {
+  io.I32(m.viewId), io.Name(m.method), io.Values(m.args), io.F64(m.sentAt);
+}
+template <class IO>
+void Fields(IO& io, State& m) {
+  io.Varint(m.viewId), io.StateTime(m.sentAt), StateFields(io, m.state);
+}
+template <class IO>
+void Fields(IO&, Bye&) {}
+template <class IO>
+void Fields(IO& io, Welcome& m) {
+  io.F64(m.serverTime), io.Name(m.region);
+}
+template <class IO>
+void Fields(IO& io, Refused& m) {
+  Cause(io, m.cause), io.Name(m.reason);
+}
+template <class IO>
+void Fields(IO& io, Pong& m) {
+  io.F64(m.clientTime), io.F64(m.serverTime);
+}
+template <class IO>
+void Fields(IO& io, Joined& m) {
   io.Name(m.roomName), io.Bool(m.visible), io.SmallInt(m.maxPlayers, 0, kMaxPlayers);
   io.I32(m.localActor), io.I32(m.masterActor), io.F64(m.serverTime);
-  if constexpr (IO::kReading) m.players.assign(io.Count(kMaxPlayers), {});
-  else io.Count(m.players.size(), kMaxPlayers);
+  if constexpr (IO::kReading)
+    m.players.assign(io.Count(kMaxPlayers), {});
+  else
+    io.Count(m.players.size(), kMaxPlayers);
   for (auto& p : m.players) Player(io, p);
 }
-template <class IO> void Fields(IO& io, JoinFailed& m) { io.Bool(m.random), io.I32(m.code), io.Name(m.message); }
-template <class IO> void Fields(IO& io, PlayerEntered& m) { Player(io, m.player); }
-template <class IO> void Fields(IO& io, PlayerLeft& m) { io.I32(m.actor); }
-template <class IO> void Fields(IO& io, MasterSwitched& m) { io.I32(m.actor); }
-template <class IO> void Fields(IO& io, Created& m) {
+template <class IO>
+void Fields(IO& io, JoinFailed& m) {
+  io.Bool(m.random), io.I32(m.code), io.Name(m.message);
+}
+template <class IO>
+void Fields(IO& io, PlayerEntered& m) {
+  Player(io, m.player);
+}
+template <class IO>
+void Fields(IO& io, PlayerLeft& m) {
+  io.I32(m.actor);
+}
+template <class IO>
+void Fields(IO& io, MasterSwitched& m) {
+  io.I32(m.actor);
+}
+template <class IO>
+void Fields(IO& io, Created& m) {
   io.I32(m.viewId), io.I32(m.ownerActor), io.I32(m.creatorActor), io.Name(m.prefab), io.Vec(m.position);
   io.Rot(m.rotation), io.SmallInt(m.group, 0, 255), io.Values(m.data), io.F64(m.sentAt);
 }
-template <class IO> void Fields(IO& io, Destroyed& m) { io.I32(m.viewId); }
-template <class IO> void Fields(IO& io, RpcEvent& m) {
+template <class IO>
+void Fields(IO& io, Destroyed& m) {
+  io.I32(m.viewId);
+}
+template <class IO>
+void Fields(IO& io, RpcEvent& m) {
   io.I32(m.viewId), io.I32(m.sender), io.Name(m.method), io.Values(m.args), io.F64(m.sentAt);
 }
-template <class IO> void Fields(IO& io, StateEvent& m) {
+template <class IO>
+void Fields(IO& io, StateEvent& m) {
   io.Varint(m.viewId), io.Varint(m.sender), io.StateTime(m.sentAt), StateFields(io, m.state);
 }
-template <class IO> void Fields(IO& io, RoomVisibility& m) { io.Bool(m.visible); }
-template <class IO> void Fields(IO&, LeftRoom&) {}
-template <class IO> void Fields(IO& io, Disconnected& m) { Cause(io, m.cause); }
-template <class IO> void Fields(IO& io, Warning& m) { io.Name(m.reason); }
+template <class IO>
+void Fields(IO& io, RoomVisibility& m) {
+  io.Bool(m.visible);
+}
+template <class IO>
+void Fields(IO&, LeftRoom&) {}
+template <class IO>
+void Fields(IO& io, Disconnected& m) {
+  Cause(io, m.cause);
+}
+template <class IO>
+void Fields(IO& io, Warning& m) {
+  io.Name(m.reason);
+}
 
 // Variant index <-> type byte: client messages from 1, service messages from 32.
 uint8_t TypeByte(size_t index) {
@@ -433,7 +560,8 @@ int FixedDecimals(const engine::Vec3& v) {
     for (float c : {v.x, v.y, v.z}) {
       double scaled = static_cast<double>(c) * kScale[d];
       // Within 2^27 a varint takes at most the 4 bytes of the float it replaces.
-      if (!std::isfinite(c) || std::fabs(scaled) >= kMostFixed || FromFixed(std::llround(scaled), d) != c) exact = false;
+      if (!std::isfinite(c) || std::fabs(scaled) >= kMostFixed || FromFixed(std::llround(scaled), d) != c)
+        exact = false;
     }
     if (exact) return d;
   }
@@ -442,10 +570,11 @@ int FixedDecimals(const engine::Vec3& v) {
 
 const char* TypeName(const Message& message) {
   static constexpr const char* names[] = {
-      "Hello", "Ping", "JoinRandom", "JoinOrCreate", "CreateRoom", "LeaveRoom", "SetRoomVisible", "SetMaster",
-      "Instantiate", "Destroy", "Rpc", "State", "Bye", "Welcome", "Refused", "Pong", "Joined", "JoinFailed",
-      "PlayerEntered", "PlayerLeft", "MasterSwitched", "Created", "Destroyed", "RpcEvent", "StateEvent",
-      "RoomVisibility", "LeftRoom", "Disconnected", "Warning"};
+      "Hello",     "Ping",        "JoinRandom", "JoinOrCreate", "CreateRoom",     "LeaveRoom",  "SetRoomVisible",
+      "SetMaster", "Instantiate", "Destroy",    "Rpc",          "State",          "Bye",        "Welcome",
+      "Refused",   "Pong",        "Joined",     "JoinFailed",   "PlayerEntered",  "PlayerLeft", "MasterSwitched",
+      "Created",   "Destroyed",   "RpcEvent",   "StateEvent",   "RoomVisibility", "LeftRoom",   "Disconnected",
+      "Warning"};
   static_assert(std::size(names) == std::variant_size_v<Message>);
   return names[message.index()];
 }

@@ -19,7 +19,8 @@ EnetFanout::EnetFanout(size_t slots) {
   if (!enet::InitialiseEnet()) throw std::runtime_error("ENet did not start");
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
-  host_ = enet_host_create(&address, std::clamp<size_t>(slots, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID), enet::kChannelCount, 0, 0);
+  host_ = enet_host_create(&address, std::clamp<size_t>(slots, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID), enet::kChannelCount,
+                           0, 0);
   if (!host_) throw std::runtime_error("cannot bind the fan-out's UDP port");
   host_->maximumPacketSize = enet::kMaxPacketBytes;
   ENetAddress bound{};

@@ -96,7 +96,8 @@ class EnetLink final : public Transport {
 
   void Handle(ENetEvent& event) {
     switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: return OnConnected();
+      case ENET_EVENT_TYPE_CONNECT:
+        return OnConnected();
       case ENET_EVENT_TYPE_RECEIVE: {
         std::string_view packet(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
         std::vector<std::string_view> messages;
@@ -109,7 +110,8 @@ class EnetLink final : public Transport {
         // Never connected: refused or unanswered. Connected: closed on purpose by the
         // service, or broken (ENet's own time-out).
         return End(!connected_ || event.data == enet::kClosedByService ? LinkStatus::Closed : LinkStatus::Broken);
-      case ENET_EVENT_TYPE_NONE: return;
+      case ENET_EVENT_TYPE_NONE:
+        return;
     }
   }
 
@@ -140,7 +142,8 @@ class EnetLink final : public Transport {
 bool Resolve(const RelayAddress& relay, ENetAddress& out) {
   out.port = relay.port;
   // A numeric address needs no resolver; a name goes through the system's.
-  return enet_address_set_host_ip(&out, relay.host.c_str()) == 0 || enet_address_set_host(&out, relay.host.c_str()) == 0;
+  return enet_address_set_host_ip(&out, relay.host.c_str()) == 0 ||
+         enet_address_set_host(&out, relay.host.c_str()) == 0;
 }
 
 }  // namespace

@@ -89,8 +89,10 @@ void EnetServer::Poll(int waitMs) {
 void EnetServer::Pending(NetCommand::Kind kind) {
   double now = clock_();
   bool urgent = kind == NetCommand::Kind::Now || kind == NetCommand::Kind::Close;
-  if (urgent) handOverAt_ = now;
-  else if (handOverAt_ == 0) handOverAt_ = now + config_.batchWindow;
+  if (urgent)
+    handOverAt_ = now;
+  else if (handOverAt_ == 0)
+    handOverAt_ = now + config_.batchWindow;
 }
 
 WireStats EnetServer::Sent() const {
@@ -115,9 +117,12 @@ EnetServer::Link* EnetServer::FindLink(PeerId id) {
 void EnetServer::Handle(const EventBatch& batch, const NetEvent& e) {
   double now = clock_();
   switch (e.kind) {
-    case NetEvent::Kind::Connect: return OnConnect(batch.from, e, batch.Text(e));
-    case NetEvent::Kind::Receive: return OnReceive(e.peer, batch.Text(e));
-    case NetEvent::Kind::Log: return limitedLog_.Line(std::string(batch.Text(e)), now);
+    case NetEvent::Kind::Connect:
+      return OnConnect(batch.from, e, batch.Text(e));
+    case NetEvent::Kind::Receive:
+      return OnReceive(e.peer, batch.Text(e));
+    case NetEvent::Kind::Log:
+      return limitedLog_.Line(std::string(batch.Text(e)), now);
     case NetEvent::Kind::Disconnect: {
       if (!FindLink(e.peer)) return;
       std::string room;
@@ -266,9 +271,8 @@ void EnetServer::LogOutgoing(PeerId id, const std::string& bytes) {
   double now = clock_();
   if (auto joined = std::get_if<wire::Joined>(&*decoded.message)) {
     roomOf_[id] = Quoted(joined->roomName);
-    limitedLog_.Line("join: " + peer + " joined room " + roomOf_[id] + " as actor " +
-                         std::to_string(joined->localActor),
-                     now);
+    limitedLog_.Line(
+        "join: " + peer + " joined room " + roomOf_[id] + " as actor " + std::to_string(joined->localActor), now);
   } else if (std::holds_alternative<wire::LeftRoom>(*decoded.message)) {
     limitedLog_.Line("leave: " + peer + " left room " + roomOf_[id], now);
     roomOf_.erase(id);

@@ -42,9 +42,9 @@ class EnetServer : private RoomService::Host {
     // What the service sends waits at most this long for more to the same peers, so that a
     // peer gets one datagram per window rather than one per message.
     double batchWindow = 0.004;
-    size_t maxQueuedBytes = 2 << 20;        // per peer; above twice a room's creation cache
-    size_t peersPerAddress = 64;            // links from one IP address (players behind one NAT)
-    double connectsPerSecond = 2;           // connect requests from one IP:port
+    size_t maxQueuedBytes = 2 << 20;  // per peer; above twice a room's creation cache
+    size_t peersPerAddress = 64;      // links from one IP address (players behind one NAT)
+    double connectsPerSecond = 2;     // connect requests from one IP:port
     double connectBurst = 8;
   };
   // Seconds; the rooms' time base. The network threads read it too: it must be safe to call
@@ -106,7 +106,7 @@ class EnetServer : private RoomService::Host {
   uint16_t port_ = 0;
   std::unique_ptr<RoomService> service_;
   Links links_;
-  std::map<PeerId, std::string> roomOf_;           // names quoted for the log
+  std::map<PeerId, std::string> roomOf_;             // names quoted for the log
   std::unordered_map<uint32_t, size_t> perAddress_;  // links by IP address, over every host
   LogLimiter limitedLog_;
 
@@ -118,7 +118,7 @@ class EnetServer : private RoomService::Host {
     int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
   };
   std::vector<Outgoing> outgoing_;
-  double handOverAt_ = 0;  // when what waits in outgoing_ goes down; 0: nothing waits
+  double handOverAt_ = 0;                             // when what waits in outgoing_ goes down; 0: nothing waits
   std::vector<std::unique_ptr<EnetWorker>> workers_;  // last: they stop first
 };
 

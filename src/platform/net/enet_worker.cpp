@@ -18,13 +18,13 @@
 namespace network {
 namespace {
 
-constexpr int kMaxEventsPerRound = 4096;     // then commands, flushes and time-outs run, even under a flood
+constexpr int kMaxEventsPerRound = 4096;  // then commands, flushes and time-outs run, even under a flood
 constexpr size_t kMaxUpBytesPerRound = 4 << 20;
 // Under a stream of datagrams, rounds at least this far apart: each round's pass over the
 // peer table then serves every datagram that came meanwhile, not one round per datagram.
 constexpr double kLeastRoundSeconds = 0.001;
-constexpr size_t kMostSources = 16384;       // connect budgets kept; idle ones are forgotten first
-constexpr double kSourceMemory = 10;         // seconds an idle source's budget is kept
+constexpr size_t kMostSources = 16384;  // connect budgets kept; idle ones are forgotten first
+constexpr double kSourceMemory = 10;    // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
 constexpr int kReceiveBufferBytes = 4 << 20;
 // What the server may leave unread for a worker before it holds back (unreliable messages
@@ -245,13 +245,18 @@ bool EnetWorker::Service() {
     if (got < 0) limitedLog_.Line("ENet service failed", clock_());
     if (got <= 0) break;
     switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer, event.data); break;
+      case ENET_EVENT_TYPE_CONNECT:
+        OnConnect(event.peer, event.data);
+        break;
       case ENET_EVENT_TYPE_RECEIVE:
         OnReceive(event.peer, {reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength});
         enet_packet_destroy(event.packet);
         break;
-      case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
-      case ENET_EVENT_TYPE_NONE: break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        OnDisconnect(event.peer);
+        break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
     }
   }
   polling = nullptr;
@@ -277,9 +282,14 @@ void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
 void EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
   bool first = link.reliable.empty() && link.unreliable.empty();
   switch (c.kind) {
-    case NetCommand::Kind::Reliable: link.HoldReliable(message); break;
-    case NetCommand::Kind::Unreliable: link.HoldLatest(message, c.latest); break;
-    case NetCommand::Kind::Now: return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
+    case NetCommand::Kind::Reliable:
+      link.HoldReliable(message);
+      break;
+    case NetCommand::Kind::Unreliable:
+      link.HoldLatest(message, c.latest);
+      break;
+    case NetCommand::Kind::Now:
+      return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
     case NetCommand::Kind::Close:
       link.closing = true;
       return FlushLink(link);
@@ -315,7 +325,8 @@ void EnetWorker::ResetStalledHandshakes(double now) {
       continue;
     }
     auto [it, added] = handshakes_.emplace(peer, Handshake{peer->connectID, now});
-    if (!added && it->second.connectId != peer->connectID) it->second = {peer->connectID, now};  // another one
+    if (!added && it->second.connectId != peer->connectID)
+      it->second = {peer->connectID, now};  // another one
     else if (!added && now - it->second.since > config_.greetingTimeout) {
       limitedLog_.Line("reset a handshake from " + AddressText(peer->address) + " that did not complete", now);
       enet_peer_reset(peer);

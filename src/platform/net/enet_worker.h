@@ -65,7 +65,9 @@ struct EventBatch {
   size_t from = 0;  // the index of the worker that sent it
   std::vector<NetEvent> events;
   std::string bytes;
-  std::string_view Text(const NetEvent& e) const { return std::string_view(bytes).substr(e.text.offset, e.text.length); }
+  std::string_view Text(const NetEvent& e) const {
+    return std::string_view(bytes).substr(e.text.offset, e.text.length);
+  }
 };
 
 struct NetCommand {
@@ -98,11 +100,11 @@ using CommandQueue = HandoffQueue<CommandBatch>;
 class EnetWorker {
  public:
   struct Config {
-    std::string bindAddress;  // an IPv4 address
-    uint16_t port = 0;        // bound with SO_REUSEPORT, shared with the server's other hosts
-    bool reservePort = false; // the first host: the port must be free (0: any free one)
-    size_t index = 0;         // among the server's workers; its events carry it
-    size_t slots = 0;         // ENet's peer table
+    std::string bindAddress;   // an IPv4 address
+    uint16_t port = 0;         // bound with SO_REUSEPORT, shared with the server's other hosts
+    bool reservePort = false;  // the first host: the port must be free (0: any free one)
+    size_t index = 0;          // among the server's workers; its events carry it
+    size_t slots = 0;          // ENet's peer table
     size_t maxQueuedBytes = 0;
     size_t peersPerAddress = 64;
     double connectsPerSecond = 2;

@@ -207,18 +207,43 @@ struct Warning {
 
 using Message = std::variant<
     // client to service
-    Hello, Ping, JoinRandom, JoinOrCreate, CreateRoom, LeaveRoom, SetRoomVisible, SetMaster, Instantiate,
-    Destroy, Rpc, State, Bye,
+    Hello, Ping, JoinRandom, JoinOrCreate, CreateRoom, LeaveRoom, SetRoomVisible, SetMaster, Instantiate, Destroy, Rpc,
+    State, Bye,
     // service to client
-    Welcome, Refused, Pong, Joined, JoinFailed, PlayerEntered, PlayerLeft, MasterSwitched, Created,
-    Destroyed, RpcEvent, StateEvent, RoomVisibility, LeftRoom, Disconnected, Warning>;
+    Welcome, Refused, Pong, Joined, JoinFailed, PlayerEntered, PlayerLeft, MasterSwitched, Created, Destroyed, RpcEvent,
+    StateEvent, RoomVisibility, LeftRoom, Disconnected, Warning>;
 
 // The type byte of each message on the wire.
 enum class Type : uint8_t {
-  Hello = 1, Ping, JoinRandom, JoinOrCreate, CreateRoom, LeaveRoom, SetRoomVisible, SetMaster, Instantiate,
-  Destroy, Rpc, State, Bye,
-  Welcome = 32, Refused, Pong, Joined, JoinFailed, PlayerEntered, PlayerLeft, MasterSwitched, Created,
-  Destroyed, RpcEvent, StateEvent, RoomVisibility, LeftRoom, Disconnected, Warning,
+  Hello = 1,
+  Ping,
+  JoinRandom,
+  JoinOrCreate,
+  CreateRoom,
+  LeaveRoom,
+  SetRoomVisible,
+  SetMaster,
+  Instantiate,
+  Destroy,
+  Rpc,
+  State,
+  Bye,
+  Welcome = 32,
+  Refused,
+  Pong,
+  Joined,
+  JoinFailed,
+  PlayerEntered,
+  PlayerLeft,
+  MasterSwitched,
+  Created,
+  Destroyed,
+  RpcEvent,
+  StateEvent,
+  RoomVisibility,
+  LeftRoom,
+  Disconnected,
+  Warning,
 };
 
 // Messages from index kFirstServiceIndex on are sent by the service, the others by clients.

@@ -13,8 +13,10 @@ size_t HeapBytes(const std::string& s) { return s.capacity() > std::string().cap
 size_t HeapBytes(const engine::ValueList& list) {
   size_t total = list.capacity() * sizeof(engine::Value);
   for (const engine::Value& v : list) {
-    if (auto text = std::get_if<std::string>(&v.v)) total += HeapBytes(*text);
-    else if (auto nested = std::get_if<engine::ValueList>(&v.v)) total += HeapBytes(*nested);
+    if (auto text = std::get_if<std::string>(&v.v))
+      total += HeapBytes(*text);
+    else if (auto nested = std::get_if<engine::ValueList>(&v.v))
+      total += HeapBytes(*nested);
   }
   return total;
 }
@@ -28,8 +30,8 @@ size_t ResidentBytes(const wire::Created& created) {
   return sizeof created + kCacheEntryBytes + HeapBytes(created.prefab) + HeapBytes(created.data);
 }
 
-Room::Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse,
-           RoomLimits limits, CreationMemory* memory)
+Room::Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse, RoomLimits limits,
+           CreationMemory* memory)
     : name_(std::move(name)),
       gameVersion_(std::move(gameVersion)),
       visible_(options.isVisible),
@@ -62,7 +64,8 @@ int Room::NextActor() const {
 }
 
 bool Room::Admits(const std::string& nickName) const {
-  return !Full() && kJoinedFixedBytes + name_.size() + memberListBytes_ + MemberBytes(nickName) <= wire::kMaxMessageBytes;
+  return !Full() &&
+         kJoinedFixedBytes + name_.size() + memberListBytes_ + MemberBytes(nickName) <= wire::kMaxMessageBytes;
 }
 
 int Room::Join(PeerId peer, const std::string& nickName, double now) {
@@ -108,13 +111,20 @@ void Room::Leave(int actor) {
 
 void Room::Handle(int actor, const wire::Message& message, double now) {
   if (!FindMember(actor)) return;
-  if (auto m = std::get_if<wire::Instantiate>(&message)) OnInstantiate(actor, *m, now);
-  else if (auto d = std::get_if<wire::Destroy>(&message)) OnDestroy(actor, *d);
-  else if (auto r = std::get_if<wire::Rpc>(&message)) OnRpc(actor, *r, now);
-  else if (auto s = std::get_if<wire::State>(&message)) OnState(actor, *s, now);
-  else if (auto sm = std::get_if<wire::SetMaster>(&message)) OnSetMaster(actor, *sm);
-  else if (auto sv = std::get_if<wire::SetRoomVisible>(&message)) OnSetVisible(actor, *sv);
-  else refuse_(actor, std::string("not a room message: ") + wire::TypeName(message), true);
+  if (auto m = std::get_if<wire::Instantiate>(&message))
+    OnInstantiate(actor, *m, now);
+  else if (auto d = std::get_if<wire::Destroy>(&message))
+    OnDestroy(actor, *d);
+  else if (auto r = std::get_if<wire::Rpc>(&message))
+    OnRpc(actor, *r, now);
+  else if (auto s = std::get_if<wire::State>(&message))
+    OnState(actor, *s, now);
+  else if (auto sm = std::get_if<wire::SetMaster>(&message))
+    OnSetMaster(actor, *sm);
+  else if (auto sv = std::get_if<wire::SetRoomVisible>(&message))
+    OnSetVisible(actor, *sv);
+  else
+    refuse_(actor, std::string("not a room message: ") + wire::TypeName(message), true);
 }
 
 void Room::OnInstantiate(int actor, const wire::Instantiate& m, double now) {
@@ -130,8 +140,8 @@ void Room::OnInstantiate(int actor, const wire::Instantiate& m, double now) {
   if (!m.roomOwned && ownedBy_[actor] >= limits_.creationsPerActor)
     return refuse_(actor, "the actor holds as many creations as it may", true);
 
-  wire::Created created{m.viewId, m.roomOwned ? 0 : actor, actor, m.prefab, m.position, m.rotation,
-                        m.group, m.data, SendTime(m.sentAt, now)};
+  wire::Created created{m.viewId, m.roomOwned ? 0 : actor, actor, m.prefab, m.position, m.rotation, m.group,
+                        m.data,   SendTime(m.sentAt, now)};
   size_t bytes = ResidentBytes(created);
   if (cachedBytes_ + bytes > limits_.cachedBytes)
     return refuse_(actor, "the room's creations hold as much memory as they may", true);
@@ -184,9 +194,7 @@ void Room::OnSetVisible(int actor, const wire::SetRoomVisible& m) {
 
 // A send time is believed within a window behind the room clock; one ahead of the clock or
 // further behind is pulled to the window's edge.
-double Room::SendTime(double sentAt, double now) const {
-  return std::clamp(sentAt, now - limits_.sendTimeWindow, now);
-}
+double Room::SendTime(double sentAt, double now) const { return std::clamp(sentAt, now - limits_.sendTimeWindow, now); }
 
 const wire::Created* Room::FindCreation(int viewId) const {
   auto it = byViewId_.find(viewId);

@@ -26,12 +26,12 @@ using PeerId = uint64_t;
 // Bounds of a room: what the game creates in a round (a map, phase objects, twenty avatars)
 // with a wide margin.
 struct RoomLimits {
-  int creationsPerActor = 256;      // live player-owned creations of one actor
-  int creationsPerRoom = 1024;      // live creations of the room, room-owned ones included
+  int creationsPerActor = 256;  // live player-owned creations of one actor
+  int creationsPerRoom = 1024;  // live creations of the room, room-owned ones included
   // Memory the live creations (what a late joiner receives) take, decoded: a one-byte value
   // on the wire is a whole engine::Value in memory.
   size_t cachedBytes = 1 << 20;
-  double sendTimeWindow = 5;        // seconds a send time may lie behind the room clock
+  double sendTimeWindow = 5;  // seconds a send time may lie behind the room clock
 };
 
 // The memory of cached creations beyond one room: charged to an account of the creator's
@@ -56,8 +56,8 @@ class Room {
   // (rather than losing a race with a destroy), which counts against the peer.
   using Refuse = std::function<void(int actor, const std::string& why, bool strike)>;
 
-  Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse,
-       RoomLimits limits = {}, CreationMemory* memory = nullptr);
+  Room(std::string name, std::string gameVersion, RoomOptions options, Emit emit, Refuse refuse, RoomLimits limits = {},
+       CreationMemory* memory = nullptr);
   ~Room();
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
@@ -127,9 +127,9 @@ class Room {
     size_t bytes;
     uint64_t account;
   };
-  std::unordered_map<int, Charge> chargeOf_;     // view id -> its memory in the cache
+  std::unordered_map<int, Charge> chargeOf_;  // view id -> its memory in the cache
   CreationMemory* memory_;
-  std::unordered_map<int, int> ownedBy_;         // actor -> live player-owned creations
+  std::unordered_map<int, int> ownedBy_;  // actor -> live player-owned creations
   size_t cachedBytes_ = 0;
 };
 

@@ -53,7 +53,9 @@ void RoomService::OnReceive(PeerId peer, std::string_view bytes, double now) {
   if (!p.messages.Take(now) || !p.bytes.Take(now, static_cast<double>(bytes.size()))) return OverBudget(p, now);
   auto decoded = wire::Decode(bytes);
   if (!decoded) {
-    if (!p.greeted) return Disconnect(peer, wire::Refused{DisconnectCause::Other, "bad message"}, "bad message before the greeting", now);
+    if (!p.greeted)
+      return Disconnect(peer, wire::Refused{DisconnectCause::Other, "bad message"}, "bad message before the greeting",
+                        now);
     return Refuse(p, "bad message: " + decoded.error, true, now);
   }
   if (p.greeted || wire::IsReliable(*decoded.message)) p.lastHeard = now;
@@ -73,8 +75,10 @@ void RoomService::Advance(double now) {
   nextSweep_ = now + kSweepInterval;
   std::vector<PeerId> silent, mute;
   for (auto& [id, p] : peers_) {
-    if (now - p->lastHeard > config_.peerTimeout) silent.push_back(id);
-    else if (!p->greeted && now - p->connectedAt > config_.greetingTimeout) mute.push_back(id);
+    if (now - p->lastHeard > config_.peerTimeout)
+      silent.push_back(id);
+    else if (!p->greeted && now - p->connectedAt > config_.greetingTimeout)
+      mute.push_back(id);
   }
   std::sort(silent.begin(), silent.end());  // in the order they came, whatever the table's
   std::sort(mute.begin(), mute.end());
@@ -192,7 +196,8 @@ void RoomService::OnJoinOrCreate(Peer& peer, const std::string& name, const Room
   auto key = std::make_pair(peer.gameVersion, name);
   if (auto it = rooms_.find(key); it != rooms_.end()) {
     if (!mayJoin) return SendTo(peer.id, wire::JoinFailed{false, error::kGameIdAlreadyExists, "room exists"});
-    if (!it->second->Admits(peer.nickName)) return SendTo(peer.id, wire::JoinFailed{false, error::kGameFull, "room is full"});
+    if (!it->second->Admits(peer.nickName))
+      return SendTo(peer.id, wire::JoinFailed{false, error::kGameFull, "room is full"});
     return EnterRoom(peer, *it->second, now);
   }
   auto emit = [this](const std::vector<PeerId>& to, const wire::Message& msg) { SendToAll(to, msg); };

@@ -41,20 +41,27 @@ struct FairUse {
   // No budget at all: for a service inside the client itself.
   static FairUse Unlimited() {
     constexpr double kEndless = 1e18;
-    return {.messagesPerSecond = kEndless, .messageBurst = kEndless, .bytesPerSecond = kEndless,
-            .byteBurst = kEndless, .joinsPerSecond = kEndless, .joinBurst = kEndless,
-            .addressJoinsPerSecond = kEndless, .addressJoinBurst = kEndless, .droppedBeforeDisconnect = 1 << 30,
-            .strikesPerSecond = kEndless, .strikeBurst = kEndless};
+    return {.messagesPerSecond = kEndless,
+            .messageBurst = kEndless,
+            .bytesPerSecond = kEndless,
+            .byteBurst = kEndless,
+            .joinsPerSecond = kEndless,
+            .joinBurst = kEndless,
+            .addressJoinsPerSecond = kEndless,
+            .addressJoinBurst = kEndless,
+            .droppedBeforeDisconnect = 1 << 30,
+            .strikesPerSecond = kEndless,
+            .strikeBurst = kEndless};
   }
 };
 
 class RoomService : private CreationMemory {
  public:
   struct Config {
-    std::string appId;        // empty: any application id is accepted
-    std::string region;       // reported to clients in Welcome
-    int maxUsers = 0;         // concurrent greeted peers; 0: no limit
-    double peerTimeout = 10;  // seconds of silence after which a peer is dropped
+    std::string appId;           // empty: any application id is accepted
+    std::string region;          // reported to clients in Welcome
+    int maxUsers = 0;            // concurrent greeted peers; 0: no limit
+    double peerTimeout = 10;     // seconds of silence after which a peer is dropped
     double greetingTimeout = 2;  // seconds a new peer has to send its Hello
     FairUse fairUse;
     RoomLimits room;
@@ -80,8 +87,10 @@ class RoomService : private CreationMemory {
     virtual void SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
                             Supersedes latest) {
       for (PeerId p : peers) {
-        if (latest.key) SendLatest(p, bytes, latest);
-        else Send(p, bytes, delivery);
+        if (latest.key)
+          SendLatest(p, bytes, latest);
+        else
+          Send(p, bytes, delivery);
       }
     }
     // Closes the link to a peer after what was sent to it so far.

@@ -88,8 +88,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
   auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
   auto* cb = static_cast<const ColliderState*>(b->getUserPointer());
-  if (!ca) ca = tPairCollider;
-  else if (!cb) cb = tPairCollider;
+  if (!ca)
+    ca = tPairCollider;
+  else if (!cb)
+    cb = tPairCollider;
   if (!ca || !cb) return true;
   return ca->owner->CollidersMeet(*ca, *cb);
 }
@@ -99,8 +101,7 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
 ColliderState::ColliderState(Collider& c, const Impl& impl) : collider(&c), owner(&impl) {}
 ColliderState::~ColliderState() = default;
 
-BodyState::BodyState(Rigidbody& r)
-    : rigidbody(&r), compound(std::make_unique<btCompoundShape>()) {
+BodyState::BodyState(Rigidbody& r) : rigidbody(&r), compound(std::make_unique<btCompoundShape>()) {
   btRigidBody::btRigidBodyConstructionInfo info(r.Mass(), nullptr, compound.get());
   object = std::make_unique<btRigidBody>(info);
   object->setUserIndex(kBodyObject);
@@ -253,21 +254,26 @@ void Impl::BodySwitched() { bodySwitches.fetch_add(1, std::memory_order_relaxed)
 
 ColliderState* Impl::ColliderAt(const btCollisionObject* object, int child) const {
   switch (object->getUserIndex()) {
-    case kColliderObject: return static_cast<ColliderState*>(object->getUserPointer());
+    case kColliderObject:
+      return static_cast<ColliderState*>(object->getUserPointer());
     case kBodyObject: {
       auto* b = static_cast<BodyState*>(object->getUserPointer());
       if (b->Direct()) return b->children.front();
       return child >= 0 && child < static_cast<int>(b->children.size()) ? b->children[child] : nullptr;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
 BodyState* Impl::OwnerBody(const btCollisionObject* object) const {
   switch (object->getUserIndex()) {
-    case kColliderObject: return static_cast<ColliderState*>(object->getUserPointer())->body;
-    case kBodyObject: return static_cast<BodyState*>(object->getUserPointer());
-    default: return nullptr;
+    case kColliderObject:
+      return static_cast<ColliderState*>(object->getUserPointer())->body;
+    case kBodyObject:
+      return static_cast<BodyState*>(object->getUserPointer());
+    default:
+      return nullptr;
   }
 }
 
@@ -290,12 +296,14 @@ bool Impl::CollidersMeet(const ColliderState& a, const ColliderState& b) const {
 
 ColliderState* Impl::SoleCollider(const btCollisionObject* object) const {
   switch (object->getUserIndex()) {
-    case kColliderObject: return static_cast<ColliderState*>(object->getUserPointer());
+    case kColliderObject:
+      return static_cast<ColliderState*>(object->getUserPointer());
     case kBodyObject: {
       auto* b = static_cast<BodyState*>(object->getUserPointer());
       return b->Direct() ? b->children.front() : nullptr;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -332,7 +340,8 @@ void Impl::Configure(BodyState& b) {
   Rigidbody& r = *b.rigidbody;
   RemoveBody(b);
   btRigidBody& body = *b.object;
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (r.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   b.kinematic = r.kinematic_;
@@ -410,8 +419,7 @@ void Impl::BoundsChanged(ColliderState& c) {
   // Ahead of a steady move the bounds reach as far again as it went since they were last set.
   const btVector3 centre = (low + high) * btScalar(0.5);
   const btVector3 moved = c.bounded ? centre - ToBt(c.boundsCentre) : btVector3(0, 0, 0);
-  for (int axis = 0; axis < 3; ++axis)
-    (moved[axis] > 0 ? high : low)[axis] += moved[axis];
+  for (int axis = 0; axis < 3; ++axis) (moved[axis] > 0 ? high : low)[axis] += moved[axis];
   const btVector3 slack(kSlack, kSlack, kSlack);
   low -= slack;
   high += slack;

@@ -51,7 +51,6 @@ void Collider::OnDestroy() {
   if (auto* physics = world().GetService<Physics>()) physics->impl_->FlushExitsOf(*this);
 }
 
-
 void BoxCollider::SetSize(Vec3 size) {
   if (Change(size_, size)) ShapeChanged();
 }
@@ -123,10 +122,18 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (kinematic_) return;
   const float dt = static_cast<float>(World::kFixedDeltaTime);
   switch (mode) {
-    case ForceMode::Force: pending_ += force * (dt / mass_); break;
-    case ForceMode::Acceleration: pending_ += force * dt; break;
-    case ForceMode::Impulse: pending_ += force / mass_; break;
-    case ForceMode::VelocityChange: pending_ += force; break;
+    case ForceMode::Force:
+      pending_ += force * (dt / mass_);
+      break;
+    case ForceMode::Acceleration:
+      pending_ += force * dt;
+      break;
+    case ForceMode::Impulse:
+      pending_ += force / mass_;
+      break;
+    case ForceMode::VelocityChange:
+      pending_ += force;
+      break;
   }
 }
 

@@ -196,17 +196,24 @@ void Impl::Deliver(const Event& e) {
   GameObject& own = receiver->gameObject();
   Rigidbody* body = FindBody(*receiver);
   GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
-  if (e.kind == Event::Kind::TriggerStay && !MayHandleStay(own) && !(bodyObject && MayHandleStay(*bodyObject)))
-    return;
+  if (e.kind == Event::Kind::TriggerStay && !MayHandleStay(own) && !(bodyObject && MayHandleStay(*bodyObject))) return;
 
   Rigidbody* otherBody = e.kind == Event::Kind::CollisionEnter ? FindBody(*other) : nullptr;
   Collision collision{other, &other->gameObject(), otherBody, e.point, e.normal};
   auto call = [&](Component& c) {
     switch (e.kind) {
-      case Event::Kind::TriggerEnter: c.OnTriggerEnter(*other); break;
-      case Event::Kind::TriggerStay: c.OnTriggerStay(*other); break;
-      case Event::Kind::TriggerExit: c.OnTriggerExit(*other); break;
-      case Event::Kind::CollisionEnter: c.OnCollisionEnter(collision); break;
+      case Event::Kind::TriggerEnter:
+        c.OnTriggerEnter(*other);
+        break;
+      case Event::Kind::TriggerStay:
+        c.OnTriggerStay(*other);
+        break;
+      case Event::Kind::TriggerExit:
+        c.OnTriggerExit(*other);
+        break;
+      case Event::Kind::CollisionEnter:
+        c.OnCollisionEnter(collision);
+        break;
     }
   };
   const bool stay = e.kind == Event::Kind::TriggerStay;

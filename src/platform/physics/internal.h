@@ -65,14 +65,14 @@ struct ColliderState {
   // so that one that moves a little (a trigger riding on a body) leaves the broadphase alone.
   bool bounded = false;
   Vec3 boundsMin, boundsMax;
-  Vec3 boundsCentre;  // of the shape's own bounds when they were set
+  Vec3 boundsCentre;        // of the shape's own bounds when they were set
   Vec3 shapeMin, shapeMax;  // the shape's own bounds, as of its last move
   // A trigger riding on a body: its pose relative to the body's object, as last worked out
   // from the objects between the two.
   bool onBodyKnown = false;
   Pose onBody;
   bool rideQueued = false;  // in Impl::riding
-  size_t slot = 0;  // in Impl::watched
+  size_t slot = 0;          // in Impl::watched
 };
 
 // A switched-on rigid body: a Bullet rigid body whose compound holds its solid colliders.
@@ -121,7 +121,7 @@ struct Touch {
   Ref<Collider> low;
   Ref<Collider> high;
   Vec3 point;
-  Vec3 normal;  // from high to low
+  Vec3 normal;           // from high to low
   bool entered = false;  // in the last step
 };
 // A touch the step found, before it is matched with those of the step before.
@@ -232,26 +232,26 @@ struct Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
-  ShapeCache shapes;  // before the colliders, which hold its shapes
+  ShapeCache shapes;                                             // before the colliders, which hold its shapes
   std::map<uint64_t, std::unique_ptr<ColliderState>> colliders;  // by collider id
   std::map<uint64_t, std::unique_ptr<BodyState>> bodies;         // by body id
-  std::vector<Watched> watched;     // every collider, for the scan of moves
-  std::vector<uint64_t> restage;    // ids of colliders to look at in the next sync
-  bool structureDirty = true;       // something is queued or a body's settings changed
-  bool outersStale = true;          // a body came or went
-  bool posesStale = true;           // a body has not been given its pose
-  bool nested = false;              // some body lies in another body's tree
-  std::vector<ColliderState*> riding;  // triggers whose body the write-back moved
-  uint64_t syncedClock = 0;         // the transform clock as of the last pose sync
-  uint64_t resolvedHierarchy = ~uint64_t{0};  // the hierarchy clock as of the last full resolve
+  std::vector<Watched> watched;                                  // every collider, for the scan of moves
+  std::vector<uint64_t> restage;                                 // ids of colliders to look at in the next sync
+  bool structureDirty = true;                                    // something is queued or a body's settings changed
+  bool outersStale = true;                                       // a body came or went
+  bool posesStale = true;                                        // a body has not been given its pose
+  bool nested = false;                                           // some body lies in another body's tree
+  std::vector<ColliderState*> riding;                            // triggers whose body the write-back moved
+  uint64_t syncedClock = 0;                                      // the transform clock as of the last pose sync
+  uint64_t resolvedHierarchy = ~uint64_t{0};                     // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
   uint64_t nextBodyId = 1;
 
   QueryCounts queries;
 
-  std::vector<Touch> touching;        // by key
-  std::vector<Found> found;           // the step's touches
-  std::vector<Found> triggerTouches;  // the step's trigger pairs, found as Bullet looks at its pairs
+  std::vector<Touch> touching;             // by key
+  std::vector<Found> found;                // the step's touches
+  std::vector<Found> triggerTouches;       // the step's trigger pairs, found as Bullet looks at its pairs
   std::vector<Touch> nextTouching, ended;  // kept to reuse their memory
   std::vector<Event> events;
   std::vector<Ref<Component>> calling;  // the components a callback is being delivered to

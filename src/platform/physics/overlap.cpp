@@ -16,7 +16,7 @@ bool BoxesTouch(const btBoxShape& a, const btTransform& ta, const btBoxShape& b,
                 btScalar within) {
   const btVector3 ea = a.getHalfExtentsWithMargin(), eb = b.getHalfExtentsWithMargin();
   const btMatrix3x3& ba = ta.getBasis();
-  const btMatrix3x3 r = ba.transposeTimes(tb.getBasis());  // r[i][j]: a's axis i dotted with b's axis j
+  const btMatrix3x3 r = ba.transposeTimes(tb.getBasis());      // r[i][j]: a's axis i dotted with b's axis j
   const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * ba;  // b's centre in a's axes
   btScalar abs[3][3];
   for (int i = 0; i < 3; ++i)

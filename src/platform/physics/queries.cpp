@@ -29,7 +29,8 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     const ColliderState* c = impl.ColliderAt(r.m_collisionObject, part);
-    if (!Wanted(impl, c, mask, triggers) || (best && r.m_hitFraction >= m_closestHitFraction)) return m_closestHitFraction;
+    if (!Wanted(impl, c, mask, triggers) || (best && r.m_hitFraction >= m_closestHitFraction))
+      return m_closestHitFraction;
     best = c;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
@@ -53,8 +54,8 @@ struct Touching : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* b, int, int indexB) override {
     if (p.getDistance() > 0) return 0;
     bool queryIsA = a->getCollisionObject() == &query;
-    const ColliderState* c = queryIsA ? impl.ColliderAt(b->getCollisionObject(), indexB)
-                                      : impl.ColliderAt(a->getCollisionObject(), indexA);
+    const ColliderState* c =
+        queryIsA ? impl.ColliderAt(b->getCollisionObject(), indexB) : impl.ColliderAt(a->getCollisionObject(), indexA);
     if (Wanted(impl, c, mask, triggers)) found.emplace(c->id, c->collider);
     return 0;
   }

@@ -1,10 +1,10 @@
 // Bullet shapes of the box, sphere and capsule colliders, and the cache that shares them.
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
-
-#include <btBulletCollisionCommon.h>
 
 #include "platform/physics/internal.h"
 
@@ -67,10 +67,14 @@ std::unique_ptr<btCollisionShape> Build(const ShapeKey& s) {
       shape->setMargin(std::min(kBoxMargin, std::min({s.a, s.b, s.c}) * 0.5f));
       return shape;
     }
-    case ShapeKey::Kind::CapsuleX: return std::make_unique<btCapsuleShapeX>(s.a, s.b);
-    case ShapeKey::Kind::CapsuleY: return std::make_unique<btCapsuleShape>(s.a, s.b);
-    case ShapeKey::Kind::CapsuleZ: return std::make_unique<btCapsuleShapeZ>(s.a, s.b);
-    case ShapeKey::Kind::Sphere: break;
+    case ShapeKey::Kind::CapsuleX:
+      return std::make_unique<btCapsuleShapeX>(s.a, s.b);
+    case ShapeKey::Kind::CapsuleY:
+      return std::make_unique<btCapsuleShape>(s.a, s.b);
+    case ShapeKey::Kind::CapsuleZ:
+      return std::make_unique<btCapsuleShapeZ>(s.a, s.b);
+    case ShapeKey::Kind::Sphere:
+      break;
   }
   return std::make_unique<btSphereShape>(s.a);
 }

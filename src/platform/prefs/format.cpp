@@ -13,10 +13,14 @@ constexpr const char* kHeader = "horde-prefs 1";
 std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out;
 }
@@ -29,10 +33,14 @@ bool Unescape(const std::string& s, std::string& out) {
       continue;
     }
     if (++i == s.size()) return false;
-    if (s[i] == '\\') out += '\\';
-    else if (s[i] == 't') out += '\t';
-    else if (s[i] == 'n') out += '\n';
-    else return false;
+    if (s[i] == '\\')
+      out += '\\';
+    else if (s[i] == 't')
+      out += '\t';
+    else if (s[i] == 'n')
+      out += '\n';
+    else
+      return false;
   }
   return true;
 }

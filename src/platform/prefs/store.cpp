@@ -1,10 +1,11 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/prefs.h"
 #include "platform/prefs/format.h"
@@ -86,13 +87,15 @@ void Store::Load() {
   std::string text;
   std::string why;
   switch (ReadWholeFile(path_, text, why)) {
-    case ReadResult::Missing: return;  // no file yet: a new player
+    case ReadResult::Missing:
+      return;  // no file yet: a new player
     case ReadResult::Failed:
       keptBecause_ = "it could not be read (" + why + ")";
       engine::LogError("cannot read the settings file ", path_, ": ", why,
                        "; playing with defaults, and saving nothing over it");
       return;
-    case ReadResult::Read: break;
+    case ReadResult::Read:
+      break;
   }
   std::map<std::string, Entry> parsed;
   std::string error;

@@ -73,11 +73,21 @@ void MeshRenderer::SetVisible(bool visible) {
 MeshId MeshRenderer::MeshIn(MeshTable& table) {
   if (mesh_ != kNoMesh && table.Get(mesh_)) return mesh_;
   switch (shape_) {
-    case Shape::Box: mesh_ = table.Box(); break;
-    case Shape::Sphere: mesh_ = table.Sphere(); break;
-    case Shape::Capsule: mesh_ = table.Capsule(size_.x * 0.5f, size_.y); break;
-    case Shape::Custom: mesh_ = table.Add(*custom_); break;
-    case Shape::Shared: mesh_ = table.Named(sharedKey_, [this] { return *custom_; }); break;
+    case Shape::Box:
+      mesh_ = table.Box();
+      break;
+    case Shape::Sphere:
+      mesh_ = table.Sphere();
+      break;
+    case Shape::Capsule:
+      mesh_ = table.Capsule(size_.x * 0.5f, size_.y);
+      break;
+    case Shape::Custom:
+      mesh_ = table.Add(*custom_);
+      break;
+    case Shape::Shared:
+      mesh_ = table.Named(sharedKey_, [this] { return *custom_; });
+      break;
   }
   return mesh_;
 }
@@ -106,8 +116,10 @@ void MeshRenderer::DropOwnMesh() {
 }
 
 void MeshRenderer::Changed() {
-  if (StaticBatch* batch = batch_.Get()) batch->MarkChanged();
-  else if (auto* above = gameObject().GetComponentInParent<StaticBatch>()) above->MarkChanged();
+  if (StaticBatch* batch = batch_.Get())
+    batch->MarkChanged();
+  else if (auto* above = gameObject().GetComponentInParent<StaticBatch>())
+    above->MarkChanged();
 }
 
 void MeshRenderer::OnEnable() { Changed(); }

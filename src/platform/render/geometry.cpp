@@ -80,7 +80,8 @@ Bounds Bounds::Transformed(const Mat4& matrix) const {
   Vec3 e = Extents();
   Vec3 half;
   for (int row = 0; row < 3; ++row) {
-    float sum = std::fabs(matrix.At(row, 0)) * e.x + std::fabs(matrix.At(row, 1)) * e.y + std::fabs(matrix.At(row, 2)) * e.z;
+    float sum =
+        std::fabs(matrix.At(row, 0)) * e.x + std::fabs(matrix.At(row, 1)) * e.y + std::fabs(matrix.At(row, 2)) * e.z;
     (row == 0 ? half.x : row == 1 ? half.y : half.z) = sum;
   }
   out.min = c - half;

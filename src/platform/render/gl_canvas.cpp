@@ -119,8 +119,9 @@ class Canvas final : public GlCanvas {
   }
 
   void Clip(std::optional<PixelViewport> r) override {
-    bool same = r.has_value() == clip_.has_value() &&
-                (!r || (r->x == clip_->x && r->y == clip_->y && r->width == clip_->width && r->height == clip_->height));
+    bool same =
+        r.has_value() == clip_.has_value() &&
+        (!r || (r->x == clip_->x && r->y == clip_->y && r->width == clip_->width && r->height == clip_->height));
     if (same) return;
     Flush();
     clip_ = r;
@@ -185,7 +186,8 @@ class Canvas final : public GlCanvas {
 
   void Attribute(GLuint index, GLint count, size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex), reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
+                          reinterpret_cast<const void*>(offset));
   }
 
   // Shapes and flat fills keep whatever texture is bound: they do not sample it.
@@ -197,8 +199,9 @@ class Canvas final : public GlCanvas {
 
   void Quad(float x, float y, float w, float h, Uv uv, Color top, Color bottom, Shape shape) {
     auto corner = [&](float cx, float cy, float u, float v, Color c) {
-      return CanvasVertex{x + cx * w, y + cy * h, u, v, c, (cx - 0.5f) * w, (cy - 0.5f) * h,
-                          shape.halfW,  shape.halfH, shape.radius, shape.blur, shape.mode};
+      return CanvasVertex{x + cx * w,      y + cy * h,      u,           v,           c,
+                          (cx - 0.5f) * w, (cy - 0.5f) * h, shape.halfW, shape.halfH, shape.radius,
+                          shape.blur,      shape.mode};
     };
     CanvasVertex a = corner(0, 0, uv.u0, uv.v0, top), b = corner(1, 0, uv.u1, uv.v0, top);
     CanvasVertex d = corner(0, 1, uv.u0, uv.v1, bottom), e = corner(1, 1, uv.u1, uv.v1, bottom);

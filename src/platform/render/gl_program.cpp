@@ -23,8 +23,8 @@ GLuint Compile(const char* name, GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  std::string what = std::string("the ") + name + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                     " shader does not compile";
+  std::string what =
+      std::string("the ") + name + (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader does not compile";
   if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, what)) return shader;
   glDeleteShader(shader);
   return 0;

@@ -14,8 +14,8 @@ namespace {
 
 // Per vertex: position, normal, colour, tint, surface, face coordinates. Per instance: the
 // world matrix's columns, a colour.
-constexpr GLuint kPosition = 0, kNormal = 1, kVertexColor = 2, kModel = 3, kInstanceColor = 7, kTint = 8,
-                 kSurface = 9, kFace = 10;
+constexpr GLuint kPosition = 0, kNormal = 1, kVertexColor = 2, kModel = 3, kInstanceColor = 7, kTint = 8, kSurface = 9,
+                 kFace = 10;
 static_assert(kModel + 4 == kInstanceColor, "the instance colour follows the world matrix's four columns");
 constexpr int kInstanceFloats = 20;
 constexpr int kTextKeepFrames = 60;
@@ -294,8 +294,8 @@ class InstancedRenderer final : public GlRenderer {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                 mesh->vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);

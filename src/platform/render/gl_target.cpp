@@ -37,7 +37,8 @@ class Target final : public GlTarget {
     size_t stride = static_cast<size_t>(width_) * 4;
     std::vector<uint8_t> flipped(rows.size());
     for (int y = 0; y < height_; ++y)
-      std::memcpy(&flipped[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(height_ - 1 - y) * stride], stride);
+      std::memcpy(&flipped[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(height_ - 1 - y) * stride],
+                  stride);
     return flipped;
   }
 

@@ -9,8 +9,8 @@ namespace render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 16;   // around the vertical axis
-constexpr int kCapRings = 6;    // from a pole to the equator
+constexpr int kSegments = 16;  // around the vertical axis
+constexpr int kCapRings = 6;   // from a pole to the equator
 
 // A face from its corners in turn; `edged` gives the corners face coordinates, so that the
 // shader draws the face's rim.
@@ -101,10 +101,10 @@ Mesh BoxMesh(Vec3 size, Surface s) {
   Vec3 h = size * 0.5f;
   Mesh m;
   Quad(m, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1}, s, true);  // front
-  Quad(m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1}, s, true);      // back
+  Quad(m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1}, s, true);       // back
   Quad(m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0}, s, true);  // left
-  Quad(m, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0}, s, true);      // right
-  Quad(m, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0}, s, true);      // top
+  Quad(m, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0}, s, true);       // right
+  Quad(m, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0}, s, true);       // top
   Quad(m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0}, s, true);  // bottom
   m.ComputeBounds();
   return m;
@@ -140,7 +140,9 @@ MeshId MeshTable::Shape(const std::string& key, const std::function<Mesh()>& mak
   return id;
 }
 
-MeshId MeshTable::Box() { return Shape("box", [] { return BoxMesh(Vec3::One()); }); }
+MeshId MeshTable::Box() {
+  return Shape("box", [] { return BoxMesh(Vec3::One()); });
+}
 
 MeshId MeshTable::Named(const std::string& key, const std::function<Mesh()>& make) {
   return Shape("named " + key, [&] {
@@ -149,8 +151,12 @@ MeshId MeshTable::Named(const std::string& key, const std::function<Mesh()>& mak
     return mesh;
   });
 }
-MeshId MeshTable::Sphere() { return Shape("sphere", [] { return SphereMesh(0.5f); }); }
-MeshId MeshTable::Quad() { return Shape("quad", [] { return QuadMesh(); }); }
+MeshId MeshTable::Sphere() {
+  return Shape("sphere", [] { return SphereMesh(0.5f); });
+}
+MeshId MeshTable::Quad() {
+  return Shape("quad", [] { return QuadMesh(); });
+}
 
 MeshId MeshTable::Capsule(float radius, float height) {
   std::ostringstream key;

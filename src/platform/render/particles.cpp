@@ -13,7 +13,8 @@ constexpr float kBurstBirthShare = 0.15f;
 // A number in [-1, 1] that depends only on the emitter, the particle and the axis: the same
 // particle lands on the same spot in every frame.
 float Scatter(uint32_t seed, int64_t particle, uint32_t axis) {
-  uint64_t x = (static_cast<uint64_t>(seed) << 40) ^ (static_cast<uint64_t>(particle) * 0x9E3779B97F4A7C15ull) ^ (axis * 0xBF58476D1CE4E5B9ull);
+  uint64_t x = (static_cast<uint64_t>(seed) << 40) ^ (static_cast<uint64_t>(particle) * 0x9E3779B97F4A7C15ull) ^
+               (axis * 0xBF58476D1CE4E5B9ull);
   x ^= x >> 31;
   x *= 0x94D049BB133111EBull;
   x ^= x >> 29;

@@ -75,9 +75,12 @@ class ListBuilder {
       if (auto* batch = dynamic_cast<StaticBatch*>(c.get()); batch && batch->Enabled()) Batch(*batch);
     for (const auto& c : o.Components()) {
       if (!c->Enabled()) continue;
-      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) Renderer(*r, m);
-      else if (auto* b = dynamic_cast<Billboard*>(c.get())) Quad(*b, m);
-      else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) Particles(*e, m);
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get()))
+        Renderer(*r, m);
+      else if (auto* b = dynamic_cast<Billboard*>(c.get()))
+        Quad(*b, m);
+      else if (auto* e = dynamic_cast<ParticleEmitter*>(c.get()))
+        Particles(*e, m);
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), m);
   }
@@ -88,10 +91,13 @@ class ListBuilder {
     auto byMesh = [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; };
     std::stable_sort(opaque_.begin(), opaque_.end(), byMesh);
     std::stable_sort(decals_.begin(), decals_.end(), byMesh);
-    std::stable_sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    std::stable_sort(blended_.begin(), blended_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     list_.items = std::move(opaque_);
-    list_.items.insert(list_.items.end(), std::make_move_iterator(decals_.begin()), std::make_move_iterator(decals_.end()));
-    list_.items.insert(list_.items.end(), std::make_move_iterator(blended_.begin()), std::make_move_iterator(blended_.end()));
+    list_.items.insert(list_.items.end(), std::make_move_iterator(decals_.begin()),
+                       std::make_move_iterator(decals_.end()));
+    list_.items.insert(list_.items.end(), std::make_move_iterator(blended_.begin()),
+                       std::make_move_iterator(blended_.end()));
     int batch = -1;
     for (size_t i = 0; i < list_.items.size(); ++i) {
       if (i == 0 || BatchKey(list_.items[i]) != BatchKey(list_.items[i - 1]) ||

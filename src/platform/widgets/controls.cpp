@@ -33,16 +33,20 @@ float TextList::ScrollValue() const { return scrollBar_ ? scrollBar_->Value() : 
 
 void TextList::SetScrollValue(float v) {
   v = std::clamp(v, 0.0f, 1.0f);
-  if (scrollBar_) scrollBar_->SetValue(v);
-  else scroll_ = v;
+  if (scrollBar_)
+    scrollBar_->SetValue(v);
+  else
+    scroll_ = v;
 }
 
 void TextList::Scroll(float lines) {
   size_t hidden = lines_.size() > static_cast<size_t>(visibleCount_) ? lines_.size() - visibleCount_ : 0;
   if (hidden == 0) return;
   float v = std::clamp(ScrollValue() - lines / static_cast<float>(hidden), 0.0f, 1.0f);
-  if (scrollBar_) scrollBar_->Drag(v);
-  else scroll_ = v;
+  if (scrollBar_)
+    scrollBar_->Drag(v);
+  else
+    scroll_ = v;
 }
 
 std::vector<std::string> TextList::VisibleLines() const {

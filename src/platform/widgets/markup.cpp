@@ -20,8 +20,8 @@ bool ParseHexByte(std::string_view two, float& out) {
 }
 
 bool IsStyleTag(std::string_view tag) {
-  static constexpr std::string_view kTags[] = {"b", "/b", "i", "/i", "u", "/u", "s", "/s", "sub", "/sub",
-                                               "sup", "/sup", "c", "/c", "/url"};
+  static constexpr std::string_view kTags[] = {"b",   "/b",   "i",   "/i",   "u", "/u", "s",   "/s",
+                                               "sub", "/sub", "sup", "/sup", "c", "/c", "/url"};
   for (auto t : kTags)
     if (tag == t) return true;
   return tag.size() > 4 && tag.substr(0, 4) == "url=";
@@ -120,8 +120,10 @@ std::string EscapeMarkup(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == '[') out += "[[]";
-    else out += c;
+    if (c == '[')
+      out += "[[]";
+    else
+      out += c;
   }
   return out;
 }

@@ -24,9 +24,15 @@ void Tween::SetFactor(float f) {
 void Tween::Apply() {
   engine::Vec3 v = engine::Vec3::Lerp(from, to, factor_);
   switch (kind_) {
-    case Kind::Position: gameObject().SetLocalPosition(v); break;
-    case Kind::Scale: gameObject().SetLocalScale(v); break;
-    case Kind::Rotation: gameObject().SetLocalRotation(engine::Quat::Euler(v)); break;
+    case Kind::Position:
+      gameObject().SetLocalPosition(v);
+      break;
+    case Kind::Scale:
+      gameObject().SetLocalScale(v);
+      break;
+    case Kind::Rotation:
+      gameObject().SetLocalRotation(engine::Quat::Euler(v));
+      break;
     case Kind::Alpha:
       if (auto* w = gameObject().GetComponent<Widget>()) w->SetAlpha(v.x);
       break;

@@ -8,11 +8,8 @@ namespace window {
 
 FramePacer::FramePacer(Clock clock, Sleep sleep) : clock_(std::move(clock)), sleep_(std::move(sleep)) {
   if (!clock_)
-    clock_ = [] {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
-  if (!sleep_)
-    sleep_ = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+    clock_ = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  if (!sleep_) sleep_ = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
 }
 
 double FramePacer::Next(int targetFrameRate) {

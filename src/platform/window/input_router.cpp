@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "platform/window/ad_overlay.h"
 #include "platform/window/widget_draw_list.h"
-#include "platform/utf8.h"
 
 namespace window {
 namespace {
 
 bool Interactive(widgets::Widget* w) {
-  return dynamic_cast<widgets::Toggle*>(w) || dynamic_cast<widgets::Slider*>(w) ||
-         dynamic_cast<widgets::Input*>(w) || dynamic_cast<widgets::PopupList*>(w);
+  return dynamic_cast<widgets::Toggle*>(w) || dynamic_cast<widgets::Slider*>(w) || dynamic_cast<widgets::Input*>(w) ||
+         dynamic_cast<widgets::PopupList*>(w);
 }
 
 // The open pop-up list whose entry lies under the point, with the entry's index.
@@ -50,7 +50,8 @@ widgets::Widget* InputRouter::TargetAt(engine::World& world, engine::Vec2 point)
   if (!other) return button;
   // Both: the one painted on top wins.
   auto place = std::find_if(visible.begin(), visible.end(), [&](const VisibleWidget& v) { return v.widget == button; });
-  if (place == visible.end()) return button->Depth() >= other->depth ? static_cast<widgets::Widget*>(button) : other->widget;
+  if (place == visible.end())
+    return button->Depth() >= other->depth ? static_cast<widgets::Widget*>(button) : other->widget;
   bool buttonAbove = place->depth != other->depth ? place->depth > other->depth : place->order > other->order;
   return buttonAbove ? static_cast<widgets::Widget*>(button) : other->widget;
 }
@@ -64,8 +65,10 @@ void InputRouter::OnFrameBegin(engine::World& world) {
 void InputRouter::Dispatch(engine::World& world, const InputEvent& e) {
   engine::World::Scope scope(world);  // handlers reach the world's hub
   switch (e.kind) {
-    case InputEvent::Kind::Pointer: return Pointer(world, e.pointer);
-    case InputEvent::Kind::Wheel: return Wheel(world, e.pointer.position, e.lines);
+    case InputEvent::Kind::Pointer:
+      return Pointer(world, e.pointer);
+    case InputEvent::Kind::Wheel:
+      return Wheel(world, e.pointer.position, e.lines);
     case InputEvent::Kind::Back:
       // Back first leaves a line being typed, as a phone's back button drops its keyboard.
       if (Focused()) return focused_.Reset();
@@ -74,7 +77,8 @@ void InputRouter::Dispatch(engine::World& world, const InputEvent& e) {
     case InputEvent::Kind::ControlKey:
       if (onKey_ && (!e.key.down || !Focused())) onKey_(e.key);
       return;
-    default: return Edit(e);
+    default:
+      return Edit(e);
   }
 }
 
@@ -132,10 +136,14 @@ void InputRouter::Release(engine::World& world, engine::Vec2 at) {
 }
 
 void InputRouter::Act(widgets::Widget& target, engine::Vec2) {
-  if (auto* button = dynamic_cast<widgets::Button*>(&target)) button->Click();
-  else if (auto* toggle = dynamic_cast<widgets::Toggle*>(&target)) toggle->Tap();
-  else if (auto* input = dynamic_cast<widgets::Input*>(&target)) focused_ = input;
-  else if (auto* popup = dynamic_cast<widgets::PopupList*>(&target)) popup->IsOpen() ? popup->Close() : popup->Open();
+  if (auto* button = dynamic_cast<widgets::Button*>(&target))
+    button->Click();
+  else if (auto* toggle = dynamic_cast<widgets::Toggle*>(&target))
+    toggle->Tap();
+  else if (auto* input = dynamic_cast<widgets::Input*>(&target))
+    focused_ = input;
+  else if (auto* popup = dynamic_cast<widgets::PopupList*>(&target))
+    popup->IsOpen() ? popup->Close() : popup->Open();
 }
 
 void InputRouter::Drag(widgets::Slider& slider, engine::Vec2 at) { slider.Drag(SliderValueAt(slider, at)); }
@@ -151,7 +159,9 @@ void InputRouter::Edit(const InputEvent& e) {
   widgets::Input* input = Focused();
   if (!input) return;
   switch (e.kind) {
-    case InputEvent::Kind::Text: input->Type(input->Value() + e.text); break;
+    case InputEvent::Kind::Text:
+      input->Type(input->Value() + e.text);
+      break;
     case InputEvent::Kind::Backspace:
       if (!input->Value().empty()) input->Type(WithoutLastCodePoint(input->Value()));
       break;
@@ -160,7 +170,8 @@ void InputRouter::Edit(const InputEvent& e) {
       focused_.Reset();
       input->Submit();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

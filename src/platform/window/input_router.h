@@ -26,10 +26,10 @@ namespace window {
 struct InputEvent {
   enum class Kind { Pointer, Wheel, Text, Backspace, Submit, Back, ControlKey };
   Kind kind = Kind::Pointer;
-  PointerEvent pointer;   // Pointer; Wheel uses its position
-  float lines = 0;        // Wheel: positive towards older lines
-  std::string text;       // Text
-  ControlKeyEvent key;    // ControlKey
+  PointerEvent pointer;  // Pointer; Wheel uses its position
+  float lines = 0;       // Wheel: positive towards older lines
+  std::string text;      // Text
+  ControlKeyEvent key;   // ControlKey
 };
 
 class InputRouter : public engine::Service {

@@ -43,9 +43,9 @@ struct MixerBackend::Impl {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   int allocated = 0;
-  std::unordered_map<std::string, Converted> chunks;          // by clip path
-  std::unordered_map<const audio::Source*, int> channelOf;    // the channel of a source's last play
-  std::vector<const audio::Source*> ownerOf;                  // the source that owns a channel
+  std::unordered_map<std::string, Converted> chunks;        // by clip path
+  std::unordered_map<const audio::Source*, int> channelOf;  // the channel of a source's last play
+  std::vector<const audio::Source*> ownerOf;                // the source that owns a channel
 
   Impl() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -185,8 +185,10 @@ void MixerBackend::Update(const std::vector<audio::Playing>& playing) {
 void MixerBackend::SetPaused(bool paused) {
   impl_->paused = paused;
   if (!impl_->open) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 std::unique_ptr<audio::Backend> OpenAudioBackend() { return std::make_unique<MixerBackend>(); }

@@ -34,7 +34,8 @@ PixelRect Contained(const PixelRect& r, int width, int height) {
 // A rough width for text without a font: wide CJK cells, narrow Latin ones.
 float GuessWidth(std::string_view text, int size) {
   float w = 0;
-  for (const utf8::CodePoint& cp : utf8::Decode(text)) w += static_cast<float>(size) * (cp.value >= 0x2E80 ? 1.0f : 0.55f);
+  for (const utf8::CodePoint& cp : utf8::Decode(text))
+    w += static_cast<float>(size) * (cp.value >= 0x2E80 ? 1.0f : 0.55f);
   return w;
 }
 
@@ -152,8 +153,14 @@ struct Painter::Impl {
     if (s.gloss > 0) {
       float d = 2 * scale;
       PixelRect g{body.x + d, body.y + d, std::max(body.width - 2 * d, 0.0f), body.height * 0.45f};
-      canvas.Panel({g.x, g.y, g.width, g.height, std::max(radius - rim - d, 0.0f), 1,
-                    {1, 1, 1, s.gloss * tint.a}, {1, 1, 1, 0}});
+      canvas.Panel({g.x,
+                    g.y,
+                    g.width,
+                    g.height,
+                    std::max(radius - rim - d, 0.0f),
+                    1,
+                    {1, 1, 1, s.gloss * tint.a},
+                    {1, 1, 1, 0}});
     }
   }
 };
@@ -177,10 +184,18 @@ void Painter::Paint(const std::vector<DrawItem>& items, const Letterbox& box, in
   for (const DrawItem& item : items) {
     impl_->Clip(item, box);
     switch (item.kind) {
-      case DrawItem::Kind::Fill: impl_->Fill(Snapped(box.ToPixels(item.rect)), item.color); break;
-      case DrawItem::Kind::Outline: impl_->Outline(Snapped(box.ToPixels(item.rect)), item.color); break;
-      case DrawItem::Kind::Text: impl_->Text(item, box); break;
-      case DrawItem::Kind::Sprite: impl_->Sprite(item, box); break;
+      case DrawItem::Kind::Fill:
+        impl_->Fill(Snapped(box.ToPixels(item.rect)), item.color);
+        break;
+      case DrawItem::Kind::Outline:
+        impl_->Outline(Snapped(box.ToPixels(item.rect)), item.color);
+        break;
+      case DrawItem::Kind::Text:
+        impl_->Text(item, box);
+        break;
+      case DrawItem::Kind::Sprite:
+        impl_->Sprite(item, box);
+        break;
       case DrawItem::Kind::Model:
         canvas.Flush();
         if (drawModel) drawModel(item);

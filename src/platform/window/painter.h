@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/render/gl_backend.h"
-#include "platform/window/widget_draw_list.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/text_raster.h"
+#include "platform/window/widget_draw_list.h"
 
 namespace window {
 

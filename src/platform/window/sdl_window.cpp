@@ -5,20 +5,20 @@
 #include <map>
 
 #include "platform/render/gl_backend.h"
-#include "platform/window/widget_draw_list.h"
+#include "platform/window.h"
 #include "platform/window/font_locator.h"
 #include "platform/window/input_router.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/painter.h"
 #include "platform/window/text_raster.h"
-#include "platform/window.h"
+#include "platform/window/widget_draw_list.h"
 
 namespace window {
 namespace {
 
 constexpr render::Color kBars{0, 0, 0, 1};
 constexpr render::Color kBackdrop{10 / 255.0f, 12 / 255.0f, 18 / 255.0f, 1};  // the reference screen behind everything
-constexpr double kCaretBlink = 0.5;              // seconds on, seconds off
+constexpr double kCaretBlink = 0.5;                                           // seconds on, seconds off
 
 // What the window draws with, made once its GL context is current.
 struct GlParts {
@@ -145,9 +145,8 @@ class SdlWindow : public Window {
   }
 
   void DrawView(const render::View& view, const Letterbox& box, int pixelHeight) {
-    render::DrawList list = render::BuildDrawList(world_, view, [this](std::string_view markup, int px) {
-      return billboardText_.Aspect(markup, px);
-    });
+    render::DrawList list = render::BuildDrawList(
+        world_, view, [this](std::string_view markup, int px) { return billboardText_.Aspect(markup, px); });
     render::SubmitStats s =
         gl_.scene->Draw(list, render::RendererOf(world_).meshes, ToGl(box.ToPixels(view.viewport), pixelHeight));
     stats_.sceneItems += static_cast<int>(list.items.size());
@@ -190,13 +189,16 @@ class SdlWindow : public Window {
   void Handle(const SDL_Event& e) {
     using Phase = PointerEvent::Phase;
     switch (e.type) {
-      case SDL_QUIT: world_.Quit(); break;
+      case SDL_QUIT:
+        world_.Quit();
+        break;
       case SDL_WINDOWEVENT:
         WindowEvent(e.window.event);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // touches come as fingers
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+          break;  // touches come as fingers
         QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Began : Phase::Ended, static_cast<float>(e.button.x),
                      static_cast<float>(e.button.y), 0);
         break;
@@ -220,7 +222,8 @@ class SdlWindow : public Window {
         InputEvent w;
         w.kind = InputEvent::Kind::Wheel;
         w.lines = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
-        if (ToReference(static_cast<float>(mx), static_cast<float>(my), w.pointer.position)) router_.Queue(std::move(w));
+        if (ToReference(static_cast<float>(mx), static_cast<float>(my), w.pointer.position))
+          router_.Queue(std::move(w));
         break;
       }
       case SDL_TEXTINPUT: {
@@ -234,8 +237,11 @@ class SdlWindow : public Window {
         if (!e.key.repeat && ControlKey(e.key.keysym.sym, true)) break;
         Key(e.key.keysym.sym);
         break;
-      case SDL_KEYUP: ControlKey(e.key.keysym.sym, false); break;
-      default: break;
+      case SDL_KEYUP:
+        ControlKey(e.key.keysym.sym, false);
+        break;
+      default:
+        break;
     }
   }
 
@@ -243,10 +249,17 @@ class SdlWindow : public Window {
   // size needs nothing here: the letterbox is taken from the drawable size every frame.
   void WindowEvent(Uint8 event) {
     switch (event) {
-      case SDL_WINDOWEVENT_CLOSE: world_.Quit(); break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: audio::MixerOf(world_).SetPaused(true); break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: audio::MixerOf(world_).SetPaused(false); break;
-      default: break;
+      case SDL_WINDOWEVENT_CLOSE:
+        world_.Quit();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        audio::MixerOf(world_).SetPaused(true);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        audio::MixerOf(world_).SetPaused(false);
+        break;
+      default:
+        break;
     }
   }
 
@@ -257,12 +270,27 @@ class SdlWindow : public Window {
     e.kind = InputEvent::Kind::ControlKey;
     e.key.down = down;
     switch (sym) {
-      case SDLK_LEFT: case SDLK_a: e.key.key = K::Left; break;
-      case SDLK_RIGHT: case SDLK_d: e.key.key = K::Right; break;
-      case SDLK_UP: case SDLK_w: e.key.key = K::Up; break;
-      case SDLK_DOWN: case SDLK_s: e.key.key = K::Down; break;
-      case SDLK_SPACE: e.key.key = K::Space; break;
-      default: return false;
+      case SDLK_LEFT:
+      case SDLK_a:
+        e.key.key = K::Left;
+        break;
+      case SDLK_RIGHT:
+      case SDLK_d:
+        e.key.key = K::Right;
+        break;
+      case SDLK_UP:
+      case SDLK_w:
+        e.key.key = K::Up;
+        break;
+      case SDLK_DOWN:
+      case SDLK_s:
+        e.key.key = K::Down;
+        break;
+      case SDLK_SPACE:
+        e.key.key = K::Space;
+        break;
+      default:
+        return false;
     }
     router_.Queue(std::move(e));
     return true;
@@ -272,11 +300,18 @@ class SdlWindow : public Window {
     InputEvent e;
     switch (key) {
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: e.kind = InputEvent::Kind::Submit; break;
-      case SDLK_BACKSPACE: e.kind = InputEvent::Kind::Backspace; break;
+      case SDLK_KP_ENTER:
+        e.kind = InputEvent::Kind::Submit;
+        break;
+      case SDLK_BACKSPACE:
+        e.kind = InputEvent::Kind::Backspace;
+        break;
       case SDLK_ESCAPE:
-      case SDLK_AC_BACK: e.kind = InputEvent::Kind::Back; break;
-      default: return;
+      case SDLK_AC_BACK:
+        e.kind = InputEvent::Kind::Back;
+        break;
+      default:
+        return;
     }
     router_.Queue(std::move(e));
   }
@@ -311,7 +346,8 @@ std::unique_ptr<Window> Window::Open(engine::World& world, const WindowOptions& 
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  SDL_Window* w =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   SDL_GLContext context = w ? SDL_GL_CreateContext(w) : nullptr;
   std::optional<GlParts> parts;
   if (context) {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
+#include "platform/window/widget_draw_list.h"
 
 namespace window {
 namespace {
@@ -60,8 +60,8 @@ float PieceWidth(const Piece& p, const std::vector<TextRun>& runs, int size, con
   return measure(p.text, size, runs[p.run].bold);
 }
 
-std::vector<Line> Wrap(const std::vector<Line>& lines, const std::vector<TextRun>& runs, const TextBlock& b,
-                       int size, const MeasureText& measure) {
+std::vector<Line> Wrap(const std::vector<Line>& lines, const std::vector<TextRun>& runs, const TextBlock& b, int size,
+                       const MeasureText& measure) {
   if (!b.wrap) return lines;
   std::vector<Line> out;
   for (const Line& line : lines) {
@@ -84,8 +84,10 @@ std::vector<Line> Wrap(const std::vector<Line>& lines, const std::vector<TextRun
 std::vector<Piece> Merge(const Line& line) {
   std::vector<Piece> out;
   for (const Piece& p : line) {
-    if (!out.empty() && out.back().run == p.run) out.back().text += p.text;
-    else out.push_back(p);
+    if (!out.empty() && out.back().run == p.run)
+      out.back().text += p.text;
+    else
+      out.push_back(p);
   }
   return out;
 }
@@ -163,8 +165,10 @@ std::vector<DrawItem> LayoutText(const std::vector<TextRun>& runs, const TextBlo
 
 std::vector<DrawItem> LayoutLabel(const widgets::Label& label, const MeasureText& measure, float alpha) {
   std::vector<TextRun> runs;
-  if (label.SupportsMarkup()) runs = widgets::ParseMarkup(label.Text(), label.GetColor());
-  else runs.push_back({label.Text(), label.GetColor()});
+  if (label.SupportsMarkup())
+    runs = widgets::ParseMarkup(label.Text(), label.GetColor());
+  else
+    runs.push_back({label.Text(), label.GetColor()});
   TextBlock block;
   block.rect = label.ScreenRect();
   // A scaled label (a pulse, a tween) scales its text too.

@@ -85,7 +85,8 @@ Surface SurfaceFor(std::string_view name) {
 
 Surface InLook(Surface s, Look look) {
   switch (look) {
-    case Look::Normal: break;
+    case Look::Normal:
+      break;
     case Look::Pressed:
       // Pushed in: darker, lit from below, lying flat on the screen.
       s = {Scaled(s.bottom, 0.85f), Scaled(s.top, 0.85f), s.rim, s.radius, s.rimWidth, 0, s.gloss * 0.3f};

@@ -26,8 +26,7 @@ constexpr float kTextListFontRatio = 0.72f;
 void Collect(engine::GameObject& object, std::vector<VisibleWidget>& out, size_t& order) {
   if (!object.ActiveSelf() || object.IsPrototype()) return;
   for (const auto& c : object.Components())
-    if (auto* w = dynamic_cast<widgets::Widget*>(c.get()); w && w->Visible())
-      out.push_back({w, w->Depth(), order++});
+    if (auto* w = dynamic_cast<widgets::Widget*>(c.get()); w && w->Visible()) out.push_back({w, w->Depth(), order++});
   for (engine::GameObject* child : object.Children()) Collect(*child, out, order);
 }
 
@@ -162,8 +161,10 @@ class Builder {
     block.maxLines = 1;
     block.wrap = false;
     std::vector<widgets::TextRun> runs;
-    if (markup) runs = widgets::ParseMarkup(text);
-    else runs.push_back({text, {}});
+    if (markup)
+      runs = widgets::ParseMarkup(text);
+    else
+      runs.push_back({text, {}});
     Append(LayoutText(runs, block, measure_, alpha));
   }
 
@@ -173,8 +174,10 @@ class Builder {
   }
   // The filled part: from the left of a wide bar, from the bottom of a tall one.
   static Rect Filled(Rect r, float amount) {
-    if (r.height > r.width) r.height *= amount;
-    else r.width *= amount;
+    if (r.height > r.width)
+      r.height *= amount;
+    else
+      r.width *= amount;
     return r;
   }
 
@@ -217,7 +220,8 @@ std::vector<VisibleWidget> VisibleWidgets(engine::World& world) {
   std::vector<VisibleWidget> out;
   size_t order = 0;
   for (engine::GameObject* root : world.Roots()) Collect(*root, out, order);
-  std::stable_sort(out.begin(), out.end(), [](const VisibleWidget& a, const VisibleWidget& b) { return a.depth < b.depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const VisibleWidget& a, const VisibleWidget& b) { return a.depth < b.depth; });
   return out;
 }
 
@@ -239,10 +243,18 @@ std::vector<DrawItem> BuildDrawList(engine::World& world, const MeasureText& mea
   Builder builder(measure, state);
   for (const Entry& e : entries) {
     switch (e.what) {
-      case Entry::What::Widget: builder.Widget(*e.widget); break;
-      case Entry::What::Highlight: builder.Highlight(*e.widget); break;
-      case Entry::What::Caret: builder.Caret(static_cast<widgets::Input&>(*e.widget)); break;
-      case Entry::What::PopupItems: builder.PopupItems(static_cast<widgets::PopupList&>(*e.widget)); break;
+      case Entry::What::Widget:
+        builder.Widget(*e.widget);
+        break;
+      case Entry::What::Highlight:
+        builder.Highlight(*e.widget);
+        break;
+      case Entry::What::Caret:
+        builder.Caret(static_cast<widgets::Input&>(*e.widget));
+        break;
+      case Entry::What::PopupItems:
+        builder.PopupItems(static_cast<widgets::PopupList&>(*e.widget));
+        break;
     }
   }
   std::vector<DrawItem> items = builder.Take();

@@ -20,14 +20,14 @@ struct DrawItem {
   // Model: an interface view of the 3D scene (render::ModelView) fills the rectangle.
   enum class Kind { Fill, Outline, Text, Model, Sprite };
   Kind kind = Kind::Fill;
-  widgets::Rect rect;      // reference screen; for text the run's box (one line high)
-  widgets::Color color;    // final colour, the widget's drawn alpha included
-  std::string sprite;      // Sprite: its name
+  widgets::Rect rect;        // reference screen; for text the run's box (one line high)
+  widgets::Color color;      // final colour, the widget's drawn alpha included
+  std::string sprite;        // Sprite: its name
   Look look = Look::Normal;  // Sprite: pressed or disabled buttons
-  std::string text;        // Text: one run of one style, no line breaks
-  int fontSize = 0;        // Text: in reference pixels
+  std::string text;          // Text: one run of one style, no line breaks
+  int fontSize = 0;          // Text: in reference pixels
   bool bold = false;
-  bool clipped = false;    // draw only inside `clip`
+  bool clipped = false;  // draw only inside `clip`
   widgets::Rect clip;
   const render::ModelView* model = nullptr;  // Model: the view to draw
 };

@@ -16,9 +16,12 @@ const char* const kUnit = "local-test-0000000000000000/0000000001";
 
 const char* ErrorName(LoadError e) {
   switch (e) {
-    case LoadError::Failed: return "failed";
-    case LoadError::NoFill: return "nofill";
-    case LoadError::InvalidRequest: return "invalid";
+    case LoadError::Failed:
+      return "failed";
+    case LoadError::NoFill:
+      return "nofill";
+    case LoadError::InvalidRequest:
+      return "invalid";
   }
   return "?";
 }
@@ -75,18 +78,17 @@ TEST_P(ScriptedOutcome, LoadsAndPlaysAsScriptedWithEventsInOrderAndOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, ScriptedOutcome,
-    testing::Values(
-        OutcomeCase{"Rewarded", "local-test-0000000000000000~0000000000", Outcome::Rewarded, true,
-                    "loaded@0.5 rewarded@5.5 closed@5.5"},
-        OutcomeCase{"RewardedAfterClose", "local-test-0000000000000000~0000000000", Outcome::RewardedAfterClose,
-                    true, "loaded@0.5 closed@5.5 rewarded@5.5"},
-        OutcomeCase{"ClosedEarly", "local-test-0000000000000000~0000000000", Outcome::ClosedEarly, true,
-                    "loaded@0.5 closed@2.5"},
-        OutcomeCase{"LoadFails", "local-test-0000000000000000~0000000000", Outcome::LoadFails, false,
-                    "failed(failed)@0.5"},
-        OutcomeCase{"NoFill", "local-test-0000000000000000~0000000000", Outcome::NoFill, false,
-                    "failed(nofill)@0.5"},
-        OutcomeCase{"NotInitialised", "", Outcome::Rewarded, false, "failed(invalid)@0.5"}),
+    testing::Values(OutcomeCase{"Rewarded", "local-test-0000000000000000~0000000000", Outcome::Rewarded, true,
+                                "loaded@0.5 rewarded@5.5 closed@5.5"},
+                    OutcomeCase{"RewardedAfterClose", "local-test-0000000000000000~0000000000",
+                                Outcome::RewardedAfterClose, true, "loaded@0.5 closed@5.5 rewarded@5.5"},
+                    OutcomeCase{"ClosedEarly", "local-test-0000000000000000~0000000000", Outcome::ClosedEarly, true,
+                                "loaded@0.5 closed@2.5"},
+                    OutcomeCase{"LoadFails", "local-test-0000000000000000~0000000000", Outcome::LoadFails, false,
+                                "failed(failed)@0.5"},
+                    OutcomeCase{"NoFill", "local-test-0000000000000000~0000000000", Outcome::NoFill, false,
+                                "failed(nofill)@0.5"},
+                    OutcomeCase{"NotInitialised", "", Outcome::Rewarded, false, "failed(invalid)@0.5"}),
     [](const testing::TestParamInfo<OutcomeCase>& param) { return std::string(param.param.name); });
 
 class Initialised : public AdsTest {

@@ -31,7 +31,8 @@ TEST(Content, MalformedTextIsRefusedWholeWithItsLine) {
       {"a bool that is 2", bones, ok, "param bool Go 2\nstate Idle clip still length 1 loop 1\n"},
       {"no states", bones, ok, "param bool Go 0\n"},
       // Found by fuzzing: an int parameter's start value outside int.
-      {"an int beyond int", bones, ok, "param int Mode 77777777777777777777777777777777770\nstate Idle clip still length 1 loop 1\n"},
+      {"an int beyond int", bones, ok,
+       "param int Mode 77777777777777777777777777777777770\nstate Idle clip still length 1 loop 1\n"},
       {"an int below int", bones, ok, "param int Mode -2147483904\nstate Idle clip still length 1 loop 1\n"},
   };
   for (const Case& c : cases) {
@@ -71,18 +72,22 @@ TEST(Content, TheAvatarControllersDriveTheSharedSkeletonOfTheLook) {
 
   using animation::ParameterType;
   const std::pair<const char*, ParameterType> parameters[] = {
-      {"Alive", ParameterType::Bool}, {"Hit", ParameterType::Bool},   {"Jump", ParameterType::Bool},
-      {"Attack", ParameterType::Bool}, {"Heal", ParameterType::Bool}, {"Heal2", ParameterType::Bool},
+      {"Alive", ParameterType::Bool},     {"Hit", ParameterType::Bool},   {"Jump", ParameterType::Bool},
+      {"Attack", ParameterType::Bool},    {"Heal", ParameterType::Bool},  {"Heal2", ParameterType::Bool},
       {"MotionType", ParameterType::Int}, {"Speed", ParameterType::Float}};
   struct Side {
     const char* controller;
     std::vector<std::pair<const char*, const char*>> behaviours;  // state, behaviour
   };
   const Side sides[] = {
-      {"Human", {{"Jump", "Ani_JumpExit"}, {"Hit", "Ani_HitExit"}, {"Pickup", "Ani_Pickup"},
-                 {"Heal", "Ani_Heal_Exit"}, {"Heal2", "Ani_Heal2_Exit"}}},
-      {"Zombie", {{"Jump", "Ani_JumpExit"}, {"Hit", "Ani_HitExit"}, {"Pickup", "Ani_Pickup"},
-                  {"Attack", "Ani_Zombie_Attack"}}},
+      {"Human",
+       {{"Jump", "Ani_JumpExit"},
+        {"Hit", "Ani_HitExit"},
+        {"Pickup", "Ani_Pickup"},
+        {"Heal", "Ani_Heal_Exit"},
+        {"Heal2", "Ani_Heal2_Exit"}}},
+      {"Zombie",
+       {{"Jump", "Ani_JumpExit"}, {"Hit", "Ani_HitExit"}, {"Pickup", "Ani_Pickup"}, {"Attack", "Ani_Zombie_Attack"}}},
   };
   for (const Side& side : sides) {
     auto controller = library.FindController(side.controller);

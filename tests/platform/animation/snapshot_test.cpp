@@ -65,11 +65,11 @@ TEST(Snapshot, ASnapshotThatDoesNotFitTheControllerChangesNothing) {
     p.ExpectUntouched();
   }
   const engine::ValueList valueCases[] = {
-      {true, 1, 1.0f},                       // one short
-      {true, 1, 1.0f, true, false},          // one more
-      {1, 1, 1.0f, true},                    // an int for a bool
-      {true, 1.5f, 1.0f, true},              // a float for an int
-      {true, 1, "fast", true},               // a text for a float
+      {true, 1, 1.0f},               // one short
+      {true, 1, 1.0f, true, false},  // one more
+      {1, 1, 1.0f, true},            // an int for a bool
+      {true, 1.5f, 1.0f, true},      // a float for an int
+      {true, 1, "fast", true},       // a text for a float
       {true, 1, std::numeric_limits<float>::infinity(), true},
   };
   for (const engine::ValueList& values : valueCases) {

@@ -1,9 +1,10 @@
 // Clips by path, sources, the listener volume and the headless record of plays.
+#include "platform/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/audio.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -209,7 +210,10 @@ TEST_F(AudioFixture, DistanceFadeIsFullUpToTheNearDistanceThenFollowsTheRolloff)
   audio::Source& source = NewSource("Speaker");
   source.minDistance = 2;
   source.maxDistance = 10;
-  struct Case { audio::Rolloff rolloff; float distance, fade; };
+  struct Case {
+    audio::Rolloff rolloff;
+    float distance, fade;
+  };
   for (const Case& c : {Case{audio::Rolloff::Linear, 1, 1}, Case{audio::Rolloff::Linear, 6, 0.5f},
                         Case{audio::Rolloff::Linear, 10, 0}, Case{audio::Rolloff::Linear, 30, 0},
                         Case{audio::Rolloff::Logarithmic, 2, 1}, Case{audio::Rolloff::Logarithmic, 4, 0.5f},

@@ -1,11 +1,12 @@
 // The camera's two projections and the main camera of a world.
+#include "platform/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "platform/camera.h"
 #include "platform/input.h"
 
 namespace {

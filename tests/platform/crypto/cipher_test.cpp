@@ -9,7 +9,8 @@ namespace {
 
 crypto::Bytes FromHex(const std::string& hex) {
   crypto::Bytes out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -58,10 +59,11 @@ TEST(Aes128Cbc, CiphertextLengthIsTheNextWholeBlock) {
 TEST(Aes128Cbc, UnreadableCiphertextGivesNoValue) {
   crypto::Bytes good = crypto::Aes128CbcEncrypt(kNistKey, kNistIv, FromHex("05000000"));
   crypto::Bytes badPadding = good;
-  badPadding[15] ^= 0xFF;  // the last byte decrypts to a pad length above 16
+  badPadding[15] ^= 0xFF;                // the last byte decrypts to a pad length above 16
   crypto::Bytes unpadded = kNistCipher;  // aligned, but its last block is not PKCS#7 padding
-  const crypto::Bytes cases[] = {{}, crypto::Bytes(15, 1), crypto::Bytes(17, 1), crypto::Bytes(good.begin(), good.end() - 1),
-                                 badPadding, unpadded};
+  const crypto::Bytes cases[] = {
+      {},      crypto::Bytes(15, 1), crypto::Bytes(17, 1), crypto::Bytes(good.begin(), good.end() - 1), badPadding,
+      unpadded};
   for (const auto& c : cases) EXPECT_FALSE(crypto::Aes128CbcDecrypt(kNistKey, kNistIv, c)) << c.size();
 }
 

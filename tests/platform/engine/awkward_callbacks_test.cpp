@@ -71,42 +71,41 @@ TEST_P(OnDisableOnce, WhateverTheCallbacksSwitchOffOnTheWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OnDisableOnce,
-    ::testing::Values(
-        SwitchOff{"SetEnabledFromOnDisableOfSetActive",
-                  [](World&, GameObject&, Switchable& c) {
-                    c.onDisable = [](Switchable& s) { s.SetEnabled(false); };
-                    c.gameObject().SetActive(false);
-                  }},
-        SwitchOff{"SetActiveFromOnDisableOfSetActive",
-                  [](World&, GameObject&, Switchable& c) {
-                    c.onDisable = [](Switchable& s) { s.gameObject().SetActive(false); };
-                    c.gameObject().SetActive(false);
-                  }},
-        SwitchOff{"SetActiveFromOnDisableOfSetEnabled",
-                  [](World&, GameObject&, Switchable& c) {
-                    c.onDisable = [](Switchable& s) { s.gameObject().SetActive(false); };
-                    c.SetEnabled(false);
-                  }},
-        SwitchOff{"ParentSwitchedOffFromOnDisableOfTheParentsSwitchOff",
-                  [](World&, GameObject& parent, Switchable& c) {
-                    c.onDisable = [&parent](Switchable&) { parent.SetActive(false); };
-                    parent.SetActive(false);
-                  }},
-        SwitchOff{"SetActiveFromOnDisableOfADestroy",
-                  [](World& w, GameObject&, Switchable& c) {
-                    c.onDisable = [](Switchable& s) { s.gameObject().SetActive(false); };
-                    w.Destroy(&c.gameObject());
-                  }},
-        SwitchOff{"ParentSwitchedOffFromOnDestroy",
-                  [](World& w, GameObject& parent, Switchable& c) {
-                    c.onDestroy = [&parent](Switchable&) { parent.SetActive(false); };
-                    w.Destroy(&c.gameObject());
-                  }},
-        SwitchOff{"ParentSwitchedOffFromOnDestroyOfTheComponent",
-                  [](World& w, GameObject& parent, Switchable& c) {
-                    c.onDestroy = [&parent](Switchable&) { parent.SetActive(false); };
-                    w.Destroy(&c);
-                  }}),
+    ::testing::Values(SwitchOff{"SetEnabledFromOnDisableOfSetActive",
+                                [](World&, GameObject&, Switchable& c) {
+                                  c.onDisable = [](Switchable& s) { s.SetEnabled(false); };
+                                  c.gameObject().SetActive(false);
+                                }},
+                      SwitchOff{"SetActiveFromOnDisableOfSetActive",
+                                [](World&, GameObject&, Switchable& c) {
+                                  c.onDisable = [](Switchable& s) { s.gameObject().SetActive(false); };
+                                  c.gameObject().SetActive(false);
+                                }},
+                      SwitchOff{"SetActiveFromOnDisableOfSetEnabled",
+                                [](World&, GameObject&, Switchable& c) {
+                                  c.onDisable = [](Switchable& s) { s.gameObject().SetActive(false); };
+                                  c.SetEnabled(false);
+                                }},
+                      SwitchOff{"ParentSwitchedOffFromOnDisableOfTheParentsSwitchOff",
+                                [](World&, GameObject& parent, Switchable& c) {
+                                  c.onDisable = [&parent](Switchable&) { parent.SetActive(false); };
+                                  parent.SetActive(false);
+                                }},
+                      SwitchOff{"SetActiveFromOnDisableOfADestroy",
+                                [](World& w, GameObject&, Switchable& c) {
+                                  c.onDisable = [](Switchable& s) { s.gameObject().SetActive(false); };
+                                  w.Destroy(&c.gameObject());
+                                }},
+                      SwitchOff{"ParentSwitchedOffFromOnDestroy",
+                                [](World& w, GameObject& parent, Switchable& c) {
+                                  c.onDestroy = [&parent](Switchable&) { parent.SetActive(false); };
+                                  w.Destroy(&c.gameObject());
+                                }},
+                      SwitchOff{"ParentSwitchedOffFromOnDestroyOfTheComponent",
+                                [](World& w, GameObject& parent, Switchable& c) {
+                                  c.onDestroy = [&parent](Switchable&) { parent.SetActive(false); };
+                                  w.Destroy(&c);
+                                }}),
     [](const ::testing::TestParamInfo<SwitchOff>& p) { return std::string(p.param.name); });
 
 TEST(DyingTrees, ASiblingMovedOutOfItsDyingTreeIsDestroyedWithIt) {

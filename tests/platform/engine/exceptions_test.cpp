@@ -99,8 +99,8 @@ std::vector<Case> Cases() {
                        });
                        w.LoadScene(3);
                      }});
-    cases.push_back({"WaitUntilCondition", kind,
-                     [kind](World& w) { MakeThrowing(w, kind).StartRoutine(FailingCondition(kind)); }});
+    cases.push_back(
+        {"WaitUntilCondition", kind, [kind](World& w) { MakeThrowing(w, kind).StartRoutine(FailingCondition(kind)); }});
     cases.push_back({"RoutineStep", kind, [kind](World& w) { MakeThrowing(w, kind).StartRoutine(FailingStep(kind)); }});
     cases.push_back({"TimedCall", kind, [kind](World& w) { MakeThrowing(w, kind).Invoke("Fail", 0); }});
     cases.push_back({"SetEnabledOnEnable", kind, [kind](World& w) {

@@ -13,7 +13,9 @@ namespace {
 struct Recorder : Component {
   std::vector<std::string>* log = nullptr;
   std::string tag;
-  void Note(const std::string& what) { if (log) log->push_back(tag + "." + what); }
+  void Note(const std::string& what) {
+    if (log) log->push_back(tag + "." + what);
+  }
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
@@ -243,8 +245,8 @@ TEST(Lifecycle, SceneLoadDestroysTheOldSceneAtTheEndOfTheFrame) {
   EXPECT_NE(world.Find("second"), nullptr);
   EXPECT_NE(world.Find("kept"), nullptr);
   // The old scene says goodbye before the new one wakes.
-  std::vector<std::string> expected{"first.Start", "first.Update", "first.LateUpdate", "first.OnDisable", "first.OnDestroy",
-                                    "second.Awake", "second.OnEnable"};
+  std::vector<std::string> expected{"first.Start",     "first.Update", "first.LateUpdate", "first.OnDisable",
+                                    "first.OnDestroy", "second.Awake", "second.OnEnable"};
   EXPECT_EQ(log, expected);
 }
 

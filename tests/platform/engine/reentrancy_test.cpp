@@ -14,20 +14,44 @@ using namespace engine;
 
 namespace {
 
-enum class Site { Awake, OnEnable, Start, Update, FixedUpdate, LateUpdate, OnDisable, OnDestroy, RoutineStep,
-                  Condition, Timer, ServiceHook };
-enum class Action { DestroySelf, DestroyOther, DeactivateOther, CreateObject, AddComponent, AddChild, StopRoutine,
-                    StartRoutine, AddService, LoadScene, Throw, Respawn };
+enum class Site {
+  Awake,
+  OnEnable,
+  Start,
+  Update,
+  FixedUpdate,
+  LateUpdate,
+  OnDisable,
+  OnDestroy,
+  RoutineStep,
+  Condition,
+  Timer,
+  ServiceHook
+};
+enum class Action {
+  DestroySelf,
+  DestroyOther,
+  DeactivateOther,
+  CreateObject,
+  AddComponent,
+  AddChild,
+  StopRoutine,
+  StartRoutine,
+  AddService,
+  LoadScene,
+  Throw,
+  Respawn
+};
 
 const char* SiteName(Site s) {
-  static const char* names[] = {"Awake", "OnEnable", "Start", "Update", "FixedUpdate", "LateUpdate", "OnDisable",
-                                "OnDestroy", "RoutineStep", "Condition", "Timer", "ServiceHook"};
+  static const char* names[] = {"Awake",     "OnEnable",  "Start",       "Update",    "FixedUpdate", "LateUpdate",
+                                "OnDisable", "OnDestroy", "RoutineStep", "Condition", "Timer",       "ServiceHook"};
   return names[static_cast<int>(s)];
 }
 const char* ActionName(Action a) {
-  static const char* names[] = {"DestroySelf", "DestroyOther", "DeactivateOther", "CreateObject", "AddComponent",
-                                "AddChild", "StopRoutine", "StartRoutine", "AddService", "LoadScene", "Throw",
-                                "Respawn"};
+  static const char* names[] = {"DestroySelf",  "DestroyOther", "DeactivateOther", "CreateObject",
+                                "AddComponent", "AddChild",     "StopRoutine",     "StartRoutine",
+                                "AddService",   "LoadScene",    "Throw",           "Respawn"};
   return names[static_cast<int>(a)];
 }
 
@@ -122,18 +146,41 @@ struct Actor : Component {
     World& w = world();
     Other* other = shared.other ? shared.other->GetComponent<Other>() : nullptr;
     switch (action) {
-      case Action::DestroySelf: engine::Destroy(&gameObject()); break;
-      case Action::DestroyOther: engine::Destroy(shared.other.Get()); break;
-      case Action::DeactivateOther: if (shared.other) shared.other->SetActive(false); break;
-      case Action::CreateObject: w.CreateObject("made").AddComponent<Counter>(); break;
-      case Action::AddComponent: gameObject().AddComponent<Counter>(); break;
-      case Action::AddChild: w.CreateObject("kid", &gameObject()).AddComponent<Counter>(); break;
-      case Action::StopRoutine: if (other) other->StopAllRoutines(); break;
-      case Action::StartRoutine: StartRoutine("Self", Forever(shared.selfSteps)); break;
-      case Action::AddService: w.AddService<NullService>(); break;
-      case Action::LoadScene: w.LoadScene(1); break;
-      case Action::Throw: throw std::runtime_error(std::string("thrown in ") + SiteName(shared.row.site));
-      case Action::Respawn: w.CreateObject("spawn").AddComponent<Actor>(shared); break;
+      case Action::DestroySelf:
+        engine::Destroy(&gameObject());
+        break;
+      case Action::DestroyOther:
+        engine::Destroy(shared.other.Get());
+        break;
+      case Action::DeactivateOther:
+        if (shared.other) shared.other->SetActive(false);
+        break;
+      case Action::CreateObject:
+        w.CreateObject("made").AddComponent<Counter>();
+        break;
+      case Action::AddComponent:
+        gameObject().AddComponent<Counter>();
+        break;
+      case Action::AddChild:
+        w.CreateObject("kid", &gameObject()).AddComponent<Counter>();
+        break;
+      case Action::StopRoutine:
+        if (other) other->StopAllRoutines();
+        break;
+      case Action::StartRoutine:
+        StartRoutine("Self", Forever(shared.selfSteps));
+        break;
+      case Action::AddService:
+        w.AddService<NullService>();
+        break;
+      case Action::LoadScene:
+        w.LoadScene(1);
+        break;
+      case Action::Throw:
+        throw std::runtime_error(std::string("thrown in ") + SiteName(shared.row.site));
+      case Action::Respawn:
+        w.CreateObject("spawn").AddComponent<Actor>(shared);
+        break;
     }
   }
 };
@@ -248,11 +295,20 @@ TEST(RoutineLocals, ADestructorThatStopsRoutinesRunsOnceWhereverTheRoutineEnds) 
       world->Step(World::kHeadlessFrame);
       EXPECT_EQ(steps, 2);
       switch (end) {
-        case End::ByHandle: owner.StopRoutine(h); break;
-        case End::ByName: owner.StopRoutine("Guarded"); break;
-        case End::SwitchedOff: owner.gameObject().SetActive(false); break;
-        case End::Destroyed: world->Destroy(&owner.gameObject()); break;
-        case End::WorldDestroyed: break;
+        case End::ByHandle:
+          owner.StopRoutine(h);
+          break;
+        case End::ByName:
+          owner.StopRoutine("Guarded");
+          break;
+        case End::SwitchedOff:
+          owner.gameObject().SetActive(false);
+          break;
+        case End::Destroyed:
+          world->Destroy(&owner.gameObject());
+          break;
+        case End::WorldDestroyed:
+          break;
       }
       world->Step(World::kHeadlessFrame);
       if (end != End::WorldDestroyed) {

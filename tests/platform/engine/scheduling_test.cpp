@@ -241,8 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Periods too short to move the due time past now at all: still once a frame.
         TimerCase{"RepeatingBelowTheClocksPrecision", [](Rescheduler& r) { r.InvokeRepeating("Tick", 0, 1e-19); },
                   World::kHeadlessFrame, 3, 0, 3},
-        TimerCase{"RepeatingFarBelowTheClocksPrecision",
-                  [](Rescheduler& r) { r.InvokeRepeating("Tick", 0, 1e-300); }, World::kHeadlessFrame, 3, 0, 3},
+        TimerCase{"RepeatingFarBelowTheClocksPrecision", [](Rescheduler& r) { r.InvokeRepeating("Tick", 0, 1e-300); },
+                  World::kHeadlessFrame, 3, 0, 3},
         // Scheduled in frame 1's pass with no delay: first runs in frame 2.
         TimerCase{"RepeatingScheduledInThePass", [](Rescheduler& r) { r.Invoke("StartRepeat", 0); },
                   World::kHeadlessFrame, 3, 1, 2},

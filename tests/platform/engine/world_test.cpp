@@ -94,25 +94,51 @@ TEST(Transforms, WorldPosesFollowEveryChangeAboveThem) {
   };
   const std::vector<Case> cases{
       {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {11, 0, 0}, {0, 0, 1}, {2, 2, 2}},
-      {"root moved", [](GameObject& r, GameObject&, GameObject&) { r.SetPosition({0, 5, 0}); }, {11, 5, 0}, {0, 0, 1},
+      {"root moved",
+       [](GameObject& r, GameObject&, GameObject&) {
+         r.SetPosition({0, 5, 0});
+       },
+       {11, 5, 0},
+       {0, 0, 1},
        {2, 2, 2}},
-      {"root turned", [](GameObject& r, GameObject&, GameObject&) { r.SetLocalRotation(Quat::Euler(0, 90, 0)); },
-       {0, 0, -11}, {1, 0, 0}, {2, 2, 2}},
-      {"root scaled", [](GameObject& r, GameObject&, GameObject&) { r.SetLocalScale({1, 1, 1}); }, {5.5f, 0, 0},
-       {0, 0, 1}, {1, 1, 1}},
-      {"mid moved", [](GameObject&, GameObject& m, GameObject&) { m.SetLocalPosition({0, 1, 0}); }, {1, 2, 0},
-       {0, 0, 1}, {2, 2, 2}},
+      {"root turned",
+       [](GameObject& r, GameObject&, GameObject&) { r.SetLocalRotation(Quat::Euler(0, 90, 0)); },
+       {0, 0, -11},
+       {1, 0, 0},
+       {2, 2, 2}},
+      {"root scaled",
+       [](GameObject& r, GameObject&, GameObject&) {
+         r.SetLocalScale({1, 1, 1});
+       },
+       {5.5f, 0, 0},
+       {0, 0, 1},
+       {1, 1, 1}},
+      {"mid moved",
+       [](GameObject&, GameObject& m, GameObject&) {
+         m.SetLocalPosition({0, 1, 0});
+       },
+       {1, 2, 0},
+       {0, 0, 1},
+       {2, 2, 2}},
       {"mid under another, world pose kept",
-       [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, true); }, {11, 0, 0}, {0, 0, 1}, {2, 2, 2}},
+       [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, true); },
+       {11, 0, 0},
+       {0, 0, 1},
+       {2, 2, 2}},
       {"mid under another, local pose kept",
-       [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, false); }, {0.5f, 5, 0}, {0, 0, 1}, {1, 1, 1}},
+       [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, false); },
+       {0.5f, 5, 0},
+       {0, 0, 1},
+       {1, 1, 1}},
       {"other moved after mid went under it",
        [](GameObject&, GameObject& m, GameObject& o) {
          m.SetParent(&o, false);
          o.Position();  // kept, then out of date
          o.SetPosition({0, 0, 0});
        },
-       {5.5f, 0, 0}, {0, 0, 1}, {1, 1, 1}},
+       {5.5f, 0, 0},
+       {0, 0, 1},
+       {1, 1, 1}},
   };
   for (const Case& c : cases) {
     World w;
@@ -184,7 +210,9 @@ struct Witness : Component {
   Witness() = default;
   explicit Witness(std::vector<World*>* s) : seen(s) {}
   std::vector<World*>* seen = nullptr;
-  void See() { if (seen) seen->push_back(World::CurrentOrNull()); }
+  void See() {
+    if (seen) seen->push_back(World::CurrentOrNull());
+  }
   void Awake() override { See(); }
   void OnEnable() override { See(); }
   void OnDisable() override { See(); }
@@ -240,8 +268,8 @@ TEST_P(CurrentWorld, IsTheWorldWhoseGameCodeRuns) {
 INSTANTIATE_TEST_SUITE_P(
     EntryPoints, CurrentWorld,
     ::testing::Values(
-        EntryPoint{"AddComponent",
-                   [](auto& w, Witness&, auto& seen) { w->CreateObject("more").template AddComponent<Witness>(&seen); }},
+        EntryPoint{"AddComponent", [](auto& w, Witness&,
+                                      auto& seen) { w->CreateObject("more").template AddComponent<Witness>(&seen); }},
         EntryPoint{"Instantiate",
                    [](auto& w, Witness&, auto& seen) {
                      w->RegisterPrefab("P", [&seen](GameObject& root) { root.AddComponent<Witness>(&seen); });

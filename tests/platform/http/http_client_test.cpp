@@ -116,7 +116,8 @@ TEST(HttpTls, SelfSignedCertificateIsRefusedUnlessTrusted) {
   testing_support::TempDir dir;
   http_test::SelfSignedCertificate cert(dir.path().string());
   httplib::SSLServer server(cert.certFile.c_str(), cert.keyFile.c_str());
-  server.Post("/rq.php", [](const httplib::Request&, httplib::Response& res) { res.set_content("free", "text/plain"); });
+  server.Post("/rq.php",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("free", "text/plain"); });
   LocalServer local(server);
 
   http::Client strict;
@@ -144,8 +145,8 @@ TEST(HttpQuery, EncodesEveryByteButTheUnreservedOnes) {
 }
 
 TEST_F(HttpClient, QueryValuesRoundTripThroughTheServer) {
-  const char* names[] = {"닉네임한글", "ニックネーム", "かなカナ漢字", "two words", "a&b=c", "x+y", "#tag", "100%", "~._-",
-                         "mixé 한 カ"};
+  const char* names[] = {"닉네임한글", "ニックネーム", "かなカナ漢字", "two words", "a&b=c",
+                         "x+y",        "#tag",         "100%",         "~._-",      "mixé 한 カ"};
   for (const char* name : names) {
     auto request = client.PostForm(local.Url("/echo?type=check&name=" + http::EncodeQueryValue(name)), "POST");
     ASSERT_TRUE(Await(client, *request)) << name;

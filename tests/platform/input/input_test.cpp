@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/input.h"
+
+#include <gtest/gtest.h>
 
 using input::TouchPhase;
 

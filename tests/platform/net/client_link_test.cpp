@@ -52,7 +52,9 @@ class ClientLink : public ::testing::Test {
     for (double t = 0; t < seconds && !done(); t += kFrame) Frame();
     return done();
   }
-  void RunFor(double seconds) { RunUntil([] { return false; }, seconds); }
+  void RunFor(double seconds) {
+    RunUntil([] { return false; }, seconds);
+  }
   bool Connected() const { return client->State() == ClientState::ConnectedToMaster; }
 
   Cloud oldService;
@@ -105,23 +107,23 @@ TEST_P(LinkChanges, RestartTheNetworkTimeOnTheNewClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Network, LinkChanges,
-    ::testing::Values(
-        SwitchCase{"the single-player fallback", [](ClientLink& link) { link.client->SetOfflineMode(true); }, true},
-        SwitchCase{"a reconnect after a time-out reaches a restarted relay",
-                   [](ClientLink& link) {
-                     link.oldService.SetSilent("me", true);
-                     ASSERT_TRUE(link.RunUntil([&] { return !link.disconnects->causes.empty(); }));
-                     ASSERT_EQ(link.disconnects->causes.back(), DisconnectCause::ClientTimeout);
-                     ASSERT_TRUE(link.client->Reconnect());
-                   },
-                   false},
-        SwitchCase{"a new connection to another relay",
-                   [](ClientLink& link) {
-                     link.client->Disconnect();
-                     link.RunFor(0.1);
-                     ASSERT_TRUE(link.client->ConnectUsingSettings());
-                   },
-                   false}),
+    ::testing::Values(SwitchCase{"the single-player fallback",
+                                 [](ClientLink& link) { link.client->SetOfflineMode(true); }, true},
+                      SwitchCase{"a reconnect after a time-out reaches a restarted relay",
+                                 [](ClientLink& link) {
+                                   link.oldService.SetSilent("me", true);
+                                   ASSERT_TRUE(link.RunUntil([&] { return !link.disconnects->causes.empty(); }));
+                                   ASSERT_EQ(link.disconnects->causes.back(), DisconnectCause::ClientTimeout);
+                                   ASSERT_TRUE(link.client->Reconnect());
+                                 },
+                                 false},
+                      SwitchCase{"a new connection to another relay",
+                                 [](ClientLink& link) {
+                                   link.client->Disconnect();
+                                   link.RunFor(0.1);
+                                   ASSERT_TRUE(link.client->ConnectUsingSettings());
+                                 },
+                                 false}),
     [](const auto& test) {
       std::string n = test.param.name;
       for (char& ch : n)

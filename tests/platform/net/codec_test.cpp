@@ -1,11 +1,12 @@
 // The wire codec: every message survives a round trip; truncated, corrupted and oversized
 // input is refused with a reason.
+#include "platform/net/codec.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "platform/net/batch.h"
-#include "platform/net/codec.h"
 #include "support/wire_sizes.h"
 
 namespace network::wire {
@@ -14,8 +15,8 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 
-const CreationData kData = {engine::Value{}, true, -7, 1.5f, 2.25, "text", Vec3{1, 2, 3},
-                            engine::ValueList{1, engine::ValueList{"deep"}}};
+const CreationData kData = {
+    engine::Value{}, true, -7, 1.5f, 2.25, "text", Vec3{1, 2, 3}, engine::ValueList{1, engine::ValueList{"deep"}}};
 const ObjectState kState = {{-90, 270, 100001}, {1.5f, 3, -2}, {{0, true}, {6, 2}, {7, 0.5f}}};
 
 std::vector<Message> OneOfEach() {
@@ -161,8 +162,8 @@ TEST(WireCodec, StateVectorsTravelAsFixedPointAndReadBackTheSameFloats) {
     int decimals;
   } cases[] = {
       {{0, 0, 0}, 0},          {{-90, 270, 200001}, 0},  // grab mode: marker, yaw, network id
-      {{1.5f, 359, -0.7f}, 1}, {{12.34f, -3.05f, 0.01f}, 2},
-      {{1234.56f, -8000.25f, 0}, 2}, {{0.123f, 0, 0}, -1}, {{1e30f, 0, 0}, -1},
+      {{1.5f, 359, -0.7f}, 1}, {{12.34f, -3.05f, 0.01f}, 2}, {{1234.56f, -8000.25f, 0}, 2},
+      {{0.123f, 0, 0}, -1},    {{1e30f, 0, 0}, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FixedDecimals(c.v), c.decimals) << c.v.x << " " << c.v.y << " " << c.v.z;
@@ -203,8 +204,10 @@ TEST(WireBatch, MessagesSplitBackAndBrokenFramingIsRefused) {
   std::vector<std::string_view> out;
   ASSERT_TRUE(SplitBatch(batch, out));
   EXPECT_EQ(std::vector<std::string>(out.begin(), out.end()), messages);
-  for (std::string bad : {std::string("\x00", 1), std::string("\x05" "ab"), std::string("\x80"),
-                          std::string("\xff\xff\xff\x01")}) {
+  for (std::string bad : {std::string("\x00", 1),
+                          std::string("\x05"
+                                      "ab"),
+                          std::string("\x80"), std::string("\xff\xff\xff\x01")}) {
     out.clear();
     EXPECT_FALSE(SplitBatch(bad, out)) << bad.size();
   }
@@ -219,8 +222,10 @@ TEST(WireCodec, SurvivesEveryByteFlipOfEveryMessage) {
         std::string bad = bytes;
         bad[i] = static_cast<char>(bad[i] ^ flip);
         auto r = Decode(bad);
-        if (r) EXPECT_TRUE(Encode(*r.message)) << TypeName(m) << " byte " << i;
-        else EXPECT_FALSE(r.error.empty());
+        if (r)
+          EXPECT_TRUE(Encode(*r.message)) << TypeName(m) << " byte " << i;
+        else
+          EXPECT_FALSE(r.error.empty());
       }
   }
 }

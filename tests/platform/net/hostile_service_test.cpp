@@ -65,7 +65,8 @@ TEST(HostileService, ARoomWithALocalActorPastTheProtocolsLimitIsLeftWithTheServi
     connector->Queue(joined);
     world.Step(engine::World::kHeadlessFrame);
     EXPECT_FALSE(client.InRoom());
-    EXPECT_EQ(disconnects.causes, std::vector<DisconnectCause>{DisconnectCause::Exception}) << "a broken service is left";
+    EXPECT_EQ(disconnects.causes, std::vector<DisconnectCause>{DisconnectCause::Exception})
+        << "a broken service is left";
     EXPECT_EQ(client.Instantiate("Thing", {}, engine::Quat{}), nullptr);  // no view id is made of it
   }
 }

@@ -1,11 +1,12 @@
 // The room logic behind any host: trust rules against a hostile peer that sends whatever it
 // likes, matchmaking, and departures.
+#include "platform/net/room_service.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/net/codec.h"
-#include "platform/net/room_service.h"
 #include "support/wire_sizes.h"
 
 namespace network {
@@ -68,8 +69,10 @@ TEST_F(RoomServiceTest, RefusesWhatTheSenderHasNoRightTo) {
     const char* what;
     wire::Message message;
   } cases[] = {
-      {"room-owned creation by a non-master", wire::Instantiate{300001, true, "Public/GameEnd", {}, Quat::Identity(), 0, {}, 0}},
-      {"creation with another actor's id", wire::Instantiate{200002, false, "Player/Player", {}, Quat::Identity(), 0, {}, 0}},
+      {"room-owned creation by a non-master",
+       wire::Instantiate{300001, true, "Public/GameEnd", {}, Quat::Identity(), 0, {}, 0}},
+      {"creation with another actor's id",
+       wire::Instantiate{200002, false, "Player/Player", {}, Quat::Identity(), 0, {}, 0}},
       {"creation reusing a live id", wire::Instantiate{200001, false, "X", {}, Quat::Identity(), 0, {}, 0}},
       {"destroy of another player's object", wire::Destroy{200001}},
       {"destroy of a room object by a non-master", wire::Destroy{100001}},
@@ -155,7 +158,9 @@ TEST(RoomLimitsTest, CreationsArePerActorPerRoomAndInBytes) {
     send(p, wire::Hello{"", "1", ""});
     send(p, wire::JoinOrCreate{"r", {}});
   }
-  auto own = [](int actor, int n) { return wire::Instantiate{actor * wire::kIdsPerActor + n, false, "P", {}, Quat::Identity(), 0, {}, 0}; };
+  auto own = [](int actor, int n) {
+    return wire::Instantiate{actor * wire::kIdsPerActor + n, false, "P", {}, Quat::Identity(), 0, {}, 0};
+  };
   for (int n = 1; n <= 4; ++n) send(2, own(2, n));
   EXPECT_EQ(service.FindRoom("1", "r")->Creations().size(), 3u);  // per actor
   for (int n = 1; n <= 3; ++n) send(1, wire::Instantiate{100000 + n, true, "R", {}, Quat::Identity(), 0, {}, 0});
@@ -174,8 +179,9 @@ TEST(RoomLimitsTest, CreationsArePerActorPerRoomAndInBytes) {
 // Numbers of actors that left are taken again once the count reaches the top of the id
 // range, so that join-and-leave cycles cannot make a room count as full.
 TEST(RoomActors, NumbersAreReusedOnceTheRangeIsUsedUp) {
-  Room room("r", "1", {20, true}, [](const std::vector<PeerId>&, const wire::Message&) {},
-            [](int, const std::string&, bool) {});
+  Room room(
+      "r", "1", {20, true}, [](const std::vector<PeerId>&, const wire::Message&) {},
+      [](int, const std::string&, bool) {});
   int first = room.Join(1, "stays", 0);
   for (int i = 0; i < wire::kMaxActorNumber + 10; ++i) {
     int actor = room.Join(2, "cycles", 0);
@@ -351,7 +357,8 @@ TEST_F(RoomServiceTest, AJoinThatItsJoinedCannotCarryIsRefusedBeforeTheRoomChang
   const int members = trap.PlayerCount();
   EXPECT_EQ(members, static_cast<int>(p - 1));
   EXPECT_EQ(host.Received<wire::JoinFailed>(p).at(0).code, error::kGameFull);
-  EXPECT_EQ(host.Received<wire::PlayerEntered>(1).size(), static_cast<size_t>(members - 1)) << "the refused joiner was announced";
+  EXPECT_EQ(host.Received<wire::PlayerEntered>(1).size(), static_cast<size_t>(members - 1))
+      << "the refused joiner was announced";
   // A random join does not pick the trap for one it cannot take; a short name still fits.
   EXPECT_FALSE(join(p + 1, longNick, wire::JoinRandom{}));
   EXPECT_EQ(host.Received<wire::JoinFailed>(p + 1).at(0).code, error::kNoRandomMatchFound);

@@ -88,9 +88,9 @@ TEST(Bodies, KinematicBodyMovesOnlyByItsTransformAndPushesDynamicOnes) {
 // A body is made of its solid parts, however they are placed: it rests on the lowest.
 struct Build {
   const char* name;
-  Vec3 center;      // of the collider on the body's own object
-  bool partBelow;   // a second box one unit below, on a child object
-  float restingY;   // of the body's object, on a ground whose top is at y = 0.5
+  Vec3 center;     // of the collider on the body's own object
+  bool partBelow;  // a second box one unit below, on a child object
+  float restingY;  // of the body's object, on a ground whose top is at y = 0.5
 };
 
 class BodyParts : public ::testing::TestWithParam<Build> {};

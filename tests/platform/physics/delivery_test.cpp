@@ -49,17 +49,21 @@ TEST_P(SensorBody, ReportsReachTheBodyTheSensorRidesOnNow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, SensorBody,
-    ::testing::Values(
-        BodyChange{"MovedToAnotherBody", [](GameObject& s, GameObject&, GameObject& b) { s.SetParent(&b); },
-                   {"Sensor stay Zone @3", "B stay Zone @3", "Sensor stay Zone @4", "B stay Zone @4"}},
-        // Two colliders without a body never meet: the sensor leaves, and its old body is not told.
-        BodyChange{"BodySwitchedOff",
-                   [](GameObject&, GameObject& a, GameObject&) { a.GetComponent<Rigidbody>()->SetEnabled(false); },
-                   {"Sensor exit Zone @3"}},
-        BodyChange{"OwnBodyAdded", [](GameObject& s, GameObject&, GameObject&) { Body(s, true); },
-                   {"Sensor stay Zone @3", "Sensor stay Zone @4"}},
-        BodyChange{"MovedToTheRoot", [](GameObject& s, GameObject&, GameObject&) { s.SetParent(nullptr); },
-                   {"Sensor exit Zone @3"}}),
+    ::testing::Values(BodyChange{"MovedToAnotherBody",
+                                 [](GameObject& s, GameObject&, GameObject& b) { s.SetParent(&b); },
+                                 {"Sensor stay Zone @3", "B stay Zone @3", "Sensor stay Zone @4", "B stay Zone @4"}},
+                      // Two colliders without a body never meet: the sensor leaves, and its old body is not told.
+                      BodyChange{"BodySwitchedOff",
+                                 [](GameObject&, GameObject& a, GameObject&) {
+                                   a.GetComponent<Rigidbody>()->SetEnabled(false);
+                                 },
+                                 {"Sensor exit Zone @3"}},
+                      BodyChange{"OwnBodyAdded",
+                                 [](GameObject& s, GameObject&, GameObject&) { Body(s, true); },
+                                 {"Sensor stay Zone @3", "Sensor stay Zone @4"}},
+                      BodyChange{"MovedToTheRoot",
+                                 [](GameObject& s, GameObject&, GameObject&) { s.SetParent(nullptr); },
+                                 {"Sensor exit Zone @3"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Delivery, AttachedRigidbodyFollowsBodiesSwitchedOnAndOff) {

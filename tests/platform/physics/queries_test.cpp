@@ -37,14 +37,10 @@ TEST_F(Rays, TheNearestHitOnTheMaskWithinTheLengthCounts) {
     float distance;
   };
   const Case cases[] = {
-      {{}, 100, TriggerHits::Hit, "Zone", 1.5f},
-      {{}, 100, TriggerHits::Ignore, "Land", 4.5f},
-      {{"Land"}, 100, TriggerHits::Hit, "Land", 4.5f},
-      {{"Land"}, 4.4f, TriggerHits::Hit, nullptr, 0},
-      {{"Wall"}, 100, TriggerHits::Hit, "Wall", 9.5f},
-      {{"Wall"}, 9, TriggerHits::Hit, nullptr, 0},
-      {{"Limb"}, 100, TriggerHits::Hit, "Limb", 21.5f},
-      {{"Nothing"}, 100, TriggerHits::Hit, nullptr, 0},
+      {{}, 100, TriggerHits::Hit, "Zone", 1.5f},        {{}, 100, TriggerHits::Ignore, "Land", 4.5f},
+      {{"Land"}, 100, TriggerHits::Hit, "Land", 4.5f},  {{"Land"}, 4.4f, TriggerHits::Hit, nullptr, 0},
+      {{"Wall"}, 100, TriggerHits::Hit, "Wall", 9.5f},  {{"Wall"}, 9, TriggerHits::Hit, nullptr, 0},
+      {{"Limb"}, 100, TriggerHits::Hit, "Limb", 21.5f}, {{"Nothing"}, 100, TriggerHits::Hit, nullptr, 0},
   };
   for (const Case& c : cases) {
     LayerMask mask = kAllLayers;
@@ -208,7 +204,8 @@ TEST_F(Rays, OverlapSphereFindsTouchingCollidersOnTheMask) {
   EXPECT_EQ(names(physics.OverlapSphere({0, 0, 3.5f}, 1.2f)), (std::vector<std::string>{"Zone", "Land"}));
   EXPECT_EQ(names(physics.OverlapSphere({0, 0, 3.5f}, 1.2f, kAllLayers, TriggerHits::Ignore)),
             std::vector<std::string>{"Land"});
-  EXPECT_EQ(names(physics.OverlapSphere({0, 0, 21}, 0.6f, physics.GetMask({"Limb"}))), std::vector<std::string>{"Limb"});
+  EXPECT_EQ(names(physics.OverlapSphere({0, 0, 21}, 0.6f, physics.GetMask({"Limb"}))),
+            std::vector<std::string>{"Limb"});
   EXPECT_TRUE(physics.OverlapSphere({0, 0, 7.5f}, 0.5f).empty());
 }
 

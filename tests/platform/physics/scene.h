@@ -21,7 +21,8 @@ struct Recorder : Component {
     collisions.push_back(c);
   }
   void Write(const char* what, Collider& c) {
-    log_->push_back(Concat(gameObject().Name(), " ", what, " ", c.gameObject().Name(), " @", world().PhysicsStepCount()));
+    log_->push_back(
+        Concat(gameObject().Name(), " ", what, " ", c.gameObject().Name(), " @", world().PhysicsStepCount()));
   }
   std::vector<Collision> collisions;
 
@@ -29,7 +30,8 @@ struct Recorder : Component {
   std::vector<std::string>* log_;
 };
 
-inline GameObject& Box(World& w, const std::string& name, Vec3 position, Vec3 size = Vec3::One(), bool trigger = false) {
+inline GameObject& Box(World& w, const std::string& name, Vec3 position, Vec3 size = Vec3::One(),
+                       bool trigger = false) {
   GameObject& o = w.CreateObject(name);
   o.SetPosition(position);
   auto& box = o.AddComponent<BoxCollider>();

@@ -58,7 +58,7 @@ TEST_P(TriggerShapes, TouchWhenTheSurfacesMeet) {
   EXPECT_EQ(!log.empty() && log.front() == "Zone enter Other @1", p.touches) << ::testing::PrintToString(log);
 }
 
-const float kDiagonal = std::sqrt(0.5f);  // a unit vector's share along two axes
+const float kDiagonal = std::sqrt(0.5f);     // a unit vector's share along two axes
 const Quat kTurned = Quat::Euler(0, 45, 0);  // about y
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,20 +68,36 @@ INSTANTIATE_TEST_SUITE_P(
         ShapePair{"BoxFaceApart", BoxOf(Vec3::One()), BoxOf(Vec3::One()), {1.02f, 0, 0}, Quat::Identity(), false},
         ShapePair{"BoxFaceInto", BoxOf(Vec3::One()), BoxOf(Vec3::One()), {0.98f, 0, 0}, Quat::Identity(), true},
         // A box turned 45 degrees about y reaches sqrt(0.5) along x with its edge.
-        ShapePair{"BoxEdgeApart", BoxOf(Vec3::One()), BoxOf(Vec3::One()), {0.5f + kDiagonal + 0.02f, 0, 0}, kTurned,
-                  false},
-        ShapePair{"BoxEdgeInto", BoxOf(Vec3::One()), BoxOf(Vec3::One()), {0.5f + kDiagonal - 0.02f, 0, 0}, kTurned,
-                  true},
+        ShapePair{
+            "BoxEdgeApart", BoxOf(Vec3::One()), BoxOf(Vec3::One()), {0.5f + kDiagonal + 0.02f, 0, 0}, kTurned, false},
+        ShapePair{
+            "BoxEdgeInto", BoxOf(Vec3::One()), BoxOf(Vec3::One()), {0.5f + kDiagonal - 0.02f, 0, 0}, kTurned, true},
         // Beside a box's vertical edge, along the diagonal: the corner is square, not rounded.
-        ShapePair{"SphereAtEdgeApart", BoxOf(Vec3::One()), SphereOf(0.5f),
-                  {0.5f + 0.52f * kDiagonal, 0, 0.5f + 0.52f * kDiagonal}, Quat::Identity(), false},
-        ShapePair{"SphereAtEdgeInto", BoxOf(Vec3::One()), SphereOf(0.5f),
-                  {0.5f + 0.48f * kDiagonal, 0, 0.5f + 0.48f * kDiagonal}, Quat::Identity(), true},
+        ShapePair{"SphereAtEdgeApart",
+                  BoxOf(Vec3::One()),
+                  SphereOf(0.5f),
+                  {0.5f + 0.52f * kDiagonal, 0, 0.5f + 0.52f * kDiagonal},
+                  Quat::Identity(),
+                  false},
+        ShapePair{"SphereAtEdgeInto",
+                  BoxOf(Vec3::One()),
+                  SphereOf(0.5f),
+                  {0.5f + 0.48f * kDiagonal, 0, 0.5f + 0.48f * kDiagonal},
+                  Quat::Identity(),
+                  true},
         // An upright capsule (radius 0.4, straight part 1) beside a box's edge.
-        ShapePair{"CapsuleAtEdgeApart", BoxOf(Vec3::One()), CapsuleOf(0.4f, 1.8f),
-                  {0.5f + 0.42f * kDiagonal, 0, 0.5f + 0.42f * kDiagonal}, Quat::Identity(), false},
-        ShapePair{"CapsuleAtEdgeInto", BoxOf(Vec3::One()), CapsuleOf(0.4f, 1.8f),
-                  {0.5f + 0.38f * kDiagonal, 0, 0.5f + 0.38f * kDiagonal}, Quat::Identity(), true},
+        ShapePair{"CapsuleAtEdgeApart",
+                  BoxOf(Vec3::One()),
+                  CapsuleOf(0.4f, 1.8f),
+                  {0.5f + 0.42f * kDiagonal, 0, 0.5f + 0.42f * kDiagonal},
+                  Quat::Identity(),
+                  false},
+        ShapePair{"CapsuleAtEdgeInto",
+                  BoxOf(Vec3::One()),
+                  CapsuleOf(0.4f, 1.8f),
+                  {0.5f + 0.38f * kDiagonal, 0, 0.5f + 0.38f * kDiagonal},
+                  Quat::Identity(),
+                  true},
         // Its lower cap over a box's top corner.
         ShapePair{"CapsuleOverCornerApart", BoxOf(Vec3::One()), CapsuleOf(0.4f, 1.8f),
                   Vec3{0.5f, 0.5f, 0.5f} + Vec3{1, 1, 1} * (0.42f / std::sqrt(3.f)) + Vec3{0, 0.5f, 0},
@@ -90,14 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
                   Vec3{0.5f, 0.5f, 0.5f} + Vec3{1, 1, 1} * (0.38f / std::sqrt(3.f)) + Vec3{0, 0.5f, 0},
                   Quat::Identity(), true},
         // A capsule lying along x, across an upright one, 0.8 between their axes when touching.
-        ShapePair{"CapsulesCrossedApart", CapsuleOf(0.4f, 1.8f), CapsuleOf(0.4f, 1.8f, CapsuleCollider::Axis::X),
-                  {0, 0, 0.82f}, Quat::Identity(), false},
-        ShapePair{"CapsulesCrossedInto", CapsuleOf(0.4f, 1.8f), CapsuleOf(0.4f, 1.8f, CapsuleCollider::Axis::X),
-                  {0, 0, 0.78f}, Quat::Identity(), true},
-        ShapePair{"SphereOnCapsuleCapApart", CapsuleOf(0.4f, 1.8f), SphereOf(0.3f), {0, 0.5f + 0.72f, 0},
-                  Quat::Identity(), false},
-        ShapePair{"SphereOnCapsuleCapInto", CapsuleOf(0.4f, 1.8f), SphereOf(0.3f), {0, 0.5f + 0.68f, 0},
-                  Quat::Identity(), true}),
+        ShapePair{"CapsulesCrossedApart",
+                  CapsuleOf(0.4f, 1.8f),
+                  CapsuleOf(0.4f, 1.8f, CapsuleCollider::Axis::X),
+                  {0, 0, 0.82f},
+                  Quat::Identity(),
+                  false},
+        ShapePair{"CapsulesCrossedInto",
+                  CapsuleOf(0.4f, 1.8f),
+                  CapsuleOf(0.4f, 1.8f, CapsuleCollider::Axis::X),
+                  {0, 0, 0.78f},
+                  Quat::Identity(),
+                  true},
+        ShapePair{"SphereOnCapsuleCapApart",
+                  CapsuleOf(0.4f, 1.8f),
+                  SphereOf(0.3f),
+                  {0, 0.5f + 0.72f, 0},
+                  Quat::Identity(),
+                  false},
+        ShapePair{"SphereOnCapsuleCapInto",
+                  CapsuleOf(0.4f, 1.8f),
+                  SphereOf(0.3f),
+                  {0, 0.5f + 0.68f, 0},
+                  Quat::Identity(),
+                  true}),
     [](const ::testing::TestParamInfo<ShapePair>& pair) { return std::string(pair.param.name); });
 
 // A trigger meets a body's solid parts one by one: only the part that reaches it counts, and

@@ -109,10 +109,10 @@ TEST_P(SwitchingTrigger, ReportsExitAndThenWhatIsInsideAsEnteringAnew) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SwitchingTrigger,
-    ::testing::Values(
-        SwitchCase{"Collider", [](GameObject& z) { z.GetComponent<Collider>()->SetEnabled(false); },
-                   [](GameObject& z) { z.GetComponent<Collider>()->SetEnabled(true); }, true},
-        SwitchCase{"Object", [](GameObject& z) { z.SetActive(false); }, [](GameObject& z) { z.SetActive(true); }, false}),
+    ::testing::Values(SwitchCase{"Collider", [](GameObject& z) { z.GetComponent<Collider>()->SetEnabled(false); },
+                                 [](GameObject& z) { z.GetComponent<Collider>()->SetEnabled(true); }, true},
+                      SwitchCase{"Object", [](GameObject& z) { z.SetActive(false); },
+                                 [](GameObject& z) { z.SetActive(true); }, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Triggers, DestroyingEitherSideReportsExitToTheOther) {
@@ -140,8 +140,10 @@ TEST(Triggers, DestroyingEitherSideReportsExitToTheOther) {
 struct Remover : Component {
   bool destroy = false;
   void OnTriggerEnter(Collider& other) override {
-    if (destroy) engine::Destroy(&other.gameObject());
-    else other.gameObject().SetActive(false);
+    if (destroy)
+      engine::Destroy(&other.gameObject());
+    else
+      other.gameObject().SetActive(false);
   }
 };
 
@@ -159,8 +161,8 @@ TEST(Triggers, CallbacksMaySwitchOffOrDestroyWhatTheyMeet) {
     // exit when it goes.
     std::vector<std::string> expected{"Zone enter Crate0 @1", "Zone enter Crate1 @1", "Zone enter Crate2 @1"};
     if (destroy) {
-      expected = {"Zone enter Crate0 @1", "Crate0 enter Zone @1", "Zone enter Crate1 @1", "Crate1 enter Zone @1",
-                  "Zone enter Crate2 @1", "Crate2 enter Zone @1"};
+      expected = {"Zone enter Crate0 @1", "Crate0 enter Zone @1", "Zone enter Crate1 @1",
+                  "Crate1 enter Zone @1", "Zone enter Crate2 @1", "Crate2 enter Zone @1"};
     }
     for (int i = 0; i < 3; ++i) expected.push_back(Concat("Zone exit Crate", i, " @1"));
     EXPECT_EQ(log, expected) << (destroy ? "destroy" : "switch off");

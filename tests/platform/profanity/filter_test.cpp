@@ -43,17 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"good game, well played", kAll, false, "good game, well played"},
         Case{"you shit", {"english"}, true, "you ****"},
-        Case{"ShIt happens", {"english"}, true, "**** happens"},                 // mixed case
-        Case{"ＳＨＩＴ", {"english"}, true, "****"},                               // fullwidth letters
+        Case{"ShIt happens", {"english"}, true, "**** happens"},                // mixed case
+        Case{"ＳＨＩＴ", {"english"}, true, "****"},                            // fullwidth letters
         Case{"unfuckingbelievable", {"english"}, true, "un****ingbelievable"},  // inside a longer word
-        Case{"shit and more shit", {"english"}, true, "**** and more ****"},     // every occurrence
-        Case{"이 병신아", {"korean"}, true, "이 **아"},                           // Hangul
-        Case{"병신", {"english"}, false, "병신"},                                // only the languages asked
+        Case{"shit and more shit", {"english"}, true, "**** and more ****"},    // every occurrence
+        Case{"이 병신아", {"korean"}, true, "이 **아"},                         // Hangul
+        Case{"병신", {"english"}, false, "병신"},                               // only the languages asked
         Case{"안녕하세요 반가워요", kAll, false, "안녕하세요 반가워요"},
-        Case{"お前しねよ", {"japanese"}, true, "お前**よ"},                       // kana
-        Case{"バカヤロウ!", {"japanese"}, true, "*****!"},                       // katakana
-        Case{"こんにちは", kAll, false, "こんにちは"},
-        Case{"", kAll, false, ""},
+        Case{"お前しねよ", {"japanese"}, true, "お前**よ"},  // kana
+        Case{"バカヤロウ!", {"japanese"}, true, "*****!"},   // katakana
+        Case{"こんにちは", kAll, false, "こんにちは"}, Case{"", kAll, false, ""},
         Case{"shit\xff\xfe bytes", {"english"}, true, "****\xff\xfe bytes"}));  // bad bytes kept as they are
 
 TEST(FilterManager, KeepsItsObjectAcrossSceneLoadsAndReportsReady) {

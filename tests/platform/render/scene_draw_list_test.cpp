@@ -14,7 +14,8 @@ constexpr float kEps = 1e-4f;
 
 class DrawListTest : public ::testing::Test {
  protected:
-  MeshRenderer& Box(const std::string& name, Vec3 at, Color color = {1, 0, 0, 1}, engine::GameObject* parent = nullptr) {
+  MeshRenderer& Box(const std::string& name, Vec3 at, Color color = {1, 0, 0, 1},
+                    engine::GameObject* parent = nullptr) {
     engine::GameObject& o = world.CreateObject(name, parent);
     o.SetLocalPosition(at);
     auto& r = o.AddComponent<MeshRenderer>();
@@ -103,7 +104,7 @@ TEST_F(DrawListTest, ViewAndProjectionPutPointsWhereTheLensSeesThem) {
     Vec3 world;
     Vec3 expected;
   } cases[] = {
-      {{11, 2, -3}, {0, 0, NAN}},       // straight ahead: the centre
+      {{11, 2, -3}, {0, 0, NAN}},        // straight ahead: the centre
       {{11, 2 + top, -3}, {0, 1, NAN}},  // the top edge of the field of view
       {{1.3f, 2, -3}, {0, 0, -1}},       // on the near plane
       {{1001, 2, -3}, {0, 0, 1}},        // on the far plane
@@ -125,8 +126,9 @@ TEST_F(DrawListTest, AStaticBatchMergesALevelIntoOneMeshPerColourAndLayer) {
   Color colours[3] = {{0.5f, 0.4f, 0.3f, 1}, {0.3f, 0.3f, 0.35f, 1}, {0.8f, 0.7f, 0.2f, 1}};
   std::vector<MeshRenderer*> pieces;
   for (int i = 0; i < 600; ++i)
-    pieces.push_back(&Box("Piece" + std::to_string(i), {static_cast<float>(i % 30) - 15, static_cast<float>(i / 30) - 10, 20},
-                          colours[i % 3], &level));
+    pieces.push_back(&Box("Piece" + std::to_string(i),
+                          {static_cast<float>(i % 30) - 15, static_cast<float>(i / 30) - 10, 20}, colours[i % 3],
+                          &level));
   StaticBatch& batch = BatchStatic(level);
   auto& mover = Box("Mover", {0, 0, 10}, colours[0]);
 
@@ -174,7 +176,8 @@ TEST_F(DrawListTest, MovingItemsShareOneCallPerMeshAndBlendedOnesComeLastFarToNe
     engine::GameObject& avatar = world.CreateObject("Avatar" + std::to_string(i));
     avatar.SetLocalPosition({static_cast<float>(i) - 10, 0, 15});
     avatar.AddComponent<MeshRenderer>().SetCapsule(0.3f, 1.8f);
-    for (int part = 0; part < 5; ++part) Box("Part", {0, 0.3f * static_cast<float>(part), 0}, {}, &avatar).SetBox({0.2f, 0.2f, 0.2f});
+    for (int part = 0; part < 5; ++part)
+      Box("Part", {0, 0.3f * static_cast<float>(part), 0}, {}, &avatar).SetBox({0.2f, 0.2f, 0.2f});
   }
   auto& nearGlass = Box("NearGlass", {0, 0, 5}, {1, 1, 1, 0.5f});
   auto& farGlass = Box("FarGlass", {0, 0, 9}, {1, 1, 1, 0.5f});
@@ -225,7 +228,8 @@ TEST_F(DrawListTest, DecalsAreOneBatchBetweenTheSolidAndTheBlendedItems) {
   Box("Floor", {0, -1, 10});
   std::vector<const MeshRenderer*> shadows;
   for (int i = 0; i < 3; ++i) {
-    MeshRenderer& shadow = Box("Shadow", {static_cast<float>(i), -0.5f, 6 + 3 * static_cast<float>(i)}, {0, 0, 0, 0.5f});
+    MeshRenderer& shadow =
+        Box("Shadow", {static_cast<float>(i), -0.5f, 6 + 3 * static_cast<float>(i)}, {0, 0, 0, 0.5f});
     shadow.SetDecal(true);
     shadows.push_back(&shadow);
     Box("Glass", {static_cast<float>(i), 0, 7 + 3 * static_cast<float>(i)}, {1, 1, 1, 0.5f}).SetSphere(0.3f);

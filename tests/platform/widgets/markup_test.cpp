@@ -19,8 +19,8 @@ TEST(Markup, StripRemovesEveryTagAndKeepsEverythingElse) {
       {"[i]a[/i][u]b[/u][s]c[/s][sub]d[/sub][sup]e[/sup][c]f[/c]", "abcdef"},
       {"[url=http://x]link[/url]", "link"},
       {"[abc] [GG] [FFFFF] [1234567]", "[abc] [GG] [FFFFF] [1234567]"},  // not markup
-      {"open [FF and [", "open [FF and ["},                          // no closing bracket
-      {"[[]FF0000]", "[FF0000]"},                                     // escaped bracket
+      {"open [FF and [", "open [FF and ["},                              // no closing bracket
+      {"[[]FF0000]", "[FF0000]"},                                        // escaped bracket
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(widgets::StripMarkup(c.text), c.plain) << c.text;

@@ -1,9 +1,9 @@
+#include "platform/widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/widgets.h"
 
 namespace {
 

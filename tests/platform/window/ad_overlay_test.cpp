@@ -1,9 +1,10 @@
 // The rewarded video in the window: a full-screen placeholder for the video's length whose
 // close button skips it, and which no tap goes through.
+#include "platform/window/ad_overlay.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ads.h"
-#include "platform/window/ad_overlay.h"
 #include "platform/window/input_router.h"
 
 namespace window {

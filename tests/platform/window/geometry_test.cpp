@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/window.h"
 #include "platform/window/font_locator.h"
 #include "platform/window/letterbox.h"
 #include "platform/window/text_cache.h"
-#include "platform/window.h"
 
 namespace window {
 namespace {
@@ -70,7 +70,7 @@ TEST(FramePacer, SleepsToHoldTheTargetRateAndMeasuresTheFrame) {
   FakeTime t;
   FramePacer pacer = t.Pacer();
   EXPECT_DOUBLE_EQ(pacer.Next(0), 1.0 / 60);  // unset rate: 60
-  t.now += 0.004;                              // a quick frame waits for its slot
+  t.now += 0.004;                             // a quick frame waits for its slot
   EXPECT_NEAR(pacer.Next(0), 1.0 / 60, 1e-9);
   ASSERT_EQ(t.sleeps.size(), 1u);
   EXPECT_NEAR(t.sleeps[0], 1.0 / 60 - 0.004, 1e-9);

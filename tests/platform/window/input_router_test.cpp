@@ -1,14 +1,16 @@
 // The player's pointer and keys as widget acts.
-#include <gtest/gtest.h>
-
 #include "platform/window/input_router.h"
+
+#include <gtest/gtest.h>
 
 namespace window {
 namespace {
 
 using Phase = PointerEvent::Phase;
 
-widgets::Action Count(int& n) { return widgets::Action(std::function<void()>([&n] { ++n; })); }
+widgets::Action Count(int& n) {
+  return widgets::Action(std::function<void()>([&n] { ++n; }));
+}
 
 class InputRouterTest : public ::testing::Test {
  protected:
@@ -137,7 +139,7 @@ TEST_F(InputRouterTest, TypingGoesIntoTheFocusedInputUntilATapElsewhere) {
   EXPECT_EQ(router.Focused(), &input);
   Key(InputEvent::Kind::Text, "Kim");
   Key(InputEvent::Kind::Text, "\xEB\x8B\x89");  // a Hangul syllable: three bytes
-  Key(InputEvent::Kind::Backspace);               // removes it whole
+  Key(InputEvent::Kind::Backspace);             // removes it whole
   Key(InputEvent::Kind::Text, "!");
   Key(InputEvent::Kind::Submit);
   EXPECT_EQ(input.Value(), "Kim!");

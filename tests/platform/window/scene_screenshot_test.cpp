@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "platform/render.h"
-#include "platform/window/font_locator.h"
 #include "platform/widgets.h"
+#include "platform/window/font_locator.h"
 #include "platform/window/test_window.h"
 #include "support/image_files.h"
 #include "support/screenshots.h"
@@ -75,7 +75,7 @@ TEST_F(SceneScreenshotTest, TheCameraSeesWhatIsShownWhereTheLensPutsItUnderTheIn
   tag.height = 0.8f;
   auto& badge = world.CreateObject("Badge").AddComponent<widgets::Sprite>();
   badge.gameObject().SetLocalPosition({40, 40, 0});  // over the upper right of the red box
-  badge.SetSpriteName("check_back");  // a light themed face
+  badge.SetSpriteName("check_back");                 // a light themed face
   badge.SetSize(40, 40);
 
   Bitmap shot = Shoot("scene");
@@ -86,11 +86,11 @@ TEST_F(SceneScreenshotTest, TheCameraSeesWhatIsShownWhereTheLensPutsItUnderTheIn
   auto [hx, hy] = PixelOf(camera, {4, 1, -1});
   EXPECT_TRUE(SkyLike(shot.Rgb(hx, hy)));  // the hidden box leaves the sky
   auto [mx, my] = PixelOf(camera, {-4, 1, -1});
-  EXPECT_TRUE(SkyLike(shot.Rgb(mx, my)));  // the interface model is not in the main view
+  EXPECT_TRUE(SkyLike(shot.Rgb(mx, my)));                       // the interface model is not in the main view
   EXPECT_EQ(shot.Rgb(640, 10), (std::array<int, 3>{0, 0, 0}));  // the bar stays clear of the scene
   auto badgeColour = shot.Rgb(640 + 40, 400 - 40);
   EXPECT_FALSE(Reddish(badgeColour));  // the widget is drawn over the box
-  EXPECT_GT(badgeColour[0], 200);  // the check box's light face
+  EXPECT_GT(badgeColour[0], 200);      // the check box's light face
 
   FrameStats stats = window_->LastFrameStats();
   EXPECT_EQ(stats.sceneItems, 1 + 1);  // the red box and the tag
@@ -135,7 +135,7 @@ TEST_F(SceneScreenshotTest, AnInterfaceRectangleShowsItsOwnViewOfTheModelLayer) 
   auto corner = shot.Rgb(640 - 400 - 140, 400 - 150 - 140);
   EXPECT_NEAR(corner[0], 26, 3);  // the view's own background; the ground is not on its layers
   EXPECT_FALSE(Yellowish(shot.Rgb(640 - 400, 400 - 250)));  // under the cover
-  EXPECT_TRUE(SkyLike(shot.Rgb(640 + 400, 400)));  // the main view: its sky, no model
+  EXPECT_TRUE(SkyLike(shot.Rgb(640 + 400, 400)));           // the main view: its sky, no model
 
   frame.SetActive(false);
   Bitmap closed = Shoot("model_view_closed");

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/mixer_backend.h"
 #include "platform/widgets.h"
 #include "platform/window.h"
+#include "platform/window/mixer_backend.h"
 #include "platform/window/test_window.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
@@ -58,7 +58,7 @@ TEST(SdlWindow, DrawsWidgetsThroughTheLetterboxAndRendersUnchangedTextOnce) {
   ASSERT_EQ(bmp.height, window->PixelHeight());
   float s = static_cast<float>(bmp.width) / 1280.0f;
   int barY = static_cast<int>(40 * s);
-  EXPECT_EQ(bmp.Rgb(bmp.width / 2, barY / 2), (std::array<int, 3>{0, 0, 0}));                // the bar
+  EXPECT_EQ(bmp.Rgb(bmp.width / 2, barY / 2), (std::array<int, 3>{0, 0, 0}));                      // the bar
   auto redPixel = bmp.Rgb(bmp.width - static_cast<int>(20 * s), barY + static_cast<int>(30 * s));  // the red half
   EXPECT_GT(redPixel[0], 200);
   EXPECT_LT(redPixel[1] + redPixel[2], 20);
@@ -123,8 +123,10 @@ TEST(SdlWindow, ChangingTextOutlivesTheAtlasFillingUpAndBatchesIntoFewDrawCalls)
     for (int y = cy - 40; y < cy + 40; ++y)
       for (int x = 200; x < 1100; ++x) {
         auto p = bmp.Rgb(x, y);
-        if (p[1] > 200 && p[0] < 60 && p[2] < 60) ++green;
-        else if (p[0] > 150 || p[2] > 150) ++other;
+        if (p[1] > 200 && p[0] < 60 && p[2] < 60)
+          ++green;
+        else if (p[0] > 150 || p[2] > 150)
+          ++other;
       }
     EXPECT_GT(green, 2000) << i;
     EXPECT_EQ(other, 0) << i;

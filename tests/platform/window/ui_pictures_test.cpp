@@ -16,11 +16,11 @@ struct Expected {
 };
 
 constexpr Expected kPictures[] = {
-    {"coin", 128, 128},          {"exp", 128, 128},          {"Item0", 128, 128},        {"Item1", 128, 128},
-    {"Item2", 128, 128},         {"Item3", 128, 128},        {"icon_music", 128, 128},   {"icon_sound", 128, 128},
-    {"icon_language", 128, 128}, {"icon_chat", 128, 128},    {"icon_block", 128, 128},   {"arrow_left", 128, 128},
-    {"arrow_right", 128, 128},   {"icon_human", 128, 128},   {"icon_zombie", 128, 128},  {"check", 128, 128},
-    {"spinner", 128, 128},       {"grade_0", 128, 128},      {"grade_4", 128, 128},      {"grade_8", 128, 128},
+    {"coin", 128, 128},          {"exp", 128, 128},           {"Item0", 128, 128},       {"Item1", 128, 128},
+    {"Item2", 128, 128},         {"Item3", 128, 128},         {"icon_music", 128, 128},  {"icon_sound", 128, 128},
+    {"icon_language", 128, 128}, {"icon_chat", 128, 128},     {"icon_block", 128, 128},  {"arrow_left", 128, 128},
+    {"arrow_right", 128, 128},   {"icon_human", 128, 128},    {"icon_zombie", 128, 128}, {"check", 128, 128},
+    {"spinner", 128, 128},       {"grade_0", 128, 128},       {"grade_4", 128, 128},     {"grade_8", 128, 128},
     {"Logo/logo_ko", 1280, 720}, {"Logo/logo_en", 1280, 720},
 };
 
@@ -40,7 +40,7 @@ TEST(UiPictures, EveryNamedPictureIsShippedInItsSizeAndMoreThanOneColour) {
     render::TextImage image = LoadPng(std::string(HORDE_ASSET_DIR "/ui/") + e.name + ".png");
     ASSERT_EQ(image.width, e.width);
     ASSERT_EQ(image.height, e.height);
-    EXPECT_TRUE(names.count(e.name));  // found by the window's loader under its sprite name
+    EXPECT_TRUE(names.count(e.name));       // found by the window's loader under its sprite name
     EXPECT_GT(Colours(image).size(), 20u);  // a drawing, not a swatch
     if (e.width == 128) {
       EXPECT_EQ(image.rgba[3], 0) << "an icon's corner is transparent";

@@ -1,9 +1,10 @@
 // What a frame draws: order, visibility, alpha, fills and the placement of marked-up text.
+#include "platform/window/widget_draw_list.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/window/atlas.h"
-#include "platform/window/widget_draw_list.h"
 #include "platform/utf8.h"
+#include "platform/window/atlas.h"
 
 namespace window {
 namespace {
@@ -87,9 +88,9 @@ TEST_F(DrawListTest, SpritesCarryTheirTintTheDrawnAlphaAndTheirFill) {
   auto items = Draw();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_FLOAT_EQ(items[0].color.a, 0.4f);
-  EXPECT_FLOAT_EQ(items[0].rect.x, -100);   // fills from the left
+  EXPECT_FLOAT_EQ(items[0].rect.x, -100);  // fills from the left
   EXPECT_FLOAT_EQ(items[0].rect.width, 50);
-  EXPECT_FLOAT_EQ(items[1].rect.y, -50);    // a tall bar fills from the bottom
+  EXPECT_FLOAT_EQ(items[1].rect.y, -50);  // a tall bar fills from the bottom
   EXPECT_FLOAT_EQ(items[1].rect.height, 50);
 }
 
@@ -120,7 +121,7 @@ TEST(ThemeTest, PressedSurfacesDarkenAndTurnOverAndDisabledOnesLoseTheirColour) 
   EXPECT_GT(button.shadow, 0);
   Surface pressed = InLook(button, Look::Pressed);
   EXPECT_LT(pressed.top.r + pressed.top.g, button.bottom.r + button.bottom.g + 1e-4f);  // lit from below
-  EXPECT_EQ(pressed.shadow, 0);  // pushed flat onto the screen
+  EXPECT_EQ(pressed.shadow, 0);                                                         // pushed flat onto the screen
   Surface disabled = InLook(button, Look::Disabled);
   EXPECT_NEAR(disabled.top.r, disabled.top.g, 0.01f);  // grey
   EXPECT_TRUE(SurfaceFor("dialog_shade").Flat());
@@ -206,7 +207,10 @@ TEST_F(DrawListTest, MultiLineLabelsWrapAtSpacesAndBetweenHangul) {
   label.SetPivot(widgets::Pivot::Left);
   label.SetFontSize(20);  // 10 px a character: 10 characters a line
   label.SetOverflow(widgets::Label::Overflow::ResizeHeight);
-  label.SetText("hello there\n\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E\x84\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E\x84\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E\x84\xEB\x8B\x89\xEB\x84\xA4");
+  label.SetText(
+      "hello "
+      "there\n\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E\x84\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E\x84\xEB\x8B\x89\xEB\x84\xA4\xEC\x9E"
+      "\x84\xEB\x8B\x89\xEB\x84\xA4");
   auto texts = Texts();
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0].text, "hello ");
@@ -214,7 +218,7 @@ TEST_F(DrawListTest, MultiLineLabelsWrapAtSpacesAndBetweenHangul) {
   EXPECT_EQ(utf8::Length(texts[2].text), 10u);
   EXPECT_EQ(utf8::Length(texts[3].text), 1u);
   EXPECT_GT(texts[0].rect.y, texts[1].rect.y);  // lines go down
-  EXPECT_FLOAT_EQ(texts[0].rect.x, 0);  // the rectangle starts at a left pivot
+  EXPECT_FLOAT_EQ(texts[0].rect.x, 0);          // the rectangle starts at a left pivot
 }
 
 TEST_F(DrawListTest, FocusedInputGetsACaretAfterItsTextAndOpenPopupsCoverEverything) {
@@ -231,14 +235,15 @@ TEST_F(DrawListTest, FocusedInputGetsACaretAfterItsTextAndOpenPopupsCoverEveryth
   DrawState state;
   state.focused = &input;
   auto items = Draw(state);
-  auto caret = std::find_if(items.begin(), items.end(), [](const DrawItem& i) { return i.kind == Kind::Fill && i.rect.width == 2; });
+  auto caret = std::find_if(items.begin(), items.end(),
+                            [](const DrawItem& i) { return i.kind == Kind::Fill && i.rect.width == 2; });
   ASSERT_NE(caret, items.end());
   EXPECT_NEAR(caret->rect.x, 21, 1e-3);
 
   popup.Open();
   items = Draw();
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(items.back().text, "Europe");  // drawn last, above the cover
+  EXPECT_EQ(items.back().text, "Europe");         // drawn last, above the cover
   EXPECT_FLOAT_EQ(PopupItemRect(popup, 1).y, 0);  // two rows below the list's own box
 }
 

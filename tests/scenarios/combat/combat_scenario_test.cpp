@@ -33,22 +33,27 @@ class CombatScenario : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < kClients; ++i) ASSERT_TRUE(room.AddClient()) << "client " << i;
     for (int i = 0; i < kClients; ++i) ASSERT_TRUE(room.PressPlay(i));
-    ASSERT_TRUE(Run([&] {
-      for (int i = 0; i < kClients; ++i)
-        if (!Game(i).GameStart || !room.Hub(i).Controll->PC) return false;
-      return true;
-    }, 60)) << "a round is played";
+    ASSERT_TRUE(Run(
+        [&] {
+          for (int i = 0; i < kClients; ++i)
+            if (!Game(i).GameStart || !room.Hub(i).Controll->PC) return false;
+          return true;
+        },
+        60))
+        << "a round is played";
     FreezeBots();
   }
   GameManager& Game(int i) { return *room.Hub(i).Game; }
   // Runs, recording the alert lines and, while `guard`, keeping every avatar at full health on
   // its owner, so that only what the test does kills.
   bool Run(const std::function<bool()>& done, double seconds) {
-    return room.RunUntil([&] {
-      Record();
-      if (guard) Heal();
-      return done();
-    }, seconds);
+    return room.RunUntil(
+        [&] {
+          Record();
+          if (guard) Heal();
+          return done();
+        },
+        seconds);
   }
   // The master's bots stand still: no steering, no jumps.
   void FreezeBots() {
@@ -154,15 +159,16 @@ TEST_F(CombatScenario, AZombieKillsTheLastSurvivorAndTheZombiesWinOnEveryClient)
     bool own = i == victimOwner && !victim.AI;
     std::string line = own ? text::Format(Text(i, "game_death_zombie"), killerName)
                            : text::Format(Text(i, "game_another_death_zombie"), victimName, killerName);
-    EXPECT_TRUE(Run([&] { return Shown(i, own ? &UIManager::AlertText2 : &UIManager::TopInfoText, line); }, 3))
-        << line;
+    EXPECT_TRUE(Run([&] { return Shown(i, own ? &UIManager::AlertText2 : &UIManager::TopInfoText, line); }, 3)) << line;
   }
   // The master's next tick decides; the end phase pays the zombies' players on their clients.
-  ASSERT_TRUE(Run([&] {
-    for (int i = 0; i < kClients; ++i)
-      if (!HasLine(i, "end ")) return false;
-    return true;
-  }, 5));
+  ASSERT_TRUE(Run(
+      [&] {
+        for (int i = 0; i < kClients; ++i)
+          if (!HasLine(i, "end ")) return false;
+        return true;
+      },
+      5));
   for (int i = 0; i < kClients; ++i) {
     SCOPED_TRACE(testing::Message() << "client " << i);
     EXPECT_EQ(room.LinesStarting(i, "end ").front().text, "end ZombieWin");
@@ -172,11 +178,13 @@ TEST_F(CombatScenario, AZombieKillsTheLastSurvivorAndTheZombiesWinOnEveryClient)
   EXPECT_TRUE(Game(0)._restart);
   // The stage is rebuilt and a new wait begins everywhere.
   size_t layouts = room.LinesStarting(0, "layout").size();
-  ASSERT_TRUE(Run([&] {
-    for (int i = 0; i < kClients; ++i)
-      if (room.LinesStarting(i, "wait").size() < 2) return false;
-    return true;
-  }, 20));
+  ASSERT_TRUE(Run(
+      [&] {
+        for (int i = 0; i < kClients; ++i)
+          if (room.LinesStarting(i, "wait").size() < 2) return false;
+        return true;
+      },
+      20));
   EXPECT_GT(room.LinesStarting(0, "layout").size(), layouts);
   (void)killerId;
 }
@@ -217,8 +225,7 @@ TEST_F(CombatScenario, CallsForgedByAClientOwningNeitherSideChangeNothing) {
   } cases[] = {
       {"Deal in the zombie's name", victimId, "Deal", {zombieName, zombieId, 1000}},
       {"Deal naming a survivor", victimId, "Deal", {zombieName, victimId, 0}},
-      {"DeadRPC on another's avatar", victimId, "DeadRPC",
-       {engine::Value(engine::ValueList{zombieName, zombieId})}},
+      {"DeadRPC on another's avatar", victimId, "DeadRPC", {engine::Value(engine::ValueList{zombieName, zombieId})}},
       {"KillAlert on another's zombie", zombieId, "KillAlert", {5}},
       {"SpeedUpEffect on another's zombie", zombieId, "SpeedUpEffect", {}},
   };

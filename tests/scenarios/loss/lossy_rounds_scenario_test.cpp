@@ -89,11 +89,13 @@ TEST(LossyRounds, EveryClientSeesTheSameRoundsAndResults) {
   Fill(room);
   ASSERT_EQ(room.Net(0).CurrentRoom()->maxPlayers, 20);
   // Until every client has begun the round after the last one played.
-  bool played = room.RunUntil([&] {
-    for (int i = 0; i < kClients; ++i)
-      if (!Reached(room, i, rounds, "wait")) return false;
-    return true;
-  }, kRoundSeconds * static_cast<double>(rounds + 1));
+  bool played = room.RunUntil(
+      [&] {
+        for (int i = 0; i < kClients; ++i)
+          if (!Reached(room, i, rounds, "wait")) return false;
+        return true;
+      },
+      kRoundSeconds * static_cast<double>(rounds + 1));
   ASSERT_TRUE(played) << Dump(room, {0, 1, 2});
 
   auto master = Story(room, 0);
@@ -128,17 +130,21 @@ bool AfterSeconds(GameRoom& room, bool inPhase, double seconds, double& since) {
 }
 
 const Leave kLeaves[] = {
-    {"wait", [](GameRoom& room, int trial, double& since) {
+    {"wait",
+     [](GameRoom& room, int trial, double& since) {
        return AfterSeconds(room, static_cast<bool>(room.Hub(0).Game->GameWait), 1 + trial % 9, since);
      }},
-    {"ready", [](GameRoom& room, int trial, double& since) {
+    {"ready",
+     [](GameRoom& room, int trial, double& since) {
        return AfterSeconds(room, static_cast<bool>(room.Hub(0).Game->GameReady), 1 + trial % 9, since);
      }},
-    {"play", [](GameRoom& room, int trial, double&) {
+    {"play",
+     [](GameRoom& room, int trial, double&) {
        const GameManager& game = *room.Hub(0).Game;
        return game.GameStart && game.GameTime <= 195 - 17 * (trial % 10);
      }},
-    {"end", [](GameRoom& room, int trial, double& since) {
+    {"end",
+     [](GameRoom& room, int trial, double& since) {
        return AfterSeconds(room, static_cast<bool>(room.Hub(0).Game->GameEnd), trial % 6, since);
      }},
 };

@@ -47,8 +47,10 @@ std::vector<RoundStory> Rounds(const std::vector<RoundLine>& lines) {
     }
     if (rounds.empty()) continue;
     RoundStory& round = rounds.back();
-    if (IsPhase(line.text)) round.phases.push_back(line.text);
-    else if (IsAvatarMade(line.text)) round.avatars.insert(line.text);
+    if (IsPhase(line.text))
+      round.phases.push_back(line.text);
+    else if (IsAvatarMade(line.text))
+      round.avatars.insert(line.text);
   }
   return rounds;
 }

@@ -52,7 +52,9 @@ class LobbyWorld : public ::testing::Test {
 
   std::string StorePath() const { return dir.File("prefs.txt"); }
   // What the store's file holds (what was flushed).
-  int FlushedInt(const std::string& key, int fallback = -1) const { return prefs::Store(StorePath()).GetInt(key, fallback); }
+  int FlushedInt(const std::string& key, int fallback = -1) const {
+    return prefs::Store(StorePath()).GetInt(key, fallback);
+  }
 
   // Loads scene 1 and runs the frame that builds it; the next frame is its first.
   void LoadMainScene() {
@@ -72,7 +74,9 @@ class LobbyWorld : public ::testing::Test {
     }
     return done();
   }
-  void RunFor(double seconds) { RunUntil([] { return false; }, seconds); }
+  void RunFor(double seconds) {
+    RunUntil([] { return false; }, seconds);
+  }
   bool RunUntilInRoom(double seconds = 3) {
     return RunUntil([&] { return Server() && Server()->Connected && net->InRoom(); }, seconds);
   }

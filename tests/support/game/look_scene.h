@@ -5,16 +5,16 @@
 #include <string>
 
 #include "core/main_manager.h"
+#include "looks/deco_loader.h"
+#include "looks/skin_loader.h"
+#include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
 #include "profile/character_manager.h"
-#include "looks/deco_loader.h"
 #include "profile/encrypted_prefs.h"
 #include "profile/info_manager.h"
-#include "platform/animation.h"
-#include "looks/skin_loader.h"
 #include "ui/ui_manager.h"
 
 namespace look_test {
