@@ -328,7 +328,7 @@ TEST_F(GameScreenshot, WaitReadyAndSpectatingShowCharactersWithFacesAndShadows) 
   control.getFollow(true);
   RunFor(1.5);
   ASSERT_TRUE(control.Follow);
-  Bitmap shot = testing_support::ShootWindow(*window_, "spectating");
+  Bitmap shot = testing_support::ShootWindow(*window_, "follow-view");
   ExpectAvatarLooksLikeACharacter(shot, *render::RendererOf(*world).mainView(), *control.Follow);
 }
 
