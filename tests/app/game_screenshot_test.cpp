@@ -125,8 +125,7 @@ class GameScreenshot : public AvatarWorld {
   void SetUp() override {
     AvatarWorld::SetUp();
     if (HasFatalFailure()) return;
-    // The first-name window waits for a name over everything; these pictures are of the rest.
-    if (WindowManager* windows = hub()->UI->Window.Get()) windows->NickJoin_Close();
+    CloseFirstNameWindow();
     window_ = window::OpenOffscreen(*world, 1280, 720);
     if (!window_) GTEST_SKIP() << "no display (Xvfb) and no offscreen SDL video driver with OpenGL 3.3";
   }

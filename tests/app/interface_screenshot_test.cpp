@@ -111,7 +111,7 @@ class InterfaceScreenshot : public AvatarWorld {
   void SetUp() override {
     AvatarWorld::SetUp();
     if (HasFatalFailure()) return;
-    if (WindowManager* windows = hub()->UI->Window.Get()) windows->NickJoin_Close();
+    CloseFirstNameWindow();
     hub()->UI->inLoby();
     window_ = window::OpenOffscreen(*world, 1280, 720);
     if (!window_) GTEST_SKIP() << "no display (Xvfb) and no offscreen SDL video driver with OpenGL 3.3";

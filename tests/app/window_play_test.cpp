@@ -44,7 +44,7 @@ class WindowPlay : public AvatarWorld {
   void SetUp() override {
     AvatarWorld::SetUp();
     if (HasFatalFailure()) return;
-    if (WindowManager* windows = hub()->UI->Window.Get()) windows->NickJoin_Close();
+    CloseFirstNameWindow();
     hub()->UI->inLoby();
     Frames(1);
   }

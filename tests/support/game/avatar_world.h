@@ -15,6 +15,8 @@
 #include "match/game_manager.h"
 #include "platform/network.h"
 #include "platform/physics.h"
+#include "ui/ui_manager.h"
+#include "ui/window_manager.h"
 #include "world/map_manager.h"
 #include "world/stage_resources.h"
 
@@ -56,6 +58,10 @@ class AvatarWorld : public ::testing::Test {
     for (int i = 0; i < n; ++i) world->Step(kFrame);
   }
   void RunFor(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
+  // The first-name window waits for a name over everything; window tests look at the rest.
+  void CloseFirstNameWindow() {
+    if (WindowManager* windows = hub()->UI->Window.Get()) windows->NickJoin_Close();
+  }
 
   // A player-owned avatar (this client's), or a room-owned one, started by one frame; `at` is
   // relative to kFloor.
