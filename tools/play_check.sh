@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Plays a whole survivor round the way a person does, with real key presses and mouse clicks
-# (xdotool) on the window under a virtual X display, online through a relay and a nickname
-# registry of its own, and keeps a screenshot of each step:
+# Plays whole rounds, as a zombie and as a survivor, the way a person does, with real key
+# presses and mouse clicks (xdotool) on the window under a virtual X display, online through a
+# relay and a nickname registry of its own, and keeps a screenshot of each step:
 #   tools/play_check.sh [BUILD_DIR] [OUT_DIR]
 # Steps: type a first nickname and confirm, close the welcome box, open the shop and leave it
-# with Escape, click Start, walk to an item seen on the floor (tools/find_item.py looks for it
+# with Escape, click Start; then, in each round until the player has been drawn on both sides
+# (at most three), walk to an item seen on the floor (tools/find_item.py looks for it
 # as a player would) and tap it, use what was picked (a heal or a throw) and a second one if
 # found, chat a line with Return and walk on with the arrows, drag the on-screen stick, open
 # and cancel the exit box with Escape, and watch the round to its end. Fails when the game
@@ -73,7 +74,7 @@ pick_up() {
     tries=$((tries + 1))
     alive "the walk to an item"
     # A dead survivor's keys pan the spectator's camera instead: the hunt is over.
-    grep -q "round: avatar Tester7 died" "$out/game.log" && return 1
+    [ "$(grep -c "round: avatar Tester7 died" "$out/game.log" || true)" -gt "$deaths" ] && return 1
     found=$(item_on_floor)
     if [ -z "$found" ]; then
       misses=$((misses + 1))
@@ -111,36 +112,58 @@ shot 04-shop
 xdotool key Escape; sleep 0.6
 shot 05-shop-left
 click 1110 640; sleep 1         # Start
-wait_for "$out/game.log" "round: ready" 60
-shot 06-ready
-wait_for "$out/game.log" "round: play:" 30
-shot 07-play
+
+# Waits until TEXT has shown N times in the game's log.
+wait_count() {  # TEXT N SECONDS
+  local end=$((SECONDS + $3))
+  until [ "$(grep -c "$1" "$out/game.log" || true)" -ge "$2" ]; do
+    [ "$SECONDS" -lt "$end" ] || { echo "play_check: \"$1\" not seen $2 times" >&2; exit 1; }
+    alive "waiting for \"$1\""
+    sleep 0.5
+  done
+}
+# The local player's side in round N, as the draw made it.
+side_of_round() { sed -n 's/.*round: avatar \([a-z]*\) player Tester7$/\1/p' "$out/game.log" | sed -n "$1p"; }
+
+# One round from its ready phase to its end; the screenshots are named with PREFIX.
 picked=0
-if pick_up; then picked=1; fi
-shot 08-picked
-click 990 460; sleep 0.8        # the first slot: a heal starts or a bottle flies
-shot 09-used
-if pick_up; then picked=$((picked + 1)); click 990 460; sleep 0.8; fi
-shot 10-second-item
-click 175 290; sleep 0.3        # the chat line
-xdotool type --delay 50 "hello all"; xdotool key Return; sleep 0.5
-shot 11-chatted
-hold Right 1.2                  # the keys move the avatar again
-shot 12-walked-on
-xdotool mousemove 170 550 mousedown 1 mousemove 220 550 sleep 0.1 mousemove 270 550 sleep 1.2
-xdotool mouseup 1
-shot 13-stick
-xdotool key Escape; sleep 0.6
-shot 14-exit-box
-xdotool key Escape; sleep 0.6    # closes the box again
-shot 15-exit-box-closed
-end=$((SECONDS + 260))
-until grep -q "round: end" "$out/game.log"; do
-  [ "$SECONDS" -lt "$end" ] || { echo "play_check: no round ended" >&2; exit 1; }
-  alive "the rest of the round"
-  sleep 2
+play_round() {  # N PREFIX
+  local n=$1 p=$2
+  wait_count "round: ready" "$n" 300
+  shot "${p}06-ready"
+  wait_count "round: play:" "$n" 30
+  deaths=$(grep -c "round: avatar Tester7 died" "$out/game.log" || true)
+  shot "${p}07-play"
+  if pick_up; then picked=$((picked + 1)); fi
+  shot "${p}08-picked"
+  click 990 460; sleep 0.8        # the first slot: a heal starts or a bottle flies
+  shot "${p}09-used"
+  if pick_up; then picked=$((picked + 1)); click 990 460; sleep 0.8; fi
+  shot "${p}10-second-item"
+  click 175 290; sleep 0.3        # the chat line
+  xdotool type --delay 50 "hello all"; xdotool key Return; sleep 0.5
+  shot "${p}11-chatted"
+  hold Right 1.2                  # the keys move the avatar again
+  shot "${p}12-walked-on"
+  xdotool mousemove 170 550 mousedown 1 mousemove 220 550 sleep 0.1 mousemove 270 550 sleep 1.2
+  xdotool mouseup 1
+  shot "${p}13-stick"
+  xdotool key Escape; sleep 0.6
+  shot "${p}14-exit-box"
+  xdotool key Escape; sleep 0.6    # closes the box again
+  shot "${p}15-exit-box-closed"
+  wait_count "round: end" "$n" 260
+  sleep 1.5
+  shot "${p}16-end"
+}
+
+# Rounds until the player has been drawn on both sides (at most three).
+sides=""
+for n in 1 2 3; do
+  prefix=""
+  [ "$n" -gt 1 ] && prefix="r$n-"
+  play_round "$n" "$prefix"
+  sides="$sides $(side_of_round "$n")"
+  [[ $sides == *zombie* && $sides == *survivor* ]] && break
 done
-sleep 1.5
-shot 16-end
-grep -q "round: play:" "$out/game.log" || { echo "play_check: no round reached its play phase" >&2; exit 1; }
-echo "play_check: items picked up: $picked; screenshots and game.log in $out" >&2
+echo "play_check: rounds played as:$sides; items picked up: $picked; screenshots and game.log in $out" >&2
