@@ -1,15 +1,16 @@
 // The relay against a naive ENet fan-out of the same traffic, in the same run: rooms of 20
-// clients, each streaming the game's own avatar update at 10 Hz (the position stream's two
-// vectors of one- and two-decimal fields and the animator's eight parameters), from 1 to 200
-// rooms; row 0 is the idle relay. The two servers take turns, three times each, in
-// alternating order, with peer tables of the same size. Per row and server, the median of the
-// turns: CPU time per second of traffic (its threads', kernel included), CPU per room, bytes
-// sent per client per second (UDP payload plus 28 bytes of IP and UDP header per datagram),
-// the share of the updates sent in the window that arrived and their 99th-percentile latency
-// (the load generator adds up to its 5 ms round), the relay's p99 over the fan-out's, and the
-// share of the relay's clients that joined their room. `valid` is 0 where either side
-// delivered under 98 %: its ratios say nothing, and are 0. Rooms per process: the largest row
-// so far whose relay delivery stays at 99 % or more.
+// clients, each streaming the game's own update of a running avatar at 10 Hz (the position
+// stream's two vectors of one- and two-decimal fields and the animator's eight parameters, as
+// the avatar's owner writes them while it runs, stops and turns), from 1 to 200 rooms; row 0
+// is the idle relay. The two servers take turns, three times each, in alternating order, with
+// peer tables of the same size. Per row and server, the median of the turns: CPU time per
+// second of traffic (its threads', kernel included), CPU per room, bytes sent per client per
+// second (UDP payload plus 28 bytes of IP and UDP header per datagram), the share of the
+// updates sent in the window that arrived and their 99th-percentile latency (the load
+// generator adds up to its 5 ms round), the relay's p99 over the fan-out's, and the share of
+// the relay's clients that joined their room. `valid` is 0 where either side delivered under
+// 98 %: its ratios say nothing, and are 0. Rooms per process: the largest row so far whose
+// relay delivery stays at 99 % or more.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <time.h>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "characters/player_position.h"
 #include "platform/net/batch.h"
 #include "platform/net/codec.h"
 #include "platform/net/enet_fanout.h"
@@ -94,12 +96,67 @@ class ServerThread {
   std::atomic<uint64_t> bytes_{0}, datagrams_{0};
 };
 
+// What every client streams: the game's normal-mode update of an avatar, as Player_Position
+// and AnimatorView write it (velocity to 0.1, yaw to 1, position to 0.01, then the Human
+// controller's parameters in its order: "Alive", "Hit", "Jump", "Attack", "Heal", "Heal2",
+// "MotionType", "Speed"). The avatar runs a stretch one way at the run speed (velocity and yaw
+// constant, the position advancing), stops a while ("Speed" 0), then runs on, either way; now
+// and then it jumps.
+class RunningAvatar {
+ public:
+  explicit RunningAvatar(unsigned seed) : random_(seed), position_{Uniform(-40, 40), -2.5f, Uniform(-3, 3)} {
+    Turn();
+  }
+
+  network::ObjectState Next() {
+    if (--left_ <= 0) running_ ? Stop() : Turn();
+    if (running_) position_ = position_ + velocity_ * static_cast<float>(kStreamInterval);
+    bool jump = running_ && Uniform(0, 1) < 0.03f;
+    engine::Vec3 velocity = running_ ? velocity_ : engine::Vec3{};
+    network::ObjectState update;
+    update.first = {RoundTo(velocity.x, 1), RoundTo(yaw_, 0), RoundTo(velocity.z, 1)};
+    update.second = {RoundTo(position_.x, 2), RoundTo(position_.y, 2), RoundTo(position_.z, 2)};
+    update.animator = {{0, true},  {1, false}, {2, jump}, {3, false}, {4, false},
+                       {5, false}, {6, 0},     {7, running_ ? 1.f : 0.f}};
+    return update;
+  }
+
+ private:
+  static constexpr float kRunSpeed = 4.6f;
+
+  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+  int Updates(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+  void Turn() {
+    running_ = true;
+    bool right = Uniform(0, 1) < 0.5f;
+    yaw_ = right ? 90 : 270;
+    velocity_ = {right ? kRunSpeed : -kRunSpeed, 0, Uniform(0, 1) < 0.3f ? Uniform(-0.6f, 0.6f) : 0};
+    left_ = Updates(15, 40);
+  }
+  void Stop() {
+    running_ = false;
+    left_ = Updates(3, 12);
+  }
+
+  std::mt19937 random_;
+  engine::Vec3 position_;
+  engine::Vec3 velocity_;
+  float yaw_ = 90;
+  bool running_ = true;
+  int left_ = 0;
+};
+
+std::string StateBytes(int viewId, double now, RunningAvatar& avatar) {
+  return *wire::Encode(wire::State{viewId, now, avatar.Next()});
+}
+
 struct BenchClient {
   std::unique_ptr<network::Transport> link;
   int room = 0;
   int viewId = 0;
   bool ready = false;
   double nextSend = 0;
+  std::unique_ptr<RunningAvatar> avatar;
 };
 
 struct Tally {
@@ -110,15 +167,6 @@ struct Tally {
   std::mutex mutex;
   std::vector<float> latencyMs;
 };
-
-// What every client streams: the game's normal-mode avatar update, as Player_Position and
-// AnimatorView write it: velocity, yaw, position, then the Human controller's parameters in
-// its order ("Alive", "Hit", "Jump", "Attack", "Heal", "Heal2", "MotionType", "Speed").
-std::string StateBytes(int viewId, double now) {
-  network::ObjectState update{{-4.5f, 271, 3.2f}, {61.27f, -2.5f, 14.04f}, {}};
-  update.animator = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, 0}, {7, 4.5f}};
-  return *wire::Encode(wire::State{viewId, now, update});
-}
 
 class Generator {
  public:
@@ -137,6 +185,7 @@ class Generator {
         auto c = std::make_unique<BenchClient>();
         c->link = network::OpenEnetLink({"127.0.0.1", port});
         c->room = r;
+        c->avatar = std::make_unique<RunningAvatar>(static_cast<unsigned>(clients_.size()));
         c->nextSend = Now() + phase(random);  // Now() counts from the program's start, not the row's
         if (relay) {
           c->link->Send(*wire::Encode(wire::Hello{kApp, "1", "bench"}), network::Delivery::Reliable);
@@ -176,7 +225,7 @@ class Generator {
         BenchClient& c = *clients_[i];
         while (auto bytes = c.link->Receive()) Handle(c, *bytes, now, latencies);
         if (c.ready && now >= c.nextSend) {
-          c.link->Send(StateBytes(c.viewId, now), network::Delivery::Unreliable);
+          c.link->Send(StateBytes(c.viewId, now, *c.avatar), network::Delivery::Unreliable);
           c.link->Flush();
           c.nextSend += kStreamInterval;
           if (tally_.measuring) ++tally_.sent, tally_.expected += inRoom_[static_cast<size_t>(c.room)] - 1;
