@@ -6,9 +6,12 @@
 #include <deque>
 #include <vector>
 
+#include "platform/engine/log.h"
 #include "platform/net/batch.h"
+#include "platform/net/codec.h"
 #include "platform/net/enet_common.h"
 #include "platform/net/message.h"
+#include "platform/net/stream_receiver.h"
 
 namespace network {
 namespace {
@@ -88,10 +91,32 @@ class EnetLink final : public Transport {
     enet::CapRetransmits(host_);
     for (int n = 0; peer_ && n < kMaxEventsPerService; ++n) {
       int got = enet_host_service(host_, &event, 0);
-      if (got == 0) return;
+      if (got == 0) break;
       if (got < 0) return End(LinkStatus::Broken);
       Handle(event);
     }
+    Acknowledge();
+  }
+
+  // The stream batches rebuilt whole are acknowledged, alone in a packet of their own.
+  void Acknowledge() {
+    auto ack = peer_ && connected_ ? stream_.AckDue(enet_time_get() / 1000.0) : std::nullopt;
+    if (!ack) return;
+    std::string packet;
+    wire::AppendToBatch(packet, wire::EncodeStreamAck(*ack));
+    enet::PutPacket(peer_, packet, Delivery::Unreliable);
+    enet_host_flush(host_);
+  }
+
+  // The relay's stream batches become the full state updates they carry.
+  void Unpack(std::string_view message) {
+    if (!wire::IsStreamBatch(message)) return void(inbound_.emplace_back(message));
+    std::vector<wire::StateEvent> updates;
+    std::string why;
+    if (!stream_.Receive(message, updates, why))
+      return engine::LogWarning("network: dropped a bad stream batch from the relay: ", why);
+    for (const auto& u : updates)
+      if (auto bytes = wire::Encode(u)) inbound_.push_back(std::move(*bytes));
   }
 
   void Handle(ENetEvent& event) {
@@ -102,7 +127,7 @@ class EnetLink final : public Transport {
         std::string_view packet(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
         std::vector<std::string_view> messages;
         if (!wire::SplitBatch(packet, messages)) messages = {packet};  // the decoder gives the reason
-        for (auto m : messages) inbound_.emplace_back(m);
+        for (auto m : messages) Unpack(m);
         enet_packet_destroy(event.packet);
         return;
       }
@@ -137,6 +162,7 @@ class EnetLink final : public Transport {
   LinkStatus status_ = LinkStatus::Up;
   std::deque<Waiting> waiting_;
   std::deque<std::string> inbound_;
+  StreamReceiver stream_;
 };
 
 bool Resolve(const RelayAddress& relay, ENetAddress& out) {

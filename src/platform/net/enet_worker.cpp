@@ -102,6 +102,7 @@ struct EnetWorker::Link {
   };
   std::vector<Held> unreliable;  // in order
   bool closing = false;
+  StreamBaselines stream;  // what of the state stream the peer has acknowledged
 
   // Of two updates of one object, the one sent later stays, whichever came last.
   void HoldLatest(std::string_view bytes, Supersedes latest) {
@@ -354,7 +355,15 @@ void EnetWorker::OnConnect(ENetPeer* peer, uint32_t word) {
 
 void EnetWorker::OnReceive(ENetPeer* peer, std::string_view bytes) {
   PeerId id = IdOf(peer);
-  if (links_.count(id)) Up(NetEvent::Kind::Receive, id, 0, bytes);
+  auto it = links_.find(id);
+  if (it == links_.end()) return;
+  // The state stream's acknowledgements are this thread's: the service never sees them.
+  std::string refused;
+  if (it->second->stream.TakeAck(bytes, refused)) {
+    if (!refused.empty()) limitedLog_.Line("peer " + std::to_string(id) + ": " + refused, clock_());
+    return;
+  }
+  Up(NetEvent::Kind::Receive, id, 0, bytes);
 }
 
 void EnetWorker::OnDisconnect(ENetPeer* peer) {
@@ -374,6 +383,7 @@ void EnetWorker::FlushHeld() {
   if (!holding_.empty()) enet_host_flush(host_);
   holding_.clear();
   held_.clear();  // every link has sent what it held
+  decodedStates_.Clear();
   for (PeerId id : stalled) {
     auto it = links_.find(id);
     enet_peer_disconnect_now(it->second->peer, enet::kClosedByService);
@@ -388,6 +398,9 @@ void EnetWorker::FlushLink(Link& link) {
   std::vector<std::string_view> unreliable;
   unreliable.reserve(link.unreliable.size());
   for (const auto& held : link.unreliable) unreliable.push_back(held.bytes);
+  // State updates go in stream batches, as what changed since the peer's acknowledged state.
+  std::vector<std::string> stream = link.stream.Carry(unreliable, decodedStates_);
+  unreliable.insert(unreliable.end(), stream.begin(), stream.end());
   enet::PutBatched(link.peer, unreliable, Delivery::Unreliable);
   link.reliable.clear();
   link.unreliable.clear();

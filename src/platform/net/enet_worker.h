@@ -25,6 +25,7 @@
 #include "platform/net/log_limiter.h"
 #include "platform/net/rate_budget.h"
 #include "platform/net/room.h"
+#include "platform/net/stream_baselines.h"
 #include "platform/net/transport.h"
 
 struct _ENetHost;
@@ -144,7 +145,7 @@ class EnetWorker {
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
   void OnDisconnect(_ENetPeer* peer);
   void FlushHeld();
-  static void FlushLink(Link& link);
+  void FlushLink(Link& link);
   void ResetStalledHandshakes(double now);
   void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
 
@@ -166,6 +167,7 @@ class EnetWorker {
   // What the links hold points into these: they go once the round's flush has sent it.
   std::deque<CommandBatch> held_;
   std::vector<PeerId> holding_;  // the links that hold something
+  DecodedStates decodedStates_;  // of what held_ holds
   double nextHandshakeSweep_ = 0;
   struct Source {
     RateBudget connects;

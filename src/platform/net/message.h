@@ -9,7 +9,7 @@
 
 namespace network::wire {
 
-constexpr uint8_t kProtocolVersion = 3;
+constexpr uint8_t kProtocolVersion = 4;
 
 // Bounds the decoder enforces (and the encoder refuses to exceed).
 constexpr size_t kMaxMessageBytes = 64 * 1024;
