@@ -38,6 +38,7 @@ void Ball::WriteState(network::ObjectState& state) {
   state.first = {static_cast<float>(written), 0, 0};
   state.second = gameObject().Position();
   state.animator.push_back({0, written});  // its one parameter, the bounce count
+  wrote.push_back(state);
 }
 
 settings::Settings RelaySettings(uint16_t port) {

@@ -38,6 +38,7 @@ class Ball : public engine::Component, public network::StateObserver {
   network::CreationData dataAtAwake;
   std::vector<std::pair<int, int>> hits;  // (sender actor, value)
   int written = 0;
+  std::vector<network::ObjectState> wrote;  // by number, from 1
   std::vector<network::ObjectState> read;
 
   network::NetworkView& View() const { return *gameObject().GetComponent<network::NetworkView>(); }

@@ -5,7 +5,9 @@
 // for 30 s instead of 4.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "platform/net/enet_connector.h"
@@ -75,6 +77,64 @@ TEST_F(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
   std::cout << "state updates delivered: " << read << " of " << written << " (" << delivered * 100 << " %)\n";
   EXPECT_GT(delivered, 0.80);
   EXPECT_LE(delivered, 1.0);
+  EXPECT_GT(proxy.Dropped(), 0);
+  EXPECT_TRUE(clients.JournalOf(watcher).causes.empty());
+}
+
+// The relay sends the watcher behind the lossy link each update as what changed since a state
+// the watcher acknowledged, against baselines that loss and reordering keep taking away: what
+// the watcher reads is exactly what the owner wrote, update for update, bit for bit.
+TEST_F(RelayUnderLoss, UpdatesArriveExactlyAsWritten) {
+  RelayProcess relay({"--port", "0", "--app-id", kApp});
+  uint16_t port = relay.WaitForPort();
+  ASSERT_NE(port, 0) << relay.Output();
+  UdpProxy proxy(port, {0.2, 0.03, 0.02, 0, 11});
+
+  RelayClients clients;
+  int watcher = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
+  int owner = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
+  ASSERT_TRUE(clients.Join(watcher, "exact"));
+  ASSERT_TRUE(clients.Join(owner, "exact"));
+  std::vector<Ball*> balls;
+  for (int i = 0; i < kBalls; ++i)
+    balls.push_back(clients.Client(owner)
+                        .Instantiate("Test/Ball", {static_cast<float>(i), 0, 0}, engine::Quat::Identity())
+                        ->GetComponent<Ball>());
+  // The balls roll on, each at its own pace in 0.01 steps, and now and then stand still.
+  int round = 0;
+  clients.RunUntil(
+      [&] {
+        ++round;
+        for (size_t i = 0; i < balls.size(); ++i) {
+          if ((round / 40 + static_cast<int>(i)) % 3 == 0) continue;
+          engine::Vec3 p = balls[i]->gameObject().Position();
+          double x = std::round(p.x * 100) + static_cast<double>(i + 1);
+          balls[i]->gameObject().SetPosition({static_cast<float>(x / 100), p.y, p.z});
+        }
+        return false;
+      },
+      4);
+  clients.RunFor(0.4);  // what was on its way
+
+  long written = 0, read = 0;
+  for (Ball* ball : balls) {
+    written += ball->written;
+    network::NetworkView* copy = clients.Client(watcher).FindView(ball->View().ViewId());
+    ASSERT_NE(copy, nullptr);
+    for (const network::ObjectState& got : copy->gameObject().GetComponent<Ball>()->read) {
+      auto n = static_cast<size_t>(got.first.x);
+      ASSERT_TRUE(n >= 1 && n <= ball->wrote.size()) << "an update never written: " << got.first.x;
+      const network::ObjectState& sent = ball->wrote[n - 1];
+      EXPECT_EQ(std::memcmp(&got.first, &sent.first, sizeof sent.first), 0) << "update " << n;
+      EXPECT_EQ(std::memcmp(&got.second, &sent.second, sizeof sent.second), 0) << "update " << n;
+      EXPECT_EQ(got.animator, sent.animator) << "update " << n;
+      ++read;
+    }
+  }
+  std::cout << "state updates read: " << read << " of " << written << "\n";
+  // About 20 % lost on the way (whole datagrams of ten updates, so it varies); changes that
+  // named baselines the watcher lacks would be dropped on top and take far more.
+  EXPECT_GT(static_cast<double>(read) / static_cast<double>(written), 0.6);
   EXPECT_GT(proxy.Dropped(), 0);
   EXPECT_TRUE(clients.JournalOf(watcher).causes.empty());
 }
