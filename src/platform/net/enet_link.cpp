@@ -40,6 +40,7 @@ class EnetLink final : public Transport {
         if (w.delivery == delivery) messages.push_back(w.bytes);
       enet::PutBatched(peer_, messages, delivery);
     }
+    Acknowledge(StreamReceiver::kAckInterval);  // in the same datagram
     waiting_.clear();
     enet_host_flush(host_);
   }
@@ -95,17 +96,18 @@ class EnetLink final : public Transport {
       if (got < 0) return End(LinkStatus::Broken);
       Handle(event);
     }
-    Acknowledge();
+    // A client that has sent nothing for a while still acknowledges what it got.
+    if (Acknowledge(StreamReceiver::kLoneAckInterval)) enet_host_flush(host_);
   }
 
-  // The stream batches rebuilt whole are acknowledged, alone in a packet of their own.
-  void Acknowledge() {
-    auto ack = peer_ && connected_ ? stream_.AckDue(enet_time_get() / 1000.0) : std::nullopt;
-    if (!ack) return;
+  // The stream batches rebuilt whole are acknowledged in a packet of their own, which leaves in
+  // the next datagram; true when one was queued.
+  bool Acknowledge(double interval) {
+    auto ack = peer_ && connected_ ? stream_.AckDue(enet_time_get() / 1000.0, interval) : std::nullopt;
+    if (!ack) return false;
     std::string packet;
     wire::AppendToBatch(packet, wire::EncodeStreamAck(*ack));
-    enet::PutPacket(peer_, packet, Delivery::Unreliable);
-    enet_host_flush(host_);
+    return enet::PutPacket(peer_, packet, Delivery::Unreliable);
   }
 
   // The relay's stream batches become the full state updates they carry.

@@ -8,13 +8,24 @@
 
 namespace network {
 
-const wire::StateEvent* DecodedStates::Get(std::string_view bytes) {
+const DecodedStates::Update* DecodedStates::Get(std::string_view bytes) {
   if (bytes.size() < 2 || static_cast<wire::Type>(bytes[1]) != wire::Type::StateEvent) return nullptr;
   auto [it, added] = decoded_.try_emplace(bytes.data());
   if (added)
     if (auto d = wire::Decode(bytes); d && std::holds_alternative<wire::StateEvent>(*d.message))
-      it->second = std::get<wire::StateEvent>(std::move(*d.message));
+      it->second = Update{++serials_, std::get<wire::StateEvent>(std::move(*d.message))};
   return it->second ? &*it->second : nullptr;
+}
+
+const std::string* DecodedStates::Body(const Update& update, const wire::StateEvent* base, uint64_t baseSerial) {
+  auto [it, added] = bodies_.try_emplace({update.serial, base ? baseSerial : 0});
+  if (added) it->second = base ? wire::EncodeChangeBody(update.event, *base) : wire::EncodeWholeBody(update.event);
+  return it->second ? &*it->second : nullptr;
+}
+
+void DecodedStates::Clear() {
+  decoded_.clear();
+  bodies_.clear();
 }
 
 std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& unreliable, DecodedStates& decoded) {
@@ -22,7 +33,7 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
   std::vector<std::string> batches;
   std::vector<std::string_view> rest;
   std::string batch;
-  Sent* sent = nullptr;
+  std::vector<Carried>* sent = nullptr;
   uint32_t sequence = 0;
   auto begin = [&] {
     if (batch.size() > header) batches.push_back(std::move(batch));
@@ -32,26 +43,31 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
     batch = wire::StreamBatchHeader(static_cast<uint16_t>(sequence));
   };
   for (std::string_view message : unreliable) {
-    const wire::StateEvent* update = decoded.Get(message);
+    const DecodedStates::Update* update = decoded.Get(message);
     if (!update) {
       rest.push_back(message);
       continue;
     }
-    Object& object = Track(update->viewId);
+    Object& object = Track(update->event.viewId);
     // One update of an object a batch: a batch and an object name a baseline.
     if (!sent || object.lastBatch == sequence) begin();
-    std::string entry = Entry(*update, object, sequence);
-    if (wire::FramedSize(batch.size() + entry.size()) > enet::kDatagramBatchBytes &&
-        batch.size() > header) {
+    Entry entry = EntryFor(*update, object, sequence, decoded);
+    if (wire::FramedSize(batch.size() + entry.size()) > enet::kDatagramBatchBytes && batch.size() > header) {
       begin();
-      entry = Entry(*update, object, sequence);
+      entry = EntryFor(*update, object, sequence, decoded);
     }
-    if (entry.empty()) {  // beyond the codec's bounds: it goes as it came
+    if (!entry.body) {  // beyond the codec's bounds: it goes as it came
       rest.push_back(message);
       continue;
     }
-    batch += entry;
-    sent->carried.push_back({object.serial, object.sent++, *update});
+    batch += entry.head;
+    batch += *entry.body;
+    Kept& kept = object.kept[object.sent % kStreamKeptStates];
+    kept.ordinal = object.sent;
+    kept.sequence = sequence;
+    kept.serial = update->serial;
+    kept.update = update->event;  // into the capacity it had
+    sent->push_back({update->event.viewId, object.serial, object.sent++});
     object.lastBatch = sequence;
   }
   if (batch.size() > header) batches.push_back(std::move(batch));
@@ -59,36 +75,51 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
   return batches;
 }
 
+const StreamBaselines::Kept* StreamBaselines::Object::Base() const {
+  if (!hasBase || sent - baseOrdinal > kStreamKeptStates) return nullptr;
+  const Kept& k = kept[baseOrdinal % kStreamKeptStates];
+  return k.ordinal == baseOrdinal ? &k : nullptr;
+}
+
 // Against the baseline when the client still has it, else whole.
-std::string StreamBaselines::Entry(const wire::StateEvent& update, const Object& object, uint32_t sequence) const {
-  if (object.hasBase) {
-    uint32_t age = sequence - object.baseSequence;
-    if (age >= 1 && age <= wire::kMostBaseAge && object.sent - object.baseOrdinal <= kStreamKeptStates)
-      if (auto entry = wire::EncodeChangeEntry(update, object.base, static_cast<int>(age))) return *entry;
+StreamBaselines::Entry StreamBaselines::EntryFor(const DecodedStates::Update& update, const Object& object,
+                                                 uint32_t sequence, DecodedStates& decoded) const {
+  int viewId = update.event.viewId;
+  if (const Kept* base = object.Base()) {
+    uint32_t age = sequence - base->sequence;
+    if (age >= 1 && age <= wire::kMostBaseAge)
+      if (const std::string* body = decoded.Body(update, &base->update, base->serial))
+        return {wire::StreamEntryHead(viewId, static_cast<int>(age)), body};
   }
-  auto whole = wire::EncodeWholeEntry(update);
-  return whole ? *whole : std::string();
+  return {wire::StreamEntryHead(viewId, 0), decoded.Body(update, nullptr, 0)};
+}
+
+StreamBaselines::Object* StreamBaselines::Find(int viewId) {
+  auto it = std::lower_bound(ids_.begin(), ids_.end(), viewId);
+  return it != ids_.end() && *it == viewId ? &objects_[static_cast<size_t>(it - ids_.begin())] : nullptr;
 }
 
 StreamBaselines::Object& StreamBaselines::Track(int viewId) {
-  if (auto it = objects_.find(viewId); it != objects_.end()) return it->second;
+  if (Object* known = Find(viewId)) return *known;
   if (objects_.size() >= kStreamMostObjects) {
     // The one not heard of longest: an object of a room the peer has left, most likely.
     auto oldest = std::min_element(objects_.begin(), objects_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastBatch < b.second.lastBatch; });
+                                   [](const Object& a, const Object& b) { return a.lastBatch < b.lastBatch; });
+    ids_.erase(ids_.begin() + (oldest - objects_.begin()));
     objects_.erase(oldest);
   }
-  Object& object = objects_[viewId];
+  auto at = std::lower_bound(ids_.begin(), ids_.end(), viewId) - ids_.begin();
+  ids_.insert(ids_.begin() + at, viewId);
+  Object& object = *objects_.emplace(objects_.begin() + at);
   object.serial = ++serials_;
   return object;
 }
 
-StreamBaselines::Sent& StreamBaselines::Begin(uint32_t sequence) {
-  Sent& sent = sent_[sequence % kRemembered];
-  sent.sequence = sequence;
-  sent.acknowledged = false;
-  sent.carried.clear();
-  return sent;
+std::vector<StreamBaselines::Carried>& StreamBaselines::Begin(uint32_t sequence) {
+  unacknowledged_[sequence % kRemembered] = sequence;
+  std::vector<Carried>& carried = carried_[sequence % kRemembered];
+  carried.clear();
+  return carried;
 }
 
 bool StreamBaselines::TakeAck(std::string_view packet, std::string& refused) {
@@ -114,18 +145,15 @@ bool StreamBaselines::Acknowledge(const wire::StreamAck& ack, std::string& refus
   for (uint32_t i = 0; i <= 32 && i < ack.newest; ++i) {
     if (i > 0 && !((ack.earlier >> (i - 1)) & 1)) continue;
     uint32_t sequence = ack.newest - i;
-    Sent& sent = sent_[sequence % kRemembered];
-    if (sent.sequence != sequence || sent.acknowledged) continue;  // forgotten, or taken before
-    sent.acknowledged = true;
-    for (const Carried& c : sent.carried) {
-      auto it = objects_.find(c.update.viewId);
-      if (it == objects_.end() || it->second.serial != c.object) continue;
-      Object& object = it->second;
-      if (object.hasBase && sequence <= object.baseSequence) continue;  // a newer one is the baseline
-      object.hasBase = true;
-      object.baseSequence = sequence;
-      object.baseOrdinal = c.ordinal;
-      object.base = c.update;
+    size_t slot = sequence % kRemembered;
+    if (unacknowledged_[slot] != sequence) continue;  // forgotten, or taken before
+    unacknowledged_[slot] = 0;
+    for (const Carried& c : carried_[slot]) {
+      Object* object = Find(c.viewId);
+      if (!object || object->serial != c.object) continue;
+      if (object->hasBase && c.ordinal <= object->baseOrdinal) continue;  // a newer one is the baseline
+      object->hasBase = true;
+      object->baseOrdinal = c.ordinal;
     }
   }
   return true;

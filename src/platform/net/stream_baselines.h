@@ -8,6 +8,9 @@
 // Nothing the peer says indexes memory: an acknowledgement is matched against the batches
 // remembered, and memory is bounded (batches remembered, objects tracked).
 #include <array>
+#include <map>
+#include <memory>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,16 +28,26 @@ constexpr uint32_t kStreamKeptStates = 8;
 // Objects whose stream a peer gets at once, at most: what a room can hold.
 constexpr size_t kStreamMostObjects = 1024;
 
-// The decoded state updates of one round, by the bytes they came in: a fan-out's message is
-// decoded once for all the peers it goes to. The bytes must outlive the round.
+// The state updates of one round, decoded once however many peers they go to, and the entry
+// bodies made of them: peers that acknowledged the same baseline share one body. The bytes
+// must outlive the round.
 class DecodedStates {
  public:
-  // None when the bytes are not a state update.
-  const wire::StateEvent* Get(std::string_view bytes);
-  void Clear() { decoded_.clear(); }
+  struct Update {
+    uint64_t serial;  // names it among every update this thread decodes
+    wire::StateEvent event;
+  };
+  // Null when the bytes are not a state update.
+  const Update* Get(std::string_view bytes);
+  // The entry body of the update against the baseline (decoded as `baseSerial`; null: whole);
+  // null when it cannot be encoded.
+  const std::string* Body(const Update& update, const wire::StateEvent* base, uint64_t baseSerial);
+  void Clear();
 
  private:
-  std::unordered_map<const char*, std::optional<wire::StateEvent>> decoded_;
+  uint64_t serials_ = 0;
+  std::unordered_map<const char*, std::optional<Update>> decoded_;
+  std::map<std::pair<uint64_t, uint64_t>, std::optional<std::string>> bodies_;
 };
 
 class StreamBaselines {
@@ -50,35 +63,52 @@ class StreamBaselines {
  private:
   static constexpr size_t kRemembered = 128;  // batches; about a second at a full room's rate
 
+  // An update of an object in a batch: its place among the object's updates sent.
   struct Carried {
-    uint64_t object;   // Object::serial
-    uint32_t ordinal;  // of the object's updates sent
-    wire::StateEvent update;
+    int viewId;
+    uint64_t object;  // Object::serial
+    uint32_t ordinal;
   };
-  struct Sent {
-    uint32_t sequence = 0;  // 0: none
-    bool acknowledged = false;
-    std::vector<Carried> carried;
+  // One of the last kStreamKeptStates updates of an object sent: only these can be
+  // baselines. Copies, so that nothing outlives its round but what the peer needs.
+  struct Kept {
+    uint32_t ordinal = UINT32_MAX;
+    uint32_t sequence = 0;  // of its batch
+    uint64_t serial = 0;    // DecodedStates::Update::serial
+    wire::StateEvent update;
   };
   struct Object {
     uint64_t serial = 0;  // tells a tracked object from one tracked earlier under its id
     uint32_t sent = 0;    // updates sent
     uint32_t lastBatch = 0;
     bool hasBase = false;
-    uint32_t baseSequence = 0;
-    uint32_t baseOrdinal = 0;
-    wire::StateEvent base;
+    uint32_t baseOrdinal = 0;  // the newest acknowledged
+    std::array<Kept, kStreamKeptStates> kept;  // by ordinal modulo its size
+    // The baseline when the client still keeps it, else null.
+    const Kept* Base() const;
   };
-  class BatchBuilder;
+  struct Entry {
+    std::string head;
+    const std::string* body = nullptr;  // null: the update cannot be encoded
+    size_t size() const { return head.size() + (body ? body->size() : 0); }
+  };
 
+  Object* Find(int viewId);
   Object& Track(int viewId);
-  std::string Entry(const wire::StateEvent& update, const Object& object, uint32_t sequence) const;
-  Sent& Begin(uint32_t sequence);
+  Entry EntryFor(const DecodedStates::Update& update, const Object& object, uint32_t sequence,
+                 DecodedStates& decoded) const;
+  std::vector<Carried>& Begin(uint32_t sequence);
 
   uint32_t next_ = 1;  // the next batch's sequence
   uint64_t serials_ = 0;
-  std::array<Sent, kRemembered> sent_;
-  std::unordered_map<int, Object> objects_;
+  // By sequence modulo kRemembered: the sequence of a batch not yet acknowledged (0: none),
+  // apart from what it carried, so that an acknowledgement looks through a few cache lines.
+  std::array<uint32_t, kRemembered> unacknowledged_{};
+  std::array<std::vector<Carried>, kRemembered> carried_;
+  // Sorted by id, and the objects in that order: a peer's objects are a room's, a handful
+  // looked up for every update.
+  std::vector<int> ids_;
+  std::vector<Object> objects_;
 };
 
 }  // namespace network

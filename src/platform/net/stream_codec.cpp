@@ -220,21 +220,23 @@ std::string StreamBatchHeader(uint16_t sequence) {
   return out;
 }
 
-std::optional<std::string> EncodeWholeEntry(const StateEvent& u, std::string* error) {
+std::string StreamEntryHead(int viewId, int baseAge) {
   Writer w;
-  w.Varint(u.viewId), w.U8(0), w.Varint(u.sender), w.StateTime(u.sentAt);
+  w.Varint(viewId), w.U8(static_cast<uint8_t>(baseAge));
+  return w.Take();
+}
+
+std::optional<std::string> EncodeWholeBody(const StateEvent& u, std::string* error) {
+  Writer w;
+  w.Varint(u.sender), w.StateTime(u.sentAt);
   io::StateFields(w, const_cast<ObjectState&>(u.state));
   return Finish(w, error);
 }
 
-std::optional<std::string> EncodeChangeEntry(const StateEvent& u, const StateEvent& base, int baseAge,
-                                             std::string* error) {
+std::optional<std::string> EncodeChangeBody(const StateEvent& u, const StateEvent& base, std::string* error) {
   auto timeOk = [](double t) { return std::isfinite(t) && std::fabs(t) * 1000 <= static_cast<double>(kMaxStateTimeMs); };
-  const char* bad = baseAge < 1 || baseAge > kMostBaseAge     ? "baseline out of range"
-                    : !timeOk(u.sentAt) || !timeOk(base.sentAt) ? "number out of range"
-                                                                : nullptr;
-  if (bad) {
-    if (error) *error = bad;
+  if (!timeOk(u.sentAt) || !timeOk(base.sentAt)) {
+    if (error) *error = "number out of range";
     return std::nullopt;
   }
   Writer w;
@@ -243,7 +245,6 @@ std::optional<std::string> EncodeChangeEntry(const StateEvent& u, const StateEve
                       : u.state.animator.size() == base.state.animator.size() ? kParamsSome
                                                                               : kParamsAll;
   bool sender = u.sender != base.sender;
-  w.Varint(u.viewId), w.U8(static_cast<uint8_t>(baseAge));
   w.U8(static_cast<uint8_t>(first + kVectorCodes * second + (params << kParamsShift) + (sender ? kSenderFollows : 0)));
   if (sender) w.Varint(u.sender);
   w.Signed(Milliseconds(u.sentAt) - Milliseconds(base.sentAt));
@@ -251,6 +252,21 @@ std::optional<std::string> EncodeChangeEntry(const StateEvent& u, const StateEve
   WriteVector(w, second, u.state.second, base.state.second);
   WriteParams(w, params, u.state.animator, base.state.animator);
   return Finish(w, error);
+}
+
+std::optional<std::string> EncodeWholeEntry(const StateEvent& u, std::string* error) {
+  auto body = EncodeWholeBody(u, error);
+  return body ? std::optional(StreamEntryHead(u.viewId, 0) + *body) : std::nullopt;
+}
+
+std::optional<std::string> EncodeChangeEntry(const StateEvent& u, const StateEvent& base, int baseAge,
+                                             std::string* error) {
+  if (baseAge < 1 || baseAge > kMostBaseAge) {
+    if (error) *error = "baseline out of range";
+    return std::nullopt;
+  }
+  auto body = EncodeChangeBody(u, base, error);
+  return body ? std::optional(StreamEntryHead(u.viewId, baseAge) + *body) : std::nullopt;
 }
 
 std::optional<StreamBatch> DecodeStreamBatch(std::string_view bytes, const StreamBaseLookup& base, std::string* error) {

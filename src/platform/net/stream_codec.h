@@ -38,12 +38,19 @@ std::optional<StreamAck> DecodeStreamAck(std::string_view bytes, std::string* er
 bool IsStreamAck(std::string_view message);
 bool IsStreamBatch(std::string_view message);
 
-// A stream batch is its header followed by entries, each made by one of the two below.
+// A stream batch is its header followed by entries. An entry is a head (the object, the age
+// of its baseline) and a body that depends only on the update and its baseline, so that one
+// body serves every peer that has that baseline.
 std::string StreamBatchHeader(uint16_t sequence);
-// The update whole; none (with the reason) when it breaks a bound of the codec.
+std::string StreamEntryHead(int viewId, int baseAge);
+// The update whole (base age 0); none (with the reason) when it breaks a bound of the codec.
+std::optional<std::string> EncodeWholeBody(const StateEvent& update, std::string* error = nullptr);
+// The update as its change from `base`, a state of the same object.
+std::optional<std::string> EncodeChangeBody(const StateEvent& update, const StateEvent& base,
+                                            std::string* error = nullptr);
+// Head and body: the change from a baseline the client got `baseAge` batches (1 to
+// kMostBaseAge) before the one this entry goes in, or the update whole.
 std::optional<std::string> EncodeWholeEntry(const StateEvent& update, std::string* error = nullptr);
-// The update as its change from `base`, a state of the same object that the client got
-// `baseAge` batches (1 to kMostBaseAge) before the one this entry goes in.
 std::optional<std::string> EncodeChangeEntry(const StateEvent& update, const StateEvent& base, int baseAge,
                                              std::string* error = nullptr);
 

@@ -27,8 +27,8 @@ bool StreamReceiver::Receive(std::string_view message, std::vector<wire::StateEv
   return true;
 }
 
-std::optional<wire::StreamAck> StreamReceiver::AckDue(double now) {
-  if (!unacknowledged_ || now - lastAck_ < kAckInterval) return std::nullopt;
+std::optional<wire::StreamAck> StreamReceiver::AckDue(double now, double interval) {
+  if (!unacknowledged_ || now - lastAck_ < interval) return std::nullopt;
   lastAck_ = now;
   unacknowledged_ = false;
   return whole_;

@@ -21,14 +21,16 @@ namespace network {
 
 class StreamReceiver {
  public:
-  // Acknowledgements leave at most this often, and only once a batch has come since the last.
+  // Acknowledgements leave only once a batch has come since the last, and at most this often:
+  // in the datagram of what the client sends anyway, or alone when it sends nothing for a while.
   static constexpr double kAckInterval = 0.05;
+  static constexpr double kLoneAckInterval = 0.2;
 
   // Appends the updates of the stream batch, rebuilt whole, to `out`; false (nothing
   // appended, the reason in `why`) when the batch is malformed.
   bool Receive(std::string_view message, std::vector<wire::StateEvent>& out, std::string& why);
-  // The acknowledgement to send at `now`, when one is due.
-  std::optional<wire::StreamAck> AckDue(double now);
+  // The acknowledgement to send at `now`, when one is due `interval` after the last.
+  std::optional<wire::StreamAck> AckDue(double now, double interval = kAckInterval);
 
  private:
   struct Kept {

@@ -196,8 +196,8 @@ class StreamLink : public testing::Test {
     std::vector<std::string> encoded;
     for (const auto& u : updates) encoded.push_back(*wire::Encode(u));
     std::vector<std::string_view> held(encoded.begin(), encoded.end());
-    DecodedStates decoded;
     auto batches = relay.Carry(held, decoded);
+    decoded.Clear();  // the round is over, as the network thread's
     EXPECT_TRUE(held.empty());  // every update went into the stream
     for (const auto& u : updates) {
       StateEvent carried = Carried(u);
@@ -244,6 +244,7 @@ class StreamLink : public testing::Test {
     return out;
   }
 
+  DecodedStates decoded;
   StreamBaselines relay;
   StreamReceiver client;
   std::map<std::pair<int, double>, StateEvent> sent;
@@ -325,6 +326,44 @@ TEST_F(StreamLink, AcknowledgementsOfBatchesNeverSentAreRefused) {
   // Bits naming batches before the first are ignored, not read.
   EXPECT_TRUE(relay.Acknowledge({1, 0xffffffff}, refused));
   EXPECT_LT(Flush(Tick(2))[0].size(), first[0].size() / 2);
+}
+
+// One round's updates go to many peers, whose baselines differ: each peer's change is made
+// against its own.
+TEST_F(StreamLink, PeersWithOtherBaselinesGetTheirOwnChanges) {
+  StreamBaselines other;
+  StreamReceiver otherClient;
+  auto both = [&](int n) {
+    std::vector<std::string> encoded;
+    for (const auto& u : Tick(n)) encoded.push_back(*wire::Encode(u));
+    std::vector<std::string_view> mine(encoded.begin(), encoded.end()), theirs = mine;
+    auto a = relay.Carry(mine, decoded), b = other.Carry(theirs, decoded);
+    decoded.Clear();
+    for (const auto& u : Tick(n)) {
+      StateEvent carried = Carried(u);
+      sent[{carried.viewId, carried.sentAt}] = carried;
+    }
+    return std::pair{a.at(0), b.at(0)};
+  };
+  auto take = [&](StreamReceiver& to, StreamBaselines& from, const std::string& batch) {
+    std::vector<StateEvent> rebuilt;
+    std::string why, refused;
+    EXPECT_TRUE(to.Receive(batch, rebuilt, why)) << why;
+    for (const auto& u : rebuilt) EXPECT_TRUE(SameBits(u, sent.at({u.viewId, u.sentAt})));
+    now += 1;
+    if (auto ack = to.AckDue(now)) from.Acknowledge(*ack, refused);
+    return rebuilt.size();
+  };
+  auto first = both(0);
+  EXPECT_EQ(take(client, relay, first.first), 3u);
+  EXPECT_EQ(take(otherClient, other, first.second), 3u);
+  auto second = both(1);  // both against update 0
+  EXPECT_EQ(take(client, relay, second.first), 3u);  // this one acknowledges; the other loses it
+  for (int n = 2; n < 6; ++n) {
+    auto next = both(n);  // this one against update n - 1, the other still against update 0
+    EXPECT_EQ(take(client, relay, next.first), 3u);
+    EXPECT_EQ(take(otherClient, other, next.second), 3u);
+  }
 }
 
 TEST_F(StreamLink, OneObjectTwiceInAFlushGoesInTwoBatches) {
