@@ -104,9 +104,7 @@ class ServerThread {
 // and then it jumps.
 class RunningAvatar {
  public:
-  explicit RunningAvatar(unsigned seed) : random_(seed), position_{Uniform(-40, 40), -2.5f, Uniform(-3, 3)} {
-    Turn();
-  }
+  explicit RunningAvatar(unsigned seed) : random_(seed), position_{Uniform(-40, 40), -2.5f, Uniform(-3, 3)} { Turn(); }
 
   network::ObjectState Next() {
     if (--left_ <= 0) running_ ? Stop() : Turn();
@@ -116,8 +114,8 @@ class RunningAvatar {
     network::ObjectState update;
     update.first = {RoundTo(velocity.x, 1), RoundTo(yaw_, 0), RoundTo(velocity.z, 1)};
     update.second = {RoundTo(position_.x, 2), RoundTo(position_.y, 2), RoundTo(position_.z, 2)};
-    update.animator = {{0, true},  {1, false}, {2, jump}, {3, false}, {4, false},
-                       {5, false}, {6, 0},     {7, running_ ? 1.f : 0.f}};
+    update.animator = {{0, true},  {1, false}, {2, jump}, {3, false},
+                       {4, false}, {5, false}, {6, 0},    {7, running_ ? 1.f : 0.f}};
     return update;
   }
 

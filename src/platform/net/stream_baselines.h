@@ -8,10 +8,9 @@
 // Nothing the peer says indexes memory: an acknowledgement is matched against the batches
 // remembered, and memory is bounded (batches remembered, objects tracked).
 #include <array>
-#include <map>
-#include <memory>
-#include <optional>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,7 +81,7 @@ class StreamBaselines {
     uint32_t sent = 0;    // updates sent
     uint32_t lastBatch = 0;
     bool hasBase = false;
-    uint32_t baseOrdinal = 0;  // the newest acknowledged
+    uint32_t baseOrdinal = 0;                  // the newest acknowledged
     std::array<Kept, kStreamKeptStates> kept;  // by ordinal modulo its size
     // The baseline when the client still keeps it, else null.
     const Kept* Base() const;

@@ -206,7 +206,8 @@ std::optional<StreamAck> DecodeStreamAck(std::string_view bytes, std::string* er
 }
 
 bool IsStreamAck(std::string_view m) {
-  return m.size() >= 2 && static_cast<uint8_t>(m[0]) == kProtocolVersion && static_cast<uint8_t>(m[1]) == kStreamAckType;
+  return m.size() >= 2 && static_cast<uint8_t>(m[0]) == kProtocolVersion &&
+         static_cast<uint8_t>(m[1]) == kStreamAckType;
 }
 
 bool IsStreamBatch(std::string_view m) {
@@ -234,14 +235,16 @@ std::optional<std::string> EncodeWholeBody(const StateEvent& u, std::string* err
 }
 
 std::optional<std::string> EncodeChangeBody(const StateEvent& u, const StateEvent& base, std::string* error) {
-  auto timeOk = [](double t) { return std::isfinite(t) && std::fabs(t) * 1000 <= static_cast<double>(kMaxStateTimeMs); };
+  auto timeOk = [](double t) {
+    return std::isfinite(t) && std::fabs(t) * 1000 <= static_cast<double>(kMaxStateTimeMs);
+  };
   if (!timeOk(u.sentAt) || !timeOk(base.sentAt)) {
     if (error) *error = "number out of range";
     return std::nullopt;
   }
   Writer w;
   int first = VectorCode(u.state.first, base.state.first), second = VectorCode(u.state.second, base.state.second);
-  ParamsCode params = SameBits(u.state.animator, base.state.animator) ? kParamsSame
+  ParamsCode params = SameBits(u.state.animator, base.state.animator)         ? kParamsSame
                       : u.state.animator.size() == base.state.animator.size() ? kParamsSome
                                                                               : kParamsAll;
   bool sender = u.sender != base.sender;

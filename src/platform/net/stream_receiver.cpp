@@ -6,11 +6,14 @@ namespace network {
 
 bool StreamReceiver::Receive(std::string_view message, std::vector<wire::StateEvent>& out, std::string& why) {
   if (!wire::IsStreamBatch(message) || message.size() < 4) return why = "not a stream batch", false;
-  uint32_t sequence = Expand(static_cast<uint16_t>(static_cast<uint8_t>(message[2]) | static_cast<uint8_t>(message[3]) << 8));
+  uint32_t sequence =
+      Expand(static_cast<uint16_t>(static_cast<uint8_t>(message[2]) | static_cast<uint8_t>(message[3]) << 8));
   if (sequence == 0) return why = "stream batch before the first", false;
   auto batch = wire::DecodeStreamBatch(
       message,
-      [&](int viewId, int age) { return age < static_cast<int64_t>(sequence) ? Base(viewId, sequence - age) : nullptr; },
+      [&](int viewId, int age) {
+        return age < static_cast<int64_t>(sequence) ? Base(viewId, sequence - age) : nullptr;
+      },
       &why);
   if (!batch) return false;
   latest_ = std::max(latest_, sequence);
@@ -63,7 +66,8 @@ void StreamReceiver::Keep(const wire::StateEvent& update, uint32_t sequence) {
   }
   Object& object = it->second;
   object.lastBatch = std::max(object.lastBatch, sequence);
-  auto slot = std::find_if(object.kept.begin(), object.kept.end(), [&](const Kept& k) { return k.sequence == sequence; });
+  auto slot =
+      std::find_if(object.kept.begin(), object.kept.end(), [&](const Kept& k) { return k.sequence == sequence; });
   if (slot == object.kept.end())
     slot = std::min_element(object.kept.begin(), object.kept.end(),
                             [](const Kept& a, const Kept& b) { return a.sequence < b.sequence; });

@@ -47,7 +47,7 @@ class StreamReceiver {
   void Keep(const wire::StateEvent& update, uint32_t sequence);
   void MarkWhole(uint32_t sequence);
 
-  uint32_t latest_ = 0;  // the newest batch seen
+  uint32_t latest_ = 0;    // the newest batch seen
   wire::StreamAck whole_;  // the batches rebuilt whole
   bool unacknowledged_ = false;
   double lastAck_ = -1e300;

@@ -23,7 +23,9 @@ inline constexpr double kScale[] = {1, 10, 100};
 inline constexpr int kMostDecimals = 2;
 inline constexpr double kMostFixed = 1 << 27;
 
-inline float FromFixed(int64_t n, int decimals) { return static_cast<float>(static_cast<double>(n) / kScale[decimals]); }
+inline float FromFixed(int64_t n, int decimals) {
+  return static_cast<float>(static_cast<double>(n) / kScale[decimals]);
+}
 
 enum ValueTag : uint8_t { kNone = 0, kBool, kInt, kFloat, kDouble, kString, kVector, kList };
 // A parameter's byte: its index above two bits of kind; a bool's value is its kind.
@@ -367,6 +369,5 @@ void StateFields(IO& io, ObjectState& s) {
   }
   for (auto& p : s.animator) io.Param(p);
 }
-
 
 }  // namespace network::wire::io

@@ -25,7 +25,9 @@ using wire::StateEvent;
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 testing::AssertionResult SameBits(const StateEvent& a, const StateEvent& b) {
-  auto vec = [](const Vec3& x, const Vec3& y) { return SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z); };
+  auto vec = [](const Vec3& x, const Vec3& y) {
+    return SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z);
+  };
   bool params = a.state.animator.size() == b.state.animator.size();
   for (size_t i = 0; params && i < a.state.animator.size(); ++i) {
     const auto &p = a.state.animator[i], &q = b.state.animator[i];
@@ -52,9 +54,7 @@ StateEvent Carried(const StateEvent& e) { return std::get<StateEvent>(*wire::Dec
 
 const std::vector<AnimatorParameter> kParams = {{0, true},  {1, false}, {2, false}, {3, false},
                                                 {4, false}, {5, false}, {6, 0},     {7, 1.f}};
-StateEvent Running(float x, double at) {
-  return {100001, 1, at, {{4.6f, 90, 0}, {x, -2.5f, 1.25f}, kParams}};
-}
+StateEvent Running(float x, double at) { return {100001, 1, at, {{4.6f, 90, 0}, {x, -2.5f, 1.25f}, kParams}}; }
 StateEvent With(StateEvent e, const std::function<void(StateEvent&)>& change) {
   change(e);
   return e;
@@ -71,18 +71,31 @@ TEST(StateStreamCodec, ChangesRebuildTheFullCodecsUpdateBitForBit) {
       {"unchanged but its time", With(base, [](StateEvent& e) { e.sentAt = 12.4; })},
       {"ran on", Running(61.73f, 12.4)},
       {"ran back across zero", With(base, [](StateEvent& e) { e.state.second.x = -0.04f; })},
-      {"teleported far", With(base, [](StateEvent& e) { e.state.second = {-1234.56f, 80.01f, -999.99f}; })},
+      {"teleported far", With(base,
+                              [](StateEvent& e) {
+                                e.state.second = {-1234.56f, 80.01f, -999.99f};
+                              })},
       {"no decimal form", With(base, [&](StateEvent& e) { e.state.second.z = odd; })},
       {"too large for units", With(base, [&](StateEvent& e) { e.state.first.x = huge; })},
-      {"stopped", With(base, [](StateEvent& e) { e.state.first = {0, 90, 0}, e.state.animator[7].value = 0.f; })},
+      {"stopped", With(base,
+                       [](StateEvent& e) {
+                         e.state.first = {0, 90, 0}, e.state.animator[7].value = 0.f;
+                       })},
       {"negative zero", With(base, [](StateEvent& e) { e.state.first.x = -0.f; })},
-      {"grab mode", With(base, [](StateEvent& e) { e.state.first = {-90, 270, 200001}; })},
+      {"grab mode", With(base,
+                         [](StateEvent& e) {
+                           e.state.first = {-90, 270, 200001};
+                         })},
       {"a parameter changed kind", With(base, [](StateEvent& e) { e.state.animator[6].value = true; })},
-      {"parameters added", With(base, [](StateEvent& e) { e.state.animator.push_back({9, -3}); })},
+      {"parameters added", With(base,
+                                [](StateEvent& e) {
+                                  e.state.animator.push_back({9, -3});
+                                })},
       {"parameters gone", With(base, [](StateEvent& e) { e.state.animator.clear(); })},
-      {"every parameter changed", With(base, [](StateEvent& e) {
-         for (auto& p : e.state.animator) p.value = 2.5f;
-       })},
+      {"every parameter changed", With(base,
+                                       [](StateEvent& e) {
+                                         for (auto& p : e.state.animator) p.value = 2.5f;
+                                       })},
       {"sender switched", With(base, [](StateEvent& e) { e.sender = 7; })},
       {"sent before its baseline", With(base, [](StateEvent& e) { e.sentAt = 11.9; })},
       {"a year later", With(base, [](StateEvent& e) { e.sentAt = 3.2e7; })},
@@ -117,7 +130,8 @@ TEST(StateStreamCodec, ARunningAvatarsChangeIsAFewBytes) {
 }
 
 TEST(StateStreamCodec, RefusesWhatItCannotCarry) {
-  StateEvent nan = With(Running(1, 1), [](StateEvent& e) { e.state.second.y = std::numeric_limits<float>::quiet_NaN(); });
+  StateEvent nan =
+      With(Running(1, 1), [](StateEvent& e) { e.state.second.y = std::numeric_limits<float>::quiet_NaN(); });
   EXPECT_FALSE(wire::EncodeWholeEntry(nan));
   EXPECT_FALSE(wire::EncodeChangeEntry(nan, Running(1, 1), 1));
   EXPECT_FALSE(wire::EncodeChangeEntry(Running(1, 1), Running(1, 1), 0));
@@ -128,8 +142,9 @@ TEST(StateStreamCodec, RefusesWhatItCannotCarry) {
 TEST(StateStreamCodec, HostileBatchesAreRefusedWithAReason) {
   const StateEvent base = Running(61.27f, 12.3);
   auto lookup = [&](int, int) { return &base; };
-  std::string batch = wire::StreamBatchHeader(4) + *wire::EncodeWholeEntry(base) +
-                      *wire::EncodeChangeEntry(With(base, [](StateEvent& e) { e.state.animator[7].value = 0.5f; }), base, 1);
+  std::string batch =
+      wire::StreamBatchHeader(4) + *wire::EncodeWholeEntry(base) +
+      *wire::EncodeChangeEntry(With(base, [](StateEvent& e) { e.state.animator[7].value = 0.5f; }), base, 1);
   std::string error;
   ASSERT_TRUE(wire::DecodeStreamBatch(batch, lookup, &error)) << error;
   // Every cut is refused (or, at an entry's end, reads the entries before it), never read past.
@@ -171,7 +186,8 @@ TEST(StateStreamCodec, AChangeThatDoesNotFitItsBaselineIsSkipped) {
   EXPECT_FALSE(batch->updates[0].update);
   EXPECT_EQ(batch->updates[0].skipped, "parameter past the baseline's");
   EXPECT_TRUE(batch->updates[1].update);  // the rest of the batch still reads
-  auto missing = wire::DecodeStreamBatch(wire::StreamBatchHeader(4) + *entry, [](int, int) { return nullptr; }, &error);
+  auto missing = wire::DecodeStreamBatch(
+      wire::StreamBatchHeader(4) + *entry, [](int, int) { return nullptr; }, &error);
   ASSERT_TRUE(missing);
   EXPECT_EQ(missing->updates[0].skipped, "baseline not kept");
 }
@@ -197,7 +213,7 @@ class StreamLink : public testing::Test {
     for (const auto& u : updates) encoded.push_back(*wire::Encode(u));
     std::vector<std::string_view> held(encoded.begin(), encoded.end());
     auto batches = relay.Carry(held, decoded);
-    decoded.Clear();  // the round is over, as the network thread's
+    decoded.Clear();            // the round is over, as the network thread's
     EXPECT_TRUE(held.empty());  // every update went into the stream
     for (const auto& u : updates) {
       StateEvent carried = Carried(u);
@@ -357,7 +373,7 @@ TEST_F(StreamLink, PeersWithOtherBaselinesGetTheirOwnChanges) {
   auto first = both(0);
   EXPECT_EQ(take(client, relay, first.first), 3u);
   EXPECT_EQ(take(otherClient, other, first.second), 3u);
-  auto second = both(1);  // both against update 0
+  auto second = both(1);                             // both against update 0
   EXPECT_EQ(take(client, relay, second.first), 3u);  // this one acknowledges; the other loses it
   for (int n = 2; n < 6; ++n) {
     auto next = both(n);  // this one against update n - 1, the other still against update 0
