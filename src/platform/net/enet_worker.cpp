@@ -167,9 +167,10 @@ void EnetWorker::Round(bool readable, bool receiving) {
   Apply(batches);
   // Only what arrived or fell due needs ENet's service (a read and a pass over the peers);
   // what was handed down leaves with the flush.
-  bool more = receiving && (readable || due) && Service();
+  bool serviced = receiving && (readable || due);
+  bool more = serviced && Service();
   ResetStalledHandshakes(clock_());
-  FlushHeld();
+  FlushHeld(serviced);
   if (!up_.events.empty()) {
     size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
     up_.from = config_.index;
@@ -190,32 +191,37 @@ double EnetWorker::NextDue(double now) const {
   return handshakes_.empty() ? due : std::min(due, nextHandshakeSweep_);
 }
 
-// Handles what has arrived; true when it stopped at its bound with more waiting.
+// Handles what has arrived; true when it stopped at its bound with more waiting. One service
+// call reads the socket and sends what ENet owes; the events it queued are then taken without
+// another read or pass over the peers. What it left unread (it stops at a connect or a
+// time-out) keeps the socket readable for the next round, and the round's flush sends the
+// acknowledgements it did not.
 bool EnetWorker::Service() {
   ENetEvent event;
   polling = this;
   int n = 0;
-  for (; n < kMaxEventsPerRound && up_.bytes.size() < kMaxUpBytesPerRound; ++n) {
-    int got = enet_host_service(host_, &event, 0);
-    if (got < 0) limitedLog_.Line("ENet service failed", clock_());
-    if (got <= 0) break;
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        OnConnect(event.peer, event.data);
-        break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        OnReceive(event.peer, {reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength});
-        enet_packet_destroy(event.packet);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT:
-        OnDisconnect(event.peer);
-        break;
-      case ENET_EVENT_TYPE_NONE:
-        break;
-    }
+  int got = enet_host_service(host_, &event, 0);
+  for (; got > 0 && n < kMaxEventsPerRound && up_.bytes.size() < kMaxUpBytesPerRound; ++n) {
+    Handle(event);
+    got = enet_host_check_events(host_, &event);
   }
+  if (got < 0) limitedLog_.Line("ENet service failed", clock_());
   polling = nullptr;
   return n == kMaxEventsPerRound || up_.bytes.size() >= kMaxUpBytesPerRound;
+}
+
+void EnetWorker::Handle(const ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+      return OnConnect(event.peer, event.data);
+    case ENET_EVENT_TYPE_RECEIVE:
+      OnReceive(event.peer, {reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength});
+      return enet_packet_destroy(event.packet);
+    case ENET_EVENT_TYPE_DISCONNECT:
+      return OnDisconnect(event.peer);
+    case ENET_EVENT_TYPE_NONE:
+      return;
+  }
 }
 
 void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
@@ -318,7 +324,7 @@ void EnetWorker::OnDisconnect(ENetPeer* peer) {
   if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
 }
 
-void EnetWorker::FlushHeld() {
+void EnetWorker::FlushHeld(bool serviced) {
   std::vector<PeerId> stalled;
   for (PeerId id : holding_) {
     auto it = links_.find(id);
@@ -326,7 +332,7 @@ void EnetWorker::FlushHeld() {
     FlushLink(*it->second);
     if (QueuedBytes(it->second->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
-  if (!holding_.empty()) enet_host_flush(host_);
+  if (serviced || !holding_.empty()) enet_host_flush(host_);
   holding_.clear();
   held_.clear();  // every link has sent what it held
   for (PeerId id : stalled) {

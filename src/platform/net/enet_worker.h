@@ -148,13 +148,14 @@ class EnetWorker {
   friend int InterceptConnect(_ENetHost* host, _ENetEvent* event);
   double NextDue(double now) const;
   bool Service();
+  void Handle(const _ENetEvent& event);
   void Apply(std::vector<CommandBatch>& batches);
   void Apply(const NetCommand& command, std::string_view message, Link& link);
   bool AdmitConnect(uint32_t ip, uint16_t port);
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
   void OnDisconnect(_ENetPeer* peer);
-  void FlushHeld();
+  void FlushHeld(bool serviced);  // `serviced`: ENet may owe acknowledgements
   static void FlushLink(Link& link);
   void ResetStalledHandshakes(double now);
   void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
