@@ -9,6 +9,7 @@
 
 #include "platform/net/batch.h"
 #include "platform/net/enet_common.h"
+#include "platform/net/gathered_sends.h"
 
 namespace network {
 namespace {
@@ -164,6 +165,7 @@ void EnetWorker::Round(bool readable, bool receiving) {
   bool due = now >= dueAt_.load(std::memory_order_relaxed);
   auto batches = commands_.Take();
   if (batches.empty() && !readable && !due) return;
+  enet::GatheredSends gathered(host_->socket);  // the round's datagrams leave together at its end
   Apply(batches);
   // Only what arrived or fell due needs ENet's service (a read and a pass over the peers);
   // what was handed down leaves with the flush.
