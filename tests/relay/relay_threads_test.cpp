@@ -128,12 +128,12 @@ TEST_P(EveryHostServed, EachReceiverGetsEveryUpdateWithinTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, EveryHostServed,
-                         ::testing::Values(Serving{"OneThreadForAllHosts", 256, 1}, Serving{"AThreadAHost", 2, 4}),
+                         ::testing::Values(Serving{"OneThreadForAllHosts", 64, 1}, Serving{"AThreadAHost", 2, 4}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A thread that serves no host sleeps through connects, joins and the room's traffic.
 TEST(RelayThreads, ThreadsBeyondWhatThePeersNeedAreNeverWoken) {
-  Relay relay(4, 256);
+  Relay relay(4, 64);
   HostilePeer& sender = relay.Add("room");
   for (int i = 0; i < 5; ++i) relay.Add("room");
   int id = sender.Actor() * wire::kIdsPerActor + 1;

@@ -44,7 +44,7 @@ class EnetServer : private RoomService::Host {
     int threads = 1;                        // ENet hosts, and network threads at most
     // Peers a network thread serves before the next one takes hosts of its own: below it,
     // one thread's wake-up a window serves every host.
-    size_t peersPerThread = 256;
+    size_t peersPerThread = 128;
     // What the service sends waits at most this long for more to the same peers, so that a
     // peer gets one datagram per window rather than one per message.
     double batchWindow = 0.004;
