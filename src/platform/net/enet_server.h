@@ -123,10 +123,10 @@ class EnetServer : private RoomService::Host {
 
   std::atomic<uint64_t> nextPeer_{1};
   EventQueue events_;
-  // What the service sent since the last hand-over, by network thread.
+  // What the service sent since the last hand-over, by host.
   struct Outgoing {
     CommandBatch batch;
-    int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
+    int fanOut = -1;  // the command of the fan-out under way, if this host has peers in it
   };
   std::vector<Outgoing> outgoing_;
   double handOverAt_ = 0;   // when what waits in outgoing_ goes down; 0: nothing waits
