@@ -16,7 +16,7 @@ struct Options {
   std::string region = "kr";         // reported to clients when they connect
   int maxUsers = 0;                  // concurrent users; 0: no limit
   std::optional<std::string> appId;  // else HORDE_SERVER_KEY, else the development settings
-  std::optional<int> threads;        // network threads; else one per core, at most 8
+  std::optional<int> threads;        // ENet hosts (network threads at most); else one per core, at most 8
   int maxMemoryMib = 256;            // what all rooms' cached creations may take, decoded
   bool help = false;
 };
@@ -37,8 +37,9 @@ inline const char* Usage() {
          "  --app-id ID     the application id clients must present; default: the variable\n"
          "                  HORDE_SERVER_KEY, else server_key of the development settings\n"
          "                  (assets/settings.cfg)\n"
-         "  --threads N     network threads, 1 to 64, sharing the port (default: one per\n"
-         "                  core, at most 8); the rooms run on one more\n"
+         "  --threads N     ENet hosts sharing the port, 1 to 64 (default: one per core, at\n"
+         "                  most 8), served by as many network threads as the peers need,\n"
+         "                  up to one a host; the rooms run on one more\n"
          "  --max-memory MIB  memory the rooms' cached creations may take in all, 1 to\n"
          "                  1048576 MiB (default 256); one address takes at most a sixteenth\n"
          "  --help          this text\n"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/net/batch.h"
 #include "platform/net/codec.h"
@@ -69,10 +70,17 @@ EnetServer::EnetServer(Config config, Clock clock, LogSink log)
     port_ = workers_.front()->Port();
   }
   outgoing_.resize(workers_.size());
-  for (size_t i = 0; i < workers_.size(); ++i) workers_[i]->Start("relay-net-" + std::to_string(i));
+  wake_.resize(workers_.size());
+  for (size_t i = 0; i < workers_.size(); ++i)
+    threads_.push_back(std::make_unique<NetworkThread>(i, workers_, serving_, events_, clock_));
+  for (size_t i = 0; i < threads_.size(); ++i) threads_[i]->Start("relay-net-" + std::to_string(i));
 }
 
-EnetServer::~EnetServer() { workers_.clear(); }
+// The threads stop before the hosts they serve close their links.
+EnetServer::~EnetServer() {
+  threads_.clear();
+  workers_.clear();
+}
 
 // What the service sends waits here for the batch window and goes down in one hand-over, so
 // that a network thread wakes once a window rather than once a message.
@@ -103,6 +111,29 @@ WireStats EnetServer::Sent() const {
     total.datagrams += s.datagrams;
   }
   return total;
+}
+
+std::vector<uint64_t> EnetServer::Wakes() const {
+  std::vector<uint64_t> wakes;
+  for (const auto& t : threads_) wakes.push_back(t->Wakes());
+  return wakes;
+}
+
+// One more thread as soon as the links pass what the serving ones take; one fewer only once
+// they fit with a quarter of a thread to spare, so that a relay near the line does not move
+// its hosts to and fro with every connect.
+void EnetServer::FitThreads() {
+  size_t per = std::max<size_t>(1, config_.peersPerThread);
+  auto fit = [&](size_t links) {
+    return static_cast<int>(std::clamp<size_t>((links + per - 1) / per, 1, workers_.size()));
+  };
+  int now = serving_.load();
+  int needed = fit(links_.size());
+  if (needed < now) needed = std::min(now, fit(links_.size() + per / 4));
+  if (needed == now) return;
+  serving_.store(needed);
+  for (auto& t : threads_) t->Wake();  // each takes up its new share of the hosts
+  limitedLog_.Line("network threads serving: " + std::to_string(needed), clock_());
 }
 
 EnetServer::Links::iterator EnetServer::LinkAt(PeerId id) {
@@ -151,6 +182,7 @@ void EnetServer::OnConnect(size_t worker, const NetEvent& e, std::string_view fr
   }
   ++count;
   links_.insert(LinkAt(e.peer), {e.peer, Link{worker, e.ip}});
+  FitThreads();
   limitedLog_.Line("connect: peer " + std::to_string(e.peer) + " from " + std::string(from), now);
   service_->OnConnect(e.peer, now, e.ip);
 }
@@ -172,6 +204,7 @@ void EnetServer::Forget(PeerId id) {
   if (auto count = perAddress_.find(it->second.ip); count != perAddress_.end() && --count->second == 0)
     perAddress_.erase(count);
   links_.erase(it);
+  FitThreads();
   roomOf_.erase(id);
   service_->OnDisconnect(id, clock_());
 }
@@ -194,8 +227,10 @@ void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::st
   Pending(kind);
 }
 
+// Each serving thread is woken once, for all its hosts.
 void EnetServer::HandOver() {
   handOverAt_ = 0;
+  auto serving = static_cast<size_t>(serving_.load());
   for (size_t i = 0; i < workers_.size(); ++i) {
     Outgoing& out = outgoing_[i];
     if (out.batch.commands.empty()) continue;
@@ -210,12 +245,15 @@ void EnetServer::HandOver() {
     }
     size_t commands = out.batch.commands.size(), peers = out.batch.peers.size(), bytes = out.batch.bytes.size();
     workers_[i]->Post(std::move(out.batch));
+    wake_[i % serving] = 1;
     out = {};
     // The next round is much like this one.
     out.batch.commands.reserve(commands);
     out.batch.peers.reserve(peers);
     out.batch.bytes.reserve(bytes);
   }
+  for (size_t t = 0; t < threads_.size(); ++t)
+    if (std::exchange(wake_[t], 0)) threads_[t]->Wake();
 }
 
 void EnetServer::Send(PeerId id, std::string bytes, Delivery delivery) {

@@ -1,13 +1,15 @@
 #pragma once
 // The relay's side of ENet/UDP: the room service's peers on one local UDP port. The network
-// work (ENet, the sockets, the batching) runs on `threads` network threads, each with an ENet
-// host of its own on the shared port (platform/net/enet_worker.h); the room service runs on
+// work (ENet, the sockets, the batching) is that of `threads` ENet hosts on the shared port
+// (platform/net/enet_worker.h), served by as many network threads as the peers need, up to
+// one a host (platform/net/network_thread.h); the room service runs on
 // the thread that calls Poll, and every message to or from a room passes through it, so the
 // rooms, their trust rules and the fair-use budgets are those of a single thread. What the
 // service sends is held on this thread for a few milliseconds (the batch window), handed to
 // the network threads in one go and then leaves as one batch per peer and channel
 // (docs/protocol.md, "On ENet"): a window costs one datagram per peer and one wake-up per
-// network thread rather than one per message, and the busier the relay the more each carries.
+// serving network thread rather than one per message, and the busier the relay the more each
+// carries.
 //
 // Against hostile links: connect requests are rate-limited per source address, a handshake
 // that does not complete within the greeting time-out is reset, a source address holds a
@@ -25,11 +27,12 @@
 
 #include "platform/net/enet_worker.h"
 #include "platform/net/log_limiter.h"
+#include "platform/net/network_thread.h"
 #include "platform/net/room_service.h"
 
 namespace network {
 
-// Network threads for a relay by default: one per core, at most 8.
+// ENet hosts (and so network threads at most) for a relay by default: one per core, at most 8.
 int DefaultNetworkThreads();
 
 class EnetServer : private RoomService::Host {
@@ -38,7 +41,10 @@ class EnetServer : private RoomService::Host {
     std::string bindAddress = "127.0.0.1";  // an IPv4 address; "0.0.0.0" for every interface
     uint16_t port = 0;                      // 0: any free port (see Port())
     RoomService::Config service;            // its maxUsers also sizes ENet's peer tables
-    int threads = 1;                        // network threads, each with an ENet host
+    int threads = 1;                        // ENet hosts, and network threads at most
+    // Peers a network thread serves before the next one takes hosts of its own: below it,
+    // one thread's wake-up a window serves every host.
+    size_t peersPerThread = 128;
     // What the service sends waits at most this long for more to the same peers, so that a
     // peer gets one datagram per window rather than one per message.
     double batchWindow = 0.004;
@@ -70,6 +76,10 @@ class EnetServer : private RoomService::Host {
   const RoomService& Service() const { return *service_; }
   size_t LinkCount() const { return links_.size(); }
   WireStats Sent() const;
+  // Network threads serving the hosts now.
+  int ServingThreads() const { return serving_.load(); }
+  // How often each network thread has woken, by thread.
+  std::vector<uint64_t> Wakes() const;
 
  private:
   struct Link {
@@ -90,6 +100,7 @@ class EnetServer : private RoomService::Host {
   static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
   void Pending(NetCommand::Kind kind);  // a command waits for the hand-over
   void HandOver();
+  void FitThreads();  // as many serving threads as the links need
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
   // RoomService::Host
@@ -112,14 +123,17 @@ class EnetServer : private RoomService::Host {
 
   std::atomic<uint64_t> nextPeer_{1};
   EventQueue events_;
-  // What the service sent since the last hand-over, by network thread.
+  // What the service sent since the last hand-over, by host.
   struct Outgoing {
     CommandBatch batch;
-    int fanOut = -1;  // the command of the fan-out under way, if this thread has peers in it
+    int fanOut = -1;  // the command of the fan-out under way, if this host has peers in it
   };
   std::vector<Outgoing> outgoing_;
-  double handOverAt_ = 0;                             // when what waits in outgoing_ goes down; 0: nothing waits
-  std::vector<std::unique_ptr<EnetWorker>> workers_;  // last: they stop first
+  double handOverAt_ = 0;   // when what waits in outgoing_ goes down; 0: nothing waits
+  std::vector<char> wake_;  // by network thread: it serves a host handed something
+  std::atomic<int> serving_{1};
+  NetworkThread::Hosts workers_;
+  std::vector<std::unique_ptr<NetworkThread>> threads_;  // last: they stop first
 };
 
 }  // namespace network

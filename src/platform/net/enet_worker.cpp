@@ -1,28 +1,21 @@
 #include "platform/net/enet_worker.h"
 
 #include <enet/enet.h>
-#include <poll.h>
-#include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <stdexcept>
 
 #include "platform/net/batch.h"
 #include "platform/net/enet_common.h"
+#include "platform/net/gathered_sends.h"
 
 namespace network {
 namespace {
 
 constexpr int kMaxEventsPerRound = 4096;  // then commands, flushes and time-outs run, even under a flood
 constexpr size_t kMaxUpBytesPerRound = 4 << 20;
-// Under a stream of datagrams, rounds at least this far apart: each round's pass over the
-// peer table then serves every datagram that came meanwhile, not one round per datagram.
-constexpr double kLeastRoundSeconds = 0.001;
 constexpr size_t kMostSources = 16384;  // connect budgets kept; idle ones are forgotten first
 constexpr double kSourceMemory = 10;    // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
@@ -151,117 +144,87 @@ EnetWorker::EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>&
   host_->duplicatePeers = std::max<size_t>(1, config_.peersPerAddress);
   host_->intercept = InterceptConnect;
   port_ = address.port;
-  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wakeFd_ < 0) {
-    enet_host_destroy(host_);
-    throw std::runtime_error("no event descriptor for a network thread");
-  }
 }
 
 EnetWorker::~EnetWorker() {
-  stop_ = true;
-  Wake();
-  if (thread_.joinable()) thread_.join();
   for (auto& [id, link] : links_) enet_peer_disconnect_now(link->peer, enet::kClosedByService);
   enet_host_flush(host_);
   enet_host_destroy(host_);
-  close(wakeFd_);
 }
 
-void EnetWorker::Start(const std::string& threadName) {
-  thread_ = std::thread([this, threadName] {
-    pthread_setname_np(pthread_self(), threadName.substr(0, 15).c_str());
-    Run();
-  });
-}
+int EnetWorker::Socket() const { return host_->socket; }
 
 void EnetWorker::Post(CommandBatch batch) {
   size_t items = batch.commands.size();
   size_t bytes = batch.bytes.size() + items * sizeof(NetCommand) + batch.peers.size() * sizeof(PeerId);
   commands_.Push(std::move(batch), items, bytes);
-  Wake();
 }
 
-void EnetWorker::Wake() {
-  uint64_t one = 1;
-  [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
-}
-
-void EnetWorker::Run() {
-  bool more = false;  // the last round stopped at its bound with events left
-  double lastRound = 0;
-  while (!stop_) {
-    // While the server has not read what came before, nothing more is read off the socket:
-    // the kernel's buffer then fills and drops, as it would for a single thread that lags.
-    bool receiving = !events_.Full();
-    // A doubled retransmit time-out is capped before it can set how long the thread sleeps.
-    enet::CapRetransmits(host_);
-    bool woken = Wait(more ? 0 : WaitMs(clock_()), receiving);
-    double since = clock_() - lastRound;
-    if (!woken && since < kLeastRoundSeconds)  // what the server hands down does not wait
-      std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
-    lastRound = clock_();
-    auto batches = commands_.Take();
-    Apply(batches);
-    more = receiving && Service();
-    ResetStalledHandshakes(clock_());
-    FlushHeld();
-    if (!up_.events.empty()) {
-      size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
-      up_.from = config_.index;
-      events_.Push(std::move(up_), items, bytes);
-      up_ = {};
-    }
-    sentBytes_ = host_->totalSentData;
-    sentDatagrams_ = host_->totalSentPackets;
+void EnetWorker::Round(bool readable, bool receiving) {
+  std::lock_guard<std::mutex> lock(serving_);
+  double now = clock_();
+  bool due = now >= dueAt_.load(std::memory_order_relaxed);
+  auto batches = commands_.Take();
+  if (batches.empty() && !readable && !due) return;
+  enet::GatheredSends gathered(host_->socket);  // the round's datagrams leave together at its end
+  Apply(batches);
+  // Only what arrived or fell due needs ENet's service (a read and a pass over the peers);
+  // what was handed down leaves with the flush.
+  bool serviced = receiving && (readable || due);
+  bool more = serviced && Service();
+  ResetStalledHandshakes(clock_());
+  FlushHeld(serviced);
+  if (!up_.events.empty()) {
+    size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
+    up_.from = config_.index;
+    events_.Push(std::move(up_), items, bytes);
+    up_ = {};
   }
+  sentBytes_ = host_->totalSentData;
+  sentDatagrams_ = host_->totalSentPackets;
+  // A doubled retransmit time-out is capped before it can set when the host is due.
+  enet::CapRetransmits(host_);
+  dueAt_.store(more ? 0 : NextDue(clock_()), std::memory_order_relaxed);
 }
 
-// Until ENet's next timer or the handshake sweep, if any: an idle relay does not wake for
-// nothing (-1: until a datagram comes or the server hands something down).
-int EnetWorker::WaitMs(double now) const {
+// ENet's next timer or the handshake sweep, if any: an idle host is not served for nothing.
+double EnetWorker::NextDue(double now) const {
   int wait = enet::NextTimerMs(host_);
-  if (handshakes_.empty()) return wait;
-  auto sweep = static_cast<int>(std::ceil(std::max(0.0, nextHandshakeSweep_ - now) * 1000));
-  return wait < 0 ? sweep : std::min(wait, sweep);
+  double due = wait < 0 ? kNever : now + wait / 1000.0;
+  return handshakes_.empty() ? due : std::min(due, nextHandshakeSweep_);
 }
 
-bool EnetWorker::Wait(int waitMs, bool receiving) {
-  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {host_->socket, POLLIN, 0}};
-  // Not receiving: look again soon whether the server has caught up.
-  poll(fds, receiving ? 2 : 1, receiving ? waitMs : 1);
-  if (!(fds[0].revents & POLLIN)) return false;
-  uint64_t count = 0;
-  [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
-  return true;
-}
-
-// Handles what has arrived; true when it stopped at its bound with more waiting.
+// Handles what has arrived; true when it stopped at its bound with more waiting. One service
+// call reads the socket and sends what ENet owes; the events it queued are then taken without
+// another read or pass over the peers. What it left unread (it stops at a connect or a
+// time-out) keeps the socket readable for the next round, and the round's flush sends the
+// acknowledgements it did not.
 bool EnetWorker::Service() {
   ENetEvent event;
   polling = this;
   int n = 0;
-  for (; n < kMaxEventsPerRound && up_.bytes.size() < kMaxUpBytesPerRound; ++n) {
-    int got = enet_host_service(host_, &event, 0);
-    if (got < 0) limitedLog_.Line("ENet service failed", clock_());
-    if (got <= 0) break;
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        OnConnect(event.peer, event.data);
-        break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        OnReceive(event.peer, {reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength});
-        enet_packet_destroy(event.packet);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT:
-        OnDisconnect(event.peer);
-        break;
-      case ENET_EVENT_TYPE_NONE:
-        break;
-    }
+  int got = enet_host_service(host_, &event, 0);
+  for (; got > 0 && n < kMaxEventsPerRound && up_.bytes.size() < kMaxUpBytesPerRound; ++n) {
+    Handle(event);
+    got = enet_host_check_events(host_, &event);
   }
+  if (got < 0) limitedLog_.Line("ENet service failed", clock_());
   polling = nullptr;
   return n == kMaxEventsPerRound || up_.bytes.size() >= kMaxUpBytesPerRound;
+}
+
+void EnetWorker::Handle(const ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+      return OnConnect(event.peer, event.data);
+    case ENET_EVENT_TYPE_RECEIVE:
+      OnReceive(event.peer, {reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength});
+      return enet_packet_destroy(event.packet);
+    case ENET_EVENT_TYPE_DISCONNECT:
+      return OnDisconnect(event.peer);
+    case ENET_EVENT_TYPE_NONE:
+      return;
+  }
 }
 
 void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
@@ -372,7 +335,7 @@ void EnetWorker::OnDisconnect(ENetPeer* peer) {
   if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
 }
 
-void EnetWorker::FlushHeld() {
+void EnetWorker::FlushHeld(bool serviced) {
   std::vector<PeerId> stalled;
   for (PeerId id : holding_) {
     auto it = links_.find(id);
@@ -380,7 +343,7 @@ void EnetWorker::FlushHeld() {
     FlushLink(*it->second);
     if (QueuedBytes(it->second->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
-  if (!holding_.empty()) enet_host_flush(host_);
+  if (serviced || !holding_.empty()) enet_host_flush(host_);
   holding_.clear();
   held_.clear();  // every link has sent what it held
   decodedStates_.Clear();

@@ -1,12 +1,13 @@
 #pragma once
-// One network thread of the relay (platform/net/enet_server.h): an ENet host on the relay's
-// UDP port, which several hosts share (SO_REUSEPORT: the kernel hands each client's datagrams
-// to one host by a hash of its address, always the same one while the relay runs). It keeps
-// the links of its peers and does all the ENet and socket work for them: what the server hands
-// down in one go (a batch window's worth, enet_server.h) leaves as one batch per peer and
-// channel at the end of the round; the room service runs on the server's thread. They meet
-// through queues: events go up (connects, packets, disconnects, lines for the log), commands
-// come down (messages to hold or send, closes).
+// One ENet host of the relay (platform/net/enet_server.h) on the relay's UDP port, which
+// several hosts share (SO_REUSEPORT: the kernel hands each client's datagrams to one host by a
+// hash of its address, always the same one while the relay runs). It keeps the links of its
+// peers and does all the ENet and socket work for them: what the server hands down in one go
+// (a batch window's worth, enet_server.h) leaves as one batch per peer and channel at the end
+// of the round. A host has no thread of its own: a network thread (network_thread.h) runs its
+// rounds, and which one may change while the relay runs; the room service runs on the
+// server's thread. They meet through queues: events go up (connects, packets, disconnects,
+// lines for the log), commands come down (messages to hold or send, closes).
 //
 // Against hostile links, per host: connect requests are rate-limited per source address (a
 // source always reaches the same host), a handshake that does not complete within the
@@ -15,9 +16,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -117,34 +119,44 @@ class EnetWorker {
   // Binds the host; throws std::runtime_error when it cannot. `nextPeer` numbers the peers of
   // every worker of the server; `events` is the server's.
   EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>& nextPeer, EventQueue& events);
-  // Stops the thread, then closes every link.
+  // Closes every link; no thread may be running its rounds any more.
   ~EnetWorker();
   EnetWorker(const EnetWorker&) = delete;
   EnetWorker& operator=(const EnetWorker&) = delete;
 
   uint16_t Port() const { return port_; }
-  void Start(const std::string& threadName);
-  // Commands for this worker's peers, in order; the thread wakes for them.
+  int Socket() const;
+  // Commands for this worker's peers, in order, for its next round; the caller wakes the
+  // thread that serves it.
   void Post(CommandBatch batch);
   // Its command queue is beyond its bound: it does not keep up.
   bool Behind() const { return commands_.Full(); }
   WireStats Sent() const { return {sentBytes_.load(), sentDatagrams_.load()}; }
 
+  // One round on the calling thread: what the server handed down, what arrived (`readable`:
+  // the socket has datagrams), ENet's timers, then the flush; nothing at all when none of
+  // them has work, so that a host whose peers are quiet costs its thread nothing. Rounds of
+  // one host never overlap, whichever threads call them. `receiving`: the server keeps up.
+  void Round(bool readable, bool receiving);
+  // Seconds on the clock at which the host has timer work (a retransmit, a keep-alive ping, a
+  // handshake under way or to sweep); infinity when it has none, the past when its last round
+  // stopped at its bound with more to read.
+  double DueAt() const { return dueAt_.load(std::memory_order_relaxed); }
+
  private:
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
   struct Link;
   friend int InterceptConnect(_ENetHost* host, _ENetEvent* event);
-  void Run();
-  int WaitMs(double now) const;
-  bool Wait(int waitMs, bool receiving);  // true: woken for commands that must leave now
-  void Wake();
+  double NextDue(double now) const;
   bool Service();
+  void Handle(const _ENetEvent& event);
   void Apply(std::vector<CommandBatch>& batches);
   void Apply(const NetCommand& command, std::string_view message, Link& link);
   bool AdmitConnect(uint32_t ip, uint16_t port);
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
   void OnDisconnect(_ENetPeer* peer);
-  void FlushHeld();
+  void FlushHeld(bool serviced);  // `serviced`: ENet may owe acknowledgements
   void FlushLink(Link& link);
   void ResetStalledHandshakes(double now);
   void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
@@ -156,12 +168,11 @@ class EnetWorker {
   CommandQueue commands_;
   _ENetHost* host_ = nullptr;
   uint16_t port_ = 0;
-  int wakeFd_ = -1;
-  std::thread thread_;
-  std::atomic<bool> stop_{false};
   std::atomic<uint64_t> sentBytes_{0}, sentDatagrams_{0};
+  std::atomic<double> dueAt_{0};  // the first round services the host
 
-  // The worker thread's own.
+  // Held by the thread running a round; what follows is the rounds' own.
+  std::mutex serving_;
   std::unordered_map<PeerId, std::unique_ptr<Link>> links_;
   EventBatch up_;  // events of this round, pushed at its end
   // What the links hold points into these: they go once the round's flush has sent it.

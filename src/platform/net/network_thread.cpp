@@ -1,0 +1,100 @@
+#include "platform/net/network_thread.h"
+
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace network {
+namespace {
+
+// Under a stream of datagrams, rounds at least this far apart: each round's pass over the
+// peer table then serves every datagram that came meanwhile, not one round per datagram.
+constexpr double kLeastRoundSeconds = 0.001;
+
+}  // namespace
+
+NetworkThread::NetworkThread(size_t index, const Hosts& hosts, const std::atomic<int>& serving, EventQueue& events,
+                             Clock clock)
+    : index_(index), hosts_(hosts), serving_(serving), events_(events), clock_(std::move(clock)) {
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wakeFd_ < 0) throw std::runtime_error("no event descriptor for a network thread");
+}
+
+NetworkThread::~NetworkThread() {
+  stop_ = true;
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  close(wakeFd_);
+}
+
+void NetworkThread::Start(const std::string& threadName) {
+  thread_ = std::thread([this, threadName] {
+    pthread_setname_np(pthread_self(), threadName.substr(0, 15).c_str());
+    Run();
+  });
+}
+
+void NetworkThread::Wake() {
+  uint64_t one = 1;
+  [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+}
+
+void NetworkThread::Run() {
+  std::vector<EnetWorker*> polled, mine;
+  double lastRound = 0;
+  while (!stop_) {
+    Mine(polled);
+    // While the server has not read what came before, nothing more is read off the sockets:
+    // the kernel's buffers then fill and drop, as they would for a single thread that lags.
+    bool receiving = !events_.Full();
+    bool woken = Wait(polled, receiving);
+    if (stop_) break;
+    double since = clock_() - lastRound;
+    if (!woken && since < kLeastRoundSeconds)  // what the server hands down does not wait
+      std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
+    lastRound = clock_();
+    // A host that came to this thread during the wait is served now: what the server handed
+    // it may have woken this thread already. Its socket is polled from the next wait on.
+    Mine(mine);
+    for (EnetWorker* host : mine) {
+      auto at = std::find(polled.begin(), polled.end(), host);
+      size_t fd = static_cast<size_t>(at - polled.begin()) + 1;
+      host->Round(at != polled.end() && (fds_[fd].revents & (POLLIN | POLLERR)), receiving);
+    }
+  }
+}
+
+void NetworkThread::Mine(std::vector<EnetWorker*>& hosts) const {
+  auto serving = static_cast<size_t>(std::max(1, serving_.load()));
+  hosts.clear();
+  for (size_t h = index_; h < hosts_.size() && index_ < serving; h += serving) hosts.push_back(hosts_[h].get());
+}
+
+// Until the soonest timer of its hosts (-1: until a datagram comes or the server wakes it).
+int NetworkThread::WaitMs(const std::vector<EnetWorker*>& hosts, bool receiving) const {
+  double now = clock_();
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const EnetWorker* host : hosts) soonest = std::min(soonest, host->DueAt());
+  int wait = std::isinf(soonest) ? -1 : static_cast<int>(std::ceil(std::max(0.0, soonest - now) * 1000));
+  // Not receiving: look again soon whether the server has caught up.
+  return receiving || hosts.empty() ? wait : (wait < 0 ? 1 : std::min(wait, 1));
+}
+
+bool NetworkThread::Wait(const std::vector<EnetWorker*>& hosts, bool receiving) {
+  fds_.assign(1, {wakeFd_, POLLIN, 0});
+  for (const EnetWorker* host : hosts) fds_.push_back({receiving ? host->Socket() : -1, POLLIN, 0});
+  poll(fds_.data(), fds_.size(), WaitMs(hosts, receiving));
+  wakes_.fetch_add(1, std::memory_order_relaxed);
+  if (!(fds_[0].revents & POLLIN)) return false;
+  uint64_t count = 0;
+  [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
+  return true;
+}
+
+}  // namespace network
