@@ -259,7 +259,7 @@ healed_up() {
 survivor_round() {  # PREFIX
   local p=$1 slot
   pick_up "$p" || true
-  shot "${p}07-picked"
+  shot "${p}07-item-hunt"
   wait_count "round: play:" "$n" 30 "no round reached its play phase"
   shot "${p}08-play"
   [ -z "$(slot_of heal strong_heal)" ] && pick_up "$p" || true
