@@ -108,15 +108,18 @@ dead() { [ "$(logged "round: avatar $name died")" -gt "$deaths" ]; }
 hurt() { [ "$(logged "round: grabbed $name by ")" -gt "$grabs" ]; }
 want_heal() { hurt || [ -z "$(slot_of heal strong_heal)" ]; }
 
-# Runs a second away from a zombie seen beside the survivor (in the ready phase too: there
-# it cannot bite yet, but would stand at hand when play starts).
+# In play, runs a second away from a zombie seen beside the survivor; false when there was none.
 flee_zombies() {
+  [ "$(logged "round: play:")" -ge "$n" ] || return 1
   import -window root -depth 8 "ppm:$work/zombies.ppm"
   case "$(python3 "$root/tools/zombie_side.py" "$work/zombies.ppm")" in
     left) hold Right 1 ;;
     right) hold Left 1 ;;
+    *) return 1 ;;
   esac
 }
+# Whether an item OFFSET units from the survivor lies within its reach for a tap.
+at_hand() { awk -v o="$1" 'BEGIN { exit !(o > -0.4 && o < 0.4) }'; }
 # Walks to an item on the survivor's floor and taps it, as a player does: looks, walks toward
 # it until the avatar stands at it, taps it and sees its icon come into the next free slot.
 # False when none was picked up in time, the avatar died or both slots are full.
@@ -127,17 +130,19 @@ pick_up() {  # PREFIX
     tries=$((tries + 1))
     alive "the walk to an item"
     dead && return 1   # a dead survivor's keys pan the spectator's camera instead
-    flee_zombies
     found=$(item_on_floor "$(want_heal && echo 1 || echo 0)")
+    off=9
+    [ -n "$found" ] && { read -r x y kind <<<"$found"; off=$(item_offset "$x" "$y"); }
+    # An item at hand is tapped first; otherwise the zombies beside the survivor come first,
+    # and the survivor looks again from where it ran to.
+    at_hand "$off" || { flee_zombies && continue; }
     if [ -z "$found" ]; then
       misses=$((misses + 1))
       [ $((misses % 5)) -eq 0 ] && { [ $way = Right ] && way=Left || way=Right; }
       hold "$way" 0.7
       continue
     fi
-    read -r x y kind <<<"$found"
-    off=$(item_offset "$x" "$y")
-    if awk -v o="$off" 'BEGIN { exit !(o > -0.4 && o < 0.4) }'; then
+    if at_hand "$off"; then
       local slot=${#held[@]}
       import -window root -depth 8 "ppm:$work/before.ppm"
       cp "$work/look.ppm" "$work/aimed.ppm"
