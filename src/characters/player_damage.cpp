@@ -66,7 +66,10 @@ void Player_Controller::TakeGrab(const Player_Controller& attacker) {
   int roll = RollDamage(combat_rules::kGrabRollMin, combat_rules::kGrabRollMax);
   int d = combat_rules::GrabDamage(roll, motionType == AvatarMotion::Sit, round_state::LastMinute(),
                                    combat_rules::AttackBonus(attacker.Grade));
-  if (HP && HP->addHP(-d, !AI) <= 0) Dead(attacker.PlayerName, attacker.pv ? attacker.pv->ViewId() : kNoKiller);
+  if (!HP) return;
+  int left = HP->addHP(-d, !AI);
+  match::RoundLog(engine::Concat("grabbed ", PlayerName, " by ", attacker.PlayerName, ": ", left, " HP left"));
+  if (left <= 0) Dead(attacker.PlayerName, attacker.pv ? attacker.pv->ViewId() : kNoKiller);
 }
 
 void Player_Controller::DealFire(const std::string& name, int id) {

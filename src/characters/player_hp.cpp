@@ -26,6 +26,7 @@ int Player_HP::addHP(float hp, bool mine) {
 
 void Player_HP::setHeal2() {
   Heal2 = true;
+  heal2From_ = HP;
   c = kHeal2Ticks;
   Invoke("Heal", kHeal2Seconds);
 }
@@ -33,6 +34,8 @@ void Player_HP::setHeal2() {
 void Player_HP::Heal() {
   --c;
   addHP(kHeal2PerTick, PC && PC->_mine && !PC->AI);
+  if (c == 0 && PC)
+    match::RoundLog(engine::Concat("strong heal of ", PC->PlayerName, " over: HP ", heal2From_, " -> ", HP));
   if (c > 0)
     Invoke("Heal", kHeal2Seconds);
   else

@@ -33,6 +33,9 @@ class Player_HP : public engine::Component {
   void Start() override;
 
   const engine::MethodTable& Methods() const override;
+
+ private:
+  int heal2From_ = 0;  // the health when the regeneration started, for the round's log
 };
 
 // Shows hp / 100 on the local health bar, when there is one.

@@ -1,5 +1,6 @@
 // The timed heals: the item is spent at the start, the health comes when the action counter
 // has run out, and a counter switched off early (the match reset) gives nothing.
+#include "characters/match_hub.h"
 #include "controls/action_sounds.h"
 #include "controls/avatar_parts.h"
 #include "controls/controll_manager.h"
@@ -56,7 +57,11 @@ void ControllManager::EndHeal(bool strong) {
   if (pc) {
     SetAnimatorBool(*pc, strong ? "Heal2" : "Heal", false);
     if (pc->HP && strong) pc->HP->setHeal2();
-    if (pc->HP && !strong) pc->HP->addHP(kHealHP, true);
+    if (pc->HP && !strong) {
+      int before = pc->HP->HP;
+      int after = pc->HP->addHP(kHealHP, true);
+      match::RoundLog(engine::Concat("heal of ", pc->PlayerName, ": HP ", before, " -> ", after));
+    }
   }
   if (ActionCounter) ActionCounter->SetActive(false);
   if (pc) controls::PlayActionSound(&SoundManager::HealEndSound);

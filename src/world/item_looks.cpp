@@ -1,5 +1,6 @@
 #include "world/item_looks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render.h"
@@ -159,6 +160,35 @@ void DrawSurvivorArrow(GameObject& root) {
   Box(root, "Shaft", {0, 0, -0.05f}, {0.06f, 0.06f, 0.3f}, red);
   Box(root, "HeadLeft", {-0.05f, 0, 0.13f}, {0.04f, 0.06f, 0.16f}, red, engine::Quat::Euler(0, -35, 0));
   Box(root, "HeadRight", {0.05f, 0, 0.13f}, {0.04f, 0.06f, 0.16f}, red, engine::Quat::Euler(0, 35, 0));
+}
+
+DrawnReach MeasureDrawnLook(const GameObject& root) {
+  DrawnReach reach{0, 1e9f, -1e9f};
+  auto add = [&](Vec3 p, float around) {
+    reach.radius = std::max(reach.radius, std::hypot(p.x, p.z) + around);
+    reach.low = std::min(reach.low, p.y);
+    reach.high = std::max(reach.high, p.y);
+  };
+  for (const render::MeshRenderer* part : root.GetComponentsInChildren<render::MeshRenderer>()) {
+    const GameObject& o = part->gameObject();
+    auto inRoot = [&](Vec3 p) { return root.InverseTransformPoint(o.TransformPoint(p)); };
+    Vec3 half = part->Size() * 0.5f;
+    if (part->GetShape() == render::MeshRenderer::Shape::Box) {
+      for (float x : {-half.x, half.x})
+        for (float y : {-half.y, half.y})
+          for (float z : {-half.z, half.z}) add(inRoot({x, y, z}), 0);
+      continue;
+    }
+    // Spheres and upright capsules: round about their own vertical axis.
+    Vec3 middle = inRoot({});
+    float around = (inRoot({half.x, 0, 0}) - middle).Length();
+    add(inRoot({0, -half.y, 0}), around);
+    add(inRoot({0, half.y, 0}), around);
+  }
+  if (reach.low > reach.high) return {};
+  reach.low -= FloatingLook::kBobHeight;
+  reach.high += FloatingLook::kBobHeight;
+  return reach;
 }
 
 void FloatingLook::Start() {

@@ -14,6 +14,13 @@ void DrawZombiePickup(engine::GameObject& root, int kind);
 // The arrow above a zombie: a shaft and head along its forward (+z) axis.
 void DrawSurvivorArrow(engine::GameObject& root);
 
+// Where a drawn look reaches, in its root's space, over a whole turn and bob of its model:
+// the farthest from the vertical axis through the root, and the lowest and highest points.
+struct DrawnReach {
+  float radius = 0, low = 0, high = 0;
+};
+DrawnReach MeasureDrawnLook(const engine::GameObject& root);
+
 // Bobs its object up and down and turns it about the vertical axis, so that an item
 // catches the eye.
 class FloatingLook : public engine::Component {

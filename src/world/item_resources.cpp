@@ -17,21 +17,26 @@
 namespace {
 
 // Floor items are triggers: the pick-up ray and the remover find them, and nothing bumps them.
+// The volume is an upright capsule around the whole drawn look as it turns and bobs, so that a
+// tap anywhere on what the player sees reaches it, and round, so that the pick point in front
+// of it lies as close to the item at any turn of the item itself.
 void BuildFloorItemBody(engine::GameObject& root) {
   root.SetLayer(kItemLayer);
-  auto& box = root.AddComponent<engine::BoxCollider>();
-  float edge = 2 * kFloorItemHalfSize;
-  box.SetSize({edge, edge, edge});
-  box.SetTrigger(true);
+  DrawnReach reach = MeasureDrawnLook(root);
+  auto& volume = root.AddComponent<engine::CapsuleCollider>();
+  volume.SetRadius(reach.radius);
+  volume.SetHeight(reach.high - reach.low + 2 * reach.radius);  // the caps wholly above and below
+  volume.SetCenter({0, (reach.low + reach.high) / 2, 0});
+  volume.SetTrigger(true);
 }
 
 void RegisterFloorItems(engine::World& world) {
   for (int kind = 0; kind < kItemKindCount; ++kind) {
     world.RegisterPrefab(kFloorItemPrefix + std::to_string(kind), [kind](engine::GameObject& root) {
+      DrawFloorItem(root, kind);
       BuildFloorItemBody(root);
       root.AddComponent<Item>().ItemType = kind;
       if (kind <= 1) root.AddComponent<Item_Heal>();
-      DrawFloorItem(root, kind);
     });
     world.RegisterPrefab(kItemIconPrefix + std::to_string(kind), [kind](engine::GameObject& root) {
       // A unit sprite: the inventory's scale alone gives the icon its size on screen.
@@ -43,8 +48,8 @@ void RegisterFloorItems(engine::World& world) {
     });
   }
   world.RegisterPrefab(kZombieItemPath, [](engine::GameObject& root) {
-    BuildFloorItemBody(root);
     DrawZombiePlaceholder(root);
+    BuildFloorItemBody(root);
   });
 }
 

@@ -16,9 +16,8 @@ inline constexpr int kItemIconDepth = 13;
 inline constexpr const char* kItemRemoverPath = "Player/Delete";
 inline constexpr const char* kHitEffectPath = "Effect/HitHuman";
 inline constexpr const char* kEmoticonPrefix = "Player/Emo/";  // + emoticon number
-// Half the edge of a floor item's box, and the remover's reach: a pick point lies on the
-// item's surface, 0.1 closer to the camera.
-inline constexpr float kFloorItemHalfSize = 0.3f;
+// The remover's reach: a pick point lies 0.1 in front of the picker's item, whose volume
+// may be larger than that of the zombie's placeholder at the same spot.
 inline constexpr float kItemRemoverRadius = 0.35f;
 inline constexpr float kItemRemoverSeconds = 0.1f;
 

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "app/back_button.h"
+#include "controls/camera_controll.h"
 #include "controls/controll_manager.h"
+#include "core/static_manager.h"
 #include "looks/deco.h"
 #include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/utf8.h"
 #include "platform/window/input_router.h"
@@ -152,6 +156,72 @@ TEST_F(WindowPlay, EveryFloorItemAndZombiePickupIsAModelOfItsOwnWhereItLies) {
     }
   }
   EXPECT_EQ(looks.size(), items.size()) << "each kind in colours of its own";
+}
+
+// The world points of every drawn vertex of an item's model, pulled a little toward the middle
+// of its part, so that each lies on what the player sees of the part and not on its rim.
+std::vector<engine::Vec3> DrawnPointsOf(engine::World& world, const render::View& view, engine::GameObject& item) {
+  std::vector<engine::Vec3> points;
+  for (const render::DrawItem& part : MeshesOf(render::BuildDrawList(world, view), item)) {
+    const render::Mesh* mesh = render::RendererOf(world).meshes.Get(part.mesh);
+    if (!mesh) continue;
+    engine::Vec3 middle = part.world.TransformPoint(mesh->bounds.Center());
+    for (const render::Vertex& v : mesh->vertices) {
+      engine::Vec3 at = part.world.TransformPoint(v.position);
+      points.push_back(at + (middle - at) * 0.05f);
+    }
+  }
+  return points;
+}
+
+// A survivor standing at an item taps it anywhere it is drawn, while it bobs and turns, and
+// at any depth of the floor: each point's ray reaches the item's pick volume, and a tap on
+// the topmost drawn point picks the item up.
+TEST_F(WindowPlay, ATapOnAnyDrawnPointOfAFloorItemReachesItAndPicksItUp) {
+  ui().inGame();
+  Player_Controller& me = Create({.name = "Ann"});
+  ControllManager& controll = *hub()->Controll;
+  controll.PC = &me.gameObject();
+  controll.setJoystic(0);
+  engine::Camera& cam = *hub()->Camera->cam;
+  hub()->Camera->SetEnabled(false);  // the follow camera at rest: straight behind and above the feet
+  cam.gameObject().SetPosition(kFloor +
+                               engine::Vec3{0, StaticManager::Human_Camera_fary, -StaticManager::Human_Camera_farz});
+  Frames(2);
+  for (int kind = 0; kind < kItemKindCount; ++kind) {
+    for (float depth : {-1.0f, 0.0f, 1.0f}) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + " at depth " + std::to_string(depth));
+      hub()->Item->ClearItem();
+      engine::Vec3 at = kFloor + engine::Vec3{0.3f, 0.5f, depth};
+      engine::Ref<engine::GameObject> item =
+          world->Instantiate(*world->LoadPrefab(kFloorItemPrefix + std::to_string(kind)), at,
+                             engine::Quat::Euler(0, 40.0f * static_cast<float>(kind) + 25, 0), hub()->L_Item.Get());
+      int missed = 0, points = 0;
+      engine::Vec3 top = at;                        // the highest point drawn in the last frame
+      for (int sample = 0; sample < 8; ++sample) {  // a whole turn of the model, and its bob
+        RunFor(0.5);
+        top = at;
+        for (engine::Vec3 point : DrawnPointsOf(*world, *render::RendererOf(*world).mainView(), *item)) {
+          engine::Vec3 screen = cam.WorldToScreenPoint(point);
+          engine::Ray ray = cam.ScreenPointToRay({screen.x, screen.y});
+          auto hit = engine::PhysicsOf(*world).Raycast(ray.origin, ray.direction, 20, controll.itemPickLayer);
+          ++points;
+          if (!hit || !hit->collider || &hit->collider->gameObject() != item.Get()) ++missed;
+          if (point.y > top.y) top = point;
+        }
+      }
+      EXPECT_GT(points, 100);
+      EXPECT_EQ(missed, 0) << "of " << points << " drawn points";
+      engine::Vec3 screen = cam.WorldToScreenPoint(top);
+      input::Current().Press(0, {screen.x, screen.y});
+      Frames(1);
+      input::Current().Release(0, {screen.x, screen.y});
+      Frames(2);
+      EXPECT_FALSE(item) << "a tap on the top of the drawn item, " << top.y - at.y << " above its middle";
+      EXPECT_EQ(hub()->Item->ItemList, std::vector<int>{kind});
+      if (item) engine::Destroy(item.Get());
+    }
+  }
 }
 
 // ---- the back button -------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "characters/combat_rules.h"
 #include "characters/player_hp.h"
@@ -25,6 +27,17 @@ class HealthAndDeath : public CombatWorld {
     CombatWorld::SetUp();
     WatchLines();
   }
+  // The round's log lines from now on that begin with `start`, without the "round: " prefix.
+  std::vector<std::string>& LogLinesOf(const std::string& start) {
+    world->SetLogSink([this, start](engine::LogLevel, const std::string& line) {
+      auto at = line.find("round: " + start);
+      if (at != std::string::npos) logged_.push_back(line.substr(at + 7));
+    });
+    return logged_;
+  }
+
+ private:
+  std::vector<std::string> logged_;
 };
 
 TEST_F(HealthAndDeath, AddHPStopsAt100HasNoFloorAndMovesTheBarOnlyForMine) {
@@ -49,19 +62,25 @@ TEST_F(HealthAndDeath, AddHPStopsAt100HasNoFloorAndMovesTheBarOnlyForMine) {
 
 TEST_F(HealthAndDeath, TheStrongHealGives40Over18Seconds) {
   Player_Controller& pc = LocalPlayer({});
+  const std::vector<std::string>& logged = LogLinesOf("strong heal");
   pc.HP->HP = 30;
   pc.HP->setHeal2();
   RunFor(0.85);
   EXPECT_EQ(pc.HP->HP, 30);
   RunFor(0.1);
   EXPECT_EQ(pc.HP->HP, 32);
-  RunFor(18);
-  EXPECT_EQ(pc.HP->HP, 70);
+  RunFor(17);
+  pc.HP->addHP(-10, true);  // a bite meanwhile
+  EXPECT_TRUE(logged.empty()) << "reported once it is over";
+  RunFor(1);
+  EXPECT_EQ(pc.HP->HP, 60);
   EXPECT_FALSE(pc.HP->Heal2);
+  EXPECT_EQ(logged, std::vector<std::string>{"strong heal of Ann over: HP 30 -> 60"});
 }
 
 TEST_F(HealthAndDeath, TheGrabDamageTableWithTheRollScripted) {
   StartPlay();
+  std::vector<std::string>& logged = LogLinesOf("grabbed");
   struct Case {
     const char* what;
     int roll, grade;
@@ -83,8 +102,10 @@ TEST_F(HealthAndDeath, TheGrabDamageTableWithTheRollScripted) {
     game().a60sec = c.lastMinute;
     Roll({ScriptedRandom::Int{c.roll}});
     // The sent bonus is ignored: the grade this client knows counts.
+    logged.clear();
     ASSERT_TRUE(Deal(pc, zombie, 1000, FromHere()));
     EXPECT_EQ(pc.HP->HP, c.hpLeft);
+    EXPECT_EQ(logged, std::vector<std::string>{"grabbed Ann by Zed: " + std::to_string(c.hpLeft) + " HP left"});
     EXPECT_EQ(scripted_->Left(), 0u);
     game().ScriptRandom(nullptr);
     engine::Destroy(&pc.gameObject());

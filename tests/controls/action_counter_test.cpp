@@ -2,6 +2,9 @@
 // nothing when the counter is switched off mid-heal, and a fresh count on the next heal.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "characters/player_controller.h"
 #include "characters/player_hp.h"
 #include "controls/ui_action_counter.h"
@@ -21,16 +24,25 @@ class ActionCounter : public UiWorld {
     hp = &avatar.AddComponent<Player_HP>();
     pc->HP = hp;
     controll->PC = &avatar;
+    pc->PlayerName = "Ann";
     hp->HP = 20;
+    world.SetLogSink([this](engine::LogLevel, const std::string& line) {
+      if (auto at = line.find("round: "); at != std::string::npos) roundLines_.push_back(line.substr(at + 7));
+    });
     counter = controll->ActionCounter->GetComponent<UI_ActionCounter>();
     ASSERT_NE(counter, nullptr);
   }
   std::string Shown() const { return counter->Counttext->Text(); }
   bool Running() const { return controll->ActionCounter->ActiveSelf(); }
+  // The round's log lines written since the start, without their prefix.
+  const std::vector<std::string>& RoundLines() const { return roundLines_; }
 
   Player_Controller* pc = nullptr;
   Player_HP* hp = nullptr;
   UI_ActionCounter* counter = nullptr;
+
+ private:
+  std::vector<std::string> roundLines_;
 };
 
 TEST_F(ActionCounter, AHealCountsThreeTwoOneZeroAndEndsOneStepAfterZero) {
@@ -59,6 +71,7 @@ TEST_F(ActionCounter, AHealCountsThreeTwoOneZeroAndEndsOneStepAfterZero) {
   }
   EXPECT_EQ(step, changes.back().first + 1) << "the end call comes one step after 0";
   EXPECT_EQ(hp->HP, 70);
+  EXPECT_EQ(RoundLines(), std::vector<std::string>{"heal of Ann: HP 20 -> 70"});
   EXPECT_FLOAT_EQ(counter->texture->FillAmount(), 0) << "empty at the end";
 }
 
@@ -68,6 +81,7 @@ TEST_F(ActionCounter, SwitchedOffMidHealThereIsNoEndAndTheNextHealStartsFull) {
   controll->ActionCounter->SetActive(false);  // the match reset
   Steps(200);
   EXPECT_EQ(hp->HP, 20);
+  EXPECT_TRUE(RoundLines().empty()) << "no heal to report";
   controll->Heal2(0);
   EXPECT_FLOAT_EQ(counter->OnTime, 3.5f);
   EXPECT_EQ(Shown(), "4");

@@ -7,6 +7,7 @@
 
 #include "core/main_manager.h"
 #include "match/game_manager.h"
+#include "platform/physics.h"
 #include "scenarios/harness.h"
 #include "world/floor_items.h"
 #include "world/item_resources.h"
@@ -94,7 +95,10 @@ TEST_F(FloorItemsScenario, APickUpClearsTheItemOnEveryOtherClientPlaceholdersToo
   ASSERT_EQ(Counts(), (std::vector<size_t>{3, 3, 3}));
   engine::World& picker = harness->World(1);
   engine::GameObject* picked = ItemsOf(picker).Child(1);
-  engine::Vec3 point = picked->Position() - engine::Vec3{0, 0, kFloorItemHalfSize + 0.1f};
+  // The pick point: 0.1 in front of the picked item's volume.
+  const auto* volume = picked->GetComponent<engine::CapsuleCollider>();
+  ASSERT_NE(volume, nullptr);
+  engine::Vec3 point = picked->Position() + volume->Center() - engine::Vec3{0, 0, volume->Radius() + 0.1f};
   {
     engine::World::Scope scope(picker);
     picker.Destroy(picked);  // the pick-up removes its own copy

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/main_manager.h"
@@ -97,16 +98,47 @@ TEST_F(FloorItems, SurvivorsSeeTheKindAndZombiesThePlaceholderHalfAUnitUp) {
   EXPECT_EQ(hub->L_Item->ChildCount(), 5u);
 }
 
+// Points 0.1 outside an item's pick volume on the camera's side, where a pick-up ray stops:
+// in front of its middle, above its top and in front of its top.
+std::vector<engine::Vec3> PickPointsOf(const engine::GameObject& item) {
+  const auto* volume = item.GetComponent<engine::CapsuleCollider>();
+  EXPECT_NE(volume, nullptr);
+  if (!volume) return {};
+  float out = volume->Radius() + 0.1f, top = volume->Height() / 2 - volume->Radius();
+  engine::Vec3 middle = item.Position() + volume->Center();
+  return {middle + engine::Vec3{0, 0, -out}, middle + engine::Vec3{0, top + out, 0},
+          middle + engine::Vec3{0, top, 0} + engine::Vec3{0, 0.7071f, -0.7071f} * out};
+}
+
+// Another client holds its own copy of the picked item, turned its own way, or the zombie's
+// placeholder: from each point in front of the picker's item the remover clears that copy,
+// and only that.
 TEST_F(FloorItems, TheRemoverClearsOnlyTheItemAtThePickedPointAndEndsItself) {
-  engine::Ref<engine::GameObject> picked = PlaceFloorItem(0, {0, 0, 0});
-  engine::Ref<engine::GameObject> other = PlaceFloorItem(1, {2, 0, 0});
-  engine::Ref<engine::GameObject> remover =
-      RemoveFloorItemAt(world, picked->Position() - engine::Vec3{0, 0, kFloorItemHalfSize + 0.1f});
-  world.RunFor(0.2);
-  EXPECT_FALSE(picked);
-  EXPECT_TRUE(other);
-  EXPECT_FALSE(remover);
-  EXPECT_EQ(hub->L_Item->ChildCount(), 1u);
+  for (int kind = 0; kind < kItemKindCount; ++kind) {
+    engine::GameObject* picked = PlaceFloorItem(kind, {0, 0, 0});
+    ASSERT_NE(picked, nullptr);
+    std::vector<engine::Vec3> points = PickPointsOf(*picked);
+    engine::Destroy(picked);
+    world.Step(engine::World::kHeadlessFrame);
+    for (PlayerTeam side : {PlayerTeam::Human, PlayerTeam::Zombie}) {
+      hub->Game->GameTeam = side;
+      for (engine::Vec3 point : points) {
+        SCOPED_TRACE("kind " + std::to_string(kind) + (side == PlayerTeam::Zombie ? ", a placeholder" : "") + " at " +
+                     std::to_string(point.y) + "," + std::to_string(point.z));
+        engine::Ref<engine::GameObject> copy = PlaceFloorItem(kind, {0, 0, 0});
+        engine::Ref<engine::GameObject> other = PlaceFloorItem((kind + 1) % kItemKindCount, {2, 0, 0});
+        engine::Ref<engine::GameObject> remover = RemoveFloorItemAt(world, point);
+        world.RunFor(0.2);
+        EXPECT_FALSE(copy);
+        EXPECT_TRUE(other);
+        EXPECT_FALSE(remover);
+        if (other) engine::Destroy(other.Get());
+        if (copy) engine::Destroy(copy.Get());
+        world.Step(engine::World::kHeadlessFrame);
+      }
+    }
+  }
+  EXPECT_EQ(hub->L_Item->ChildCount(), 0u);
 }
 
 }  // namespace
