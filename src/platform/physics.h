@@ -241,6 +241,18 @@ struct QueryCounts {
   uint64_t overlaps = 0;
 };
 
+// Wall seconds a physics service has spent since it was made, split between Bullet's own step
+// and the service's work around it (benchmarks hold the two against each other). Each second
+// counts once, in the innermost part running: a query's sync inside a callback is sync.
+struct StepTimes {
+  double bullet = 0;     // in Bullet's step, the pair tests it calls back into included
+  double sync = 0;       // the scene brought into Bullet, for steps and for queries
+  double writeBack = 0;  // velocity changes handed in, poses and velocities written back
+  double contacts = 0;   // the step's touches matched with the last step's
+  double callbacks = 0;  // callbacks delivered, the handlers' own time included
+  double Service() const { return sync + writeBack + contacts + callbacks; }
+};
+
 // The physics of one world: a service stepped in OnPhysicsStep.
 class Physics : public Service {
  public:
@@ -283,6 +295,7 @@ class Physics : public Service {
                                        TriggerHits triggers = TriggerHits::Hit);
   // Every Raycast and OverlapSphere call counts, the refused ones too.
   QueryCounts Queries() const;
+  StepTimes Times() const;
 
   void OnPhysicsStep(World& world) override;
   void OnQuit(World& world) override;

@@ -568,7 +568,10 @@ bool MovedSince(const GameObject& object, uint64_t since) {
 }  // namespace
 
 void Impl::Sync() {
-  if (structureDirty || GameObject::HierarchyClock() != resolvedHierarchy) SyncStructure();
+  const bool structure = structureDirty || GameObject::HierarchyClock() != resolvedHierarchy;
+  if (!structure && !posesStale && GameObject::TransformClock() == syncedClock && riding.empty()) return;
+  Charged charged(clock, times.sync);
+  if (structure) SyncStructure();
   if (posesStale || GameObject::TransformClock() != syncedClock || !riding.empty()) SyncPoses();
 }
 
@@ -712,12 +715,18 @@ void Impl::WriteBack() {
 void Impl::Step() {
   if (quitting) return;
   Sync();
+  double* outside = clock.Switch(&times.writeBack);
   ApplyPushes();
+  clock.Switch(&times.bullet);
   triggerTouches.clear();
   world->stepSimulation(kStep, 0);  // exactly one step of the engine's fixed length
+  clock.Switch(&times.writeBack);
   WriteBack();
+  clock.Switch(&times.contacts);
   FindContacts();
-  Drain();
+  clock.Switch(&times.callbacks);
+  Drain();  // callbacks catch what their handlers throw
+  clock.Switch(outside);
 }
 
 }  // namespace engine::physics_detail

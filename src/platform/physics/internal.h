@@ -3,6 +3,7 @@
 // only named here; their headers stay inside the .cpp files.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,6 +166,38 @@ class ShapeCache {
   std::unique_ptr<Entries> entries_;
 };
 
+// Charges wall time to one StepTimes figure at a time: a part that runs inside another (a query
+// from a callback) takes its time out of the outer one.
+class StepClock {
+ public:
+  // From now on time goes to `to` (nothing when null); returns where it went before.
+  double* Switch(double* to) {
+    const auto now = std::chrono::steady_clock::now();
+    if (current_) *current_ += std::chrono::duration<double>(now - since_).count();
+    double* was = current_;
+    current_ = to;
+    since_ = now;
+    return was;
+  }
+
+ private:
+  double* current_ = nullptr;
+  std::chrono::steady_clock::time_point since_;
+};
+
+// Time goes to `to` while it lives.
+class Charged {
+ public:
+  Charged(StepClock& clock, double& to) : clock_(clock), was_(clock.Switch(&to)) {}
+  ~Charged() { clock_.Switch(was_); }
+  Charged(const Charged&) = delete;
+  Charged& operator=(const Charged&) = delete;
+
+ private:
+  StepClock& clock_;
+  double* was_;
+};
+
 // A collider to look at when objects have moved.
 struct Watched {
   const GameObject* object;
@@ -248,6 +281,8 @@ struct Impl {
   uint64_t nextBodyId = 1;
 
   QueryCounts queries;
+  StepTimes times;
+  StepClock clock;
 
   std::vector<Touch> touching;             // by key
   std::vector<Found> found;                // the step's touches
