@@ -457,8 +457,7 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     c.object->setCollisionFlags(flags);
     c.object->setUserIndex(kColliderObject);
     c.object->setUserPointer(&c);
-    c.pose = ColliderPose(c);
-    c.object->setWorldTransform(ToBt(c.pose));
+    c.object->setWorldTransform(ToBt(ColliderPose(c)));
     world->addCollisionObject(c.object.get());
     btVector3 low, high;
     c.shape->getAabb(c.object->getWorldTransform(), low, high);
@@ -575,10 +574,10 @@ void Impl::Sync() {
   if (posesStale || GameObject::TransformClock() != syncedClock || !riding.empty()) SyncPoses();
 }
 
-void Impl::SyncBodyPose(BodyState& b) {
+bool Impl::SyncBodyPose(BodyState& b) {
   b.poseStale = false;
   Pose pose = WorldPose(b.rigidbody->gameObject());
-  if (pose == b.synced) return;
+  if (pose == b.synced) return false;
   // Kinematic bodies follow their objects; a dynamic one was moved by code: a teleport.
   // A kinematic body keeps its last interpolation pose, from which Bullet derives its
   // velocity for pushing others.
@@ -586,6 +585,15 @@ void Impl::SyncBodyPose(BodyState& b) {
   if (!b.kinematic) b.object->setInterpolationWorldTransform(ToBt(pose));
   b.synced = pose;
   AabbChanged(*b.object);
+  return true;
+}
+
+void Impl::QueueRiders(BodyState& b) {
+  for (ColliderState* c : b.riders)
+    if (!c->rideQueued) {
+      c->rideQueued = true;
+      riding.push_back(c);
+    }
 }
 
 // Whether a collider on a body sits where it sat on it: nothing between its object and the
@@ -598,20 +606,25 @@ bool Impl::MovesAsBodyDoes(const ColliderState& c, uint64_t since) const {
   return true;
 }
 
-void Impl::SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped) {
+// A trigger on a body that moved goes with it, keeping its place on the body's Bullet object.
+// If something between the two moved too, the scan of moves places it anew after this.
+void Impl::RideAlong(ColliderState& c) {
   if (!c.placed) return;
-  // Most moves are a body's, after its step: its parts keep their place in it, its triggers
-  // ride along.
-  if (MovesAsBodyDoes(c, since) && (c.inCompound || c.onBodyKnown)) {
-    if (c.inCompound) return;
-    const Pose& body = c.body->synced;
-    Pose pose{body.position + body.rotation * c.onBody.position, body.rotation * c.onBody.rotation};
-    if (pose == c.pose) return;
-    c.object->setWorldTransform(ToBt(pose));
-    c.pose = pose;
-    BoundsChanged(c);
+  if (!c.onBodyKnown) {
+    std::vector<BodyState*> none;  // a rider is no compound part
+    SyncColliderPose(c, none);
     return;
   }
+  const btTransform at = c.body->object->getWorldTransform() * c.onBody;
+  if (at == c.object->getWorldTransform()) return;
+  c.object->setWorldTransform(at);
+  BoundsChanged(c);
+}
+
+// Brings one collider in line with its object's pose: a part of a compound into its place in
+// the body, any other collider to its place in the world.
+void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped) {
+  if (!c.placed) return;
   if (!(c.collider->gameObject().LossyScale() == c.scale)) {
     restage.push_back(c.id);  // a new size: a new shape
     structureDirty = true;
@@ -626,19 +639,19 @@ void Impl::SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodySt
     if (std::find(reshaped.begin(), reshaped.end(), c.body) == reshaped.end()) reshaped.push_back(c.body);
     return;
   }
-  Pose pose = ColliderPose(c);
+  const btTransform at = ToBt(ColliderPose(c));
   if (c.body) {
-    const Pose& body = c.body->synced;
-    Quat inverse = body.rotation.Inverse();
-    c.onBody = {inverse * (pose.position - body.position), inverse * pose.rotation};
+    c.onBody = c.body->object->getWorldTransform().inverseTimes(at);
     c.onBodyKnown = true;
   }
-  if (pose == c.pose) return;
-  c.object->setWorldTransform(ToBt(pose));
-  c.pose = pose;
+  if (at == c.object->getWorldTransform()) return;
+  c.object->setWorldTransform(at);
   BoundsChanged(c);
 }
 
+// Bodies first, then the triggers riding on those that moved, then whatever else moved: a
+// collider on a body is looked at in the scan only when something between it and its body
+// moved, as its place in the body (a compound part) or on it (a rider) holds otherwise.
 void Impl::SyncPoses() {
   const uint64_t since = syncedClock;
   syncedClock = GameObject::TransformClock();
@@ -646,20 +659,22 @@ void Impl::SyncPoses() {
   for (auto& [id, b] : bodies) {
     b->rescaled = false;
     if (!b->poseStale && !MovedSince(b->rigidbody->gameObject(), since)) continue;
-    SyncBodyPose(*b);
+    if (SyncBodyPose(*b)) QueueRiders(*b);
     const Vec3 scale = b->rigidbody->gameObject().LossyScale();
     b->rescaled = !(scale == b->scale);
     b->scale = scale;
   }
-  std::vector<BodyState*> reshaped;
   for (ColliderState* c : riding) {
     c->rideQueued = false;
-    SyncColliderPose(*c, since, reshaped);
+    RideAlong(*c);
   }
   riding.clear();
+  std::vector<BodyState*> reshaped;
   if (since != syncedClock)
-    for (const Watched& w : watched)
-      if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, since, reshaped);
+    for (const Watched& w : watched) {
+      ColliderState& c = *w.state;
+      if (c.body ? !MovesAsBodyDoes(c, since) : MovedSince(*w.object, since)) SyncColliderPose(c, reshaped);
+    }
   for (BodyState* b : reshaped) {
     b->compound->recalculateLocalAabb();
     ChooseShape(*b);
@@ -688,8 +703,8 @@ void Impl::ApplyPushes() {
 
 // The triggers riding on a body are not moved here: the next sync moves them, once, with
 // whatever else moved them in between. When nothing else moved since the step's sync, the
-// bodies' triggers are all the next sync has to look at, unless a body lies below another
-// one, which then moves with its parent in the scene but not in Bullet.
+// bodies' own moves need no scan, unless a body lies below another one, which then moves
+// with its parent in the scene but not in Bullet.
 void Impl::WriteBack() {
   const bool inLine = !nested && syncedClock == GameObject::TransformClock();
   for (auto& [id, b] : bodies) {
@@ -702,12 +717,7 @@ void Impl::WriteBack() {
     o.SetPosition(FromBt(t.getOrigin()));
     o.SetRotation(FromBt(t.getRotation()));
     b->synced = WorldPose(o);  // as the object reads it back, so that only code moves teleport
-    if (!inLine) continue;
-    for (ColliderState* c : b->riders)
-      if (!c->rideQueued) {
-        c->rideQueued = true;
-        riding.push_back(c);
-      }
+    QueueRiders(*b);
   }
   if (inLine) syncedClock = GameObject::TransformClock();
 }

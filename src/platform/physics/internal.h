@@ -1,6 +1,9 @@
 #pragma once
 // The physics service's state, shared by the files of platform/physics/. Bullet's types are
-// only named here; their headers stay inside the .cpp files.
+// only named here, but for its transform, which a riding trigger keeps by value; the other
+// headers stay inside the .cpp files.
+#include <LinearMath/btTransform.h>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -61,17 +64,17 @@ struct ColliderState {
   bool trigger = false;  // as placed
   uint64_t shapeVersion = 0;
   Vec3 scale;
-  Pose pose;  // last pose given to Bullet (world pose, or local to the body in a compound)
+  Pose pose;  // local to the body, in a compound
   // The bounds the broadphase has for an object of its own: a little larger than the shape,
   // so that one that moves a little (a trigger riding on a body) leaves the broadphase alone.
   bool bounded = false;
   Vec3 boundsMin, boundsMax;
   Vec3 boundsCentre;        // of the shape's own bounds when they were set
   Vec3 shapeMin, shapeMax;  // the shape's own bounds, as of its last move
-  // A trigger riding on a body: its pose relative to the body's object, as last worked out
-  // from the objects between the two.
+  // A trigger riding on a body: its transform relative to the body's Bullet object, as last
+  // worked out from the objects between the two.
   bool onBodyKnown = false;
-  Pose onBody;
+  btTransform onBody;
   bool rideQueued = false;  // in Impl::riding
   size_t slot = 0;          // in Impl::watched
 };
@@ -274,7 +277,7 @@ struct Impl {
   bool outersStale = true;                                       // a body came or went
   bool posesStale = true;                                        // a body has not been given its pose
   bool nested = false;                                           // some body lies in another body's tree
-  std::vector<ColliderState*> riding;                            // triggers whose body the write-back moved
+  std::vector<ColliderState*> riding;                            // triggers whose body moved since the last sync
   uint64_t syncedClock = 0;                                      // the transform clock as of the last pose sync
   uint64_t resolvedHierarchy = ~uint64_t{0};                     // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
@@ -301,8 +304,10 @@ struct Impl {
   void Place(ColliderState& c, BodyState* body);
   void Unplace(ColliderState& c);
   void SyncPoses();
-  void SyncBodyPose(BodyState& b);
-  void SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped);
+  bool SyncBodyPose(BodyState& b);
+  void QueueRiders(BodyState& b);
+  void RideAlong(ColliderState& c);
+  void SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped);
   bool MovesAsBodyDoes(const ColliderState& c, uint64_t since) const;
   void AabbChanged(btCollisionObject& object);
   void BoundsChanged(ColliderState& c);
