@@ -105,6 +105,9 @@ class Collider : public Component {
   };
   mutable Rigidbody* body_ = nullptr;
   mutable BodyFoundAt bodyFoundAt_;
+  // The parents walked to find it, its object first: while they stand as they were and no body
+  // was switched on or off, the answer holds whatever was moved elsewhere in the hierarchy.
+  mutable std::vector<const GameObject*> bodyPath_;
 };
 
 class BoxCollider : public Collider {

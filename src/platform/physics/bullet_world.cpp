@@ -233,19 +233,36 @@ void Impl::RemoveBody(BodyState& b) {
 
 // ---- lookups and rules -------------------------------------------------------------------
 
+// Whether the parents between the collider and the body it found (or the root) are the same.
+bool Impl::SamePath(const Collider& c) {
+  const GameObject* o = &c.gameObject();
+  for (const GameObject* was : c.bodyPath_) {
+    if (o != was) return false;
+    o = o->Parent();
+  }
+  return c.body_ || !o;  // without a body, the walk went up to the root
+}
+
 Rigidbody* Impl::FindBody(const Collider& c) {
-  // Every contact callback asks: the answer is kept until a parent changes anywhere or a body
-  // is switched on or off anywhere, the only things that change it.
+  // Every contact callback and every sync after a change of parents asks: the answer is kept
+  // until a parent on its way up changes or a body is switched on or off anywhere, the only
+  // things that change it.
   const uint64_t hierarchy = GameObject::HierarchyClock();
   const uint64_t switches = bodySwitches.load(std::memory_order_relaxed);
-  if (c.bodyFoundAt_.hierarchy == hierarchy && c.bodyFoundAt_.bodySwitches == switches) return c.body_;
+  if (c.bodyFoundAt_.bodySwitches == switches && (c.bodyFoundAt_.hierarchy == hierarchy || SamePath(c))) {
+    c.bodyFoundAt_.hierarchy = hierarchy;
+    return c.body_;
+  }
   c.body_ = nullptr;
-  for (const GameObject* o = &c.gameObject(); o && !c.body_; o = o->Parent())
+  c.bodyPath_.clear();
+  for (const GameObject* o = &c.gameObject(); o && !c.body_; o = o->Parent()) {
+    c.bodyPath_.push_back(o);
     for (auto& component : o->Components())
       if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->physics_) {
         c.body_ = r;
         break;
       }
+  }
   c.bodyFoundAt_ = {hierarchy, switches};
   return c.body_;
 }
@@ -403,13 +420,60 @@ void Impl::AabbChanged(btCollisionObject& object) {
   if (object.getBroadphaseHandle()) world->updateSingleAabb(&object);
 }
 
+namespace {
+
+// What the shape's getAabb works out, for the shapes the service makes (riders move every step).
+void KeepReach(ColliderState& c) {
+  const btCollisionShape& shape = *c.shape;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      c.reach = ColliderState::Reach::Turned;
+      c.halfReach = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      c.reach = ColliderState::Reach::Turned;
+      c.halfReach = btVector3(capsule.getRadius(), capsule.getRadius(), capsule.getRadius());
+      c.halfReach[capsule.getUpAxis()] = capsule.getRadius() + capsule.getHalfHeight();
+      return;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      c.reach = ColliderState::Reach::Fixed;
+      c.halfReach = btVector3(shape.getMargin(), shape.getMargin(), shape.getMargin());
+      return;
+    default:
+      c.reach = ColliderState::Reach::AskShape;
+  }
+}
+
+void BoundsAt(const ColliderState& c, const btTransform& at, btVector3& low, btVector3& high) {
+  switch (c.reach) {
+    case ColliderState::Reach::Turned: {
+      const btMatrix3x3 turned = at.getBasis().absolute();
+      const btVector3 extent = c.halfReach.dot3(turned[0], turned[1], turned[2]);
+      low = at.getOrigin() - extent;
+      high = at.getOrigin() + extent;
+      return;
+    }
+    case ColliderState::Reach::Fixed:
+      low = at.getOrigin() - c.halfReach;
+      high = at.getOrigin() + c.halfReach;
+      return;
+    case ColliderState::Reach::AskShape:
+      break;
+  }
+  c.shape->getAabb(at, low, high);
+}
+
+}  // namespace
+
 void Impl::BoundsChanged(ColliderState& c) {
   constexpr btScalar kSlack = btScalar(0.3);  // a few steps of a running avatar
   btCollisionObject& object = *c.object;
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   btVector3 low, high;
-  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  BoundsAt(c, object.getWorldTransform(), low, high);
   c.shapeMin = FromBt(low);
   c.shapeMax = FromBt(high);
   const btVector3 had = ToBt(c.boundsMin), hadHigh = ToBt(c.boundsMax);
@@ -450,6 +514,7 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     CompoundChanged(*c.body);
   } else {
     c.shape = shapes.Get(*c.collider, c.scale);
+    KeepReach(c);
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -584,7 +649,7 @@ bool Impl::SyncBodyPose(BodyState& b) {
   b.object->setWorldTransform(ToBt(pose));
   if (!b.kinematic) b.object->setInterpolationWorldTransform(ToBt(pose));
   b.synced = pose;
-  AabbChanged(*b.object);
+  if (!stepping) AabbChanged(*b.object);  // the step works out the bounds of every body anyway
   return true;
 }
 
@@ -724,7 +789,9 @@ void Impl::WriteBack() {
 
 void Impl::Step() {
   if (quitting) return;
+  stepping = true;
   Sync();
+  stepping = false;
   double* outside = clock.Switch(&times.writeBack);
   ApplyPushes();
   clock.Switch(&times.bullet);

@@ -120,7 +120,9 @@ void Impl::FindContacts() {
   }
   now.insert(now.end(), triggerTouches.begin(), triggerTouches.end());
   // One touch per pair, the first found.
-  std::stable_sort(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  for (size_t i = 0; i < now.size(); ++i) now[i].order = static_cast<uint32_t>(i);
+  std::sort(now.begin(), now.end(),
+            [](const Found& x, const Found& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); });
   now.erase(std::unique(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
             now.end());
 

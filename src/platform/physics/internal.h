@@ -71,6 +71,11 @@ struct ColliderState {
   Vec3 boundsMin, boundsMax;
   Vec3 boundsCentre;        // of the shape's own bounds when they were set
   Vec3 shapeMin, shapeMax;  // the shape's own bounds, as of its last move
+  // The shape's bounds at a pose, as Bullet works them out, without asking the shape: half
+  // extents turned with the pose (a box, a capsule), or not (a sphere).
+  enum class Reach : uint8_t { Turned, Fixed, AskShape };
+  Reach reach = Reach::AskShape;
+  btVector3 halfReach{0, 0, 0};
   // A trigger riding on a body: its transform relative to the body's Bullet object, as last
   // worked out from the objects between the two.
   bool onBodyKnown = false;
@@ -134,7 +139,8 @@ struct Found {
   Collider* low;
   Collider* high;
   Vec3 point;
-  Vec3 normal;  // from high to low
+  Vec3 normal;         // from high to low
+  uint32_t order = 0;  // in the step's list, as found
 };
 
 // The names of layers and which layers meet.
@@ -249,6 +255,7 @@ struct Impl {
 
   // The nearest switched-on body on the collider's object or above.
   static Rigidbody* FindBody(const Collider& c);
+  static bool SamePath(const Collider& c);
   // A body was switched on or off (in any world): every collider looks for its body anew.
   static void BodySwitched();
   inline static std::atomic<uint64_t> bodySwitches{0};
@@ -277,6 +284,7 @@ struct Impl {
   bool outersStale = true;                                       // a body came or went
   bool posesStale = true;                                        // a body has not been given its pose
   bool nested = false;                                           // some body lies in another body's tree
+  bool stepping = false;                                         // the sync under way is the step's
   std::vector<ColliderState*> riding;                            // triggers whose body moved since the last sync
   uint64_t syncedClock = 0;                                      // the transform clock as of the last pose sync
   uint64_t resolvedHierarchy = ~uint64_t{0};                     // the hierarchy clock as of the last full resolve
