@@ -108,6 +108,16 @@ class Collider : public Component {
   // The parents walked to find it, its object first: while they stand as they were and no body
   // was switched on or off, the answer holds whatever was moved elsewhere in the hierarchy.
   mutable std::vector<const GameObject*> bodyPath_;
+  // Whether a trigger stay reported to it may reach a stay handler on its object or its body's,
+  // and the clocks that answer was found at (see Impl::StaysReach).
+  struct StaysFoundAt {
+    uint64_t components = ~uint64_t{0};
+    uint64_t hierarchy = ~uint64_t{0};
+    uint64_t bodySwitches = ~uint64_t{0};
+    friend bool operator==(const StaysFoundAt&, const StaysFoundAt&) = default;
+  };
+  mutable bool staysReach_ = false;
+  mutable StaysFoundAt staysFoundAt_;
 };
 
 class BoxCollider : public Collider {

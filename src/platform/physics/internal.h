@@ -143,6 +143,13 @@ struct Found {
   uint32_t order = 0;  // in the step's list, as found
 };
 
+// A stay that reached no handler on either side when the step's touches were matched: it is
+// delivered only if something that could change that happened before its turn.
+struct QuietStay {
+  size_t position;  // in Impl::events: it comes before the event there
+  uint64_t low, high;
+};
+
 // The names of layers and which layers meet.
 class LayerTable {
  public:
@@ -256,6 +263,11 @@ struct Impl {
   // The nearest switched-on body on the collider's object or above.
   static Rigidbody* FindBody(const Collider& c);
   static bool SamePath(const Collider& c);
+  // Whether a stay reported to the collider may reach a stay handler on its object or on its
+  // body's: kept until a component is added, taken out or switched anywhere, a parent changes
+  // or a body is switched (a handler found to be the default only ever drops out).
+  static bool StaysReach(const Collider& c, const Collider::StaysFoundAt& now);
+  static Collider::StaysFoundAt StaysClocks();  // as they stand now
   // A body was switched on or off (in any world): every collider looks for its body anew.
   static void BodySwitched();
   inline static std::atomic<uint64_t> bodySwitches{0};
@@ -300,6 +312,8 @@ struct Impl {
   std::vector<Found> triggerTouches;       // the step's trigger pairs, found as Bullet looks at its pairs
   std::vector<Touch> nextTouching, ended;  // kept to reuse their memory
   std::vector<Event> events;
+  std::vector<QuietStay> quiet;         // by position
+  Collider::StaysFoundAt quietAt;       // the clocks as the quiet stays were found
   std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
 
  private:
@@ -331,6 +345,8 @@ struct Impl {
   void Drain();
   void Deliver(const Event& e);
   void PushPair(Event::Kind kind, const Touch& t);
+  void PushStay(const Touch& t);
+  void DeliverQuiet(const QuietStay& q);
 };
 
 }  // namespace engine::physics_detail
