@@ -11,6 +11,11 @@
 //   round_s     wall seconds of the round         baseline_s  of the old baseline (median of 3)
 //   ratio       round_s / baseline_s              fair_s      of the fair baseline (median of 3)
 //   fair_ratio  round_s / fair_s (goal: within 2)
+//   bullet_s    wall seconds the service spent in Bullet's step during the round
+//   service_s   and in its own work around it: sync_s (the scene into Bullet, for steps and
+//               queries), writeback_s (velocities in, poses out), contacts_s (touches matched
+//               with the last step's), callbacks_s (delivery, the game's handlers included)
+//   service_x   service_s / bullet_s
 //   sim_s       simulated seconds of the round    realtime_x  sim_s / round_s
 //   steps, rays, overlaps, boxes, avatars: what the round made and had
 //   colliders, triggers, bodies: the service's scene as play began
@@ -35,9 +40,15 @@ constexpr double kRoundSeconds = 400;  // a round that runs past this is broken
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+engine::StepTimes Minus(const engine::StepTimes& a, const engine::StepTimes& b) {
+  return {a.bullet - b.bullet, a.sync - b.sync, a.writeBack - b.writeBack, a.contacts - b.contacts,
+          a.callbacks - b.callbacks};
+}
+
 struct RoundFigures {
   double wallSeconds = 0, simSeconds = 0;
   uint64_t steps = 0, rays = 0, overlaps = 0;
+  engine::StepTimes times;
   std::vector<StaticBox> boxes;
   std::vector<Capsule> capsules;
   bench_scene::SceneShapes scene;
@@ -53,6 +64,7 @@ RoundFigures PlayRound() {
   f.boxes = StaticBoxes(w);
   engine::Physics& physics = engine::PhysicsOf(w);
   const engine::QueryCounts queries = physics.Queries();
+  const engine::StepTimes times = physics.Times();
   const uint64_t steps = w.PhysicsStepCount();
   const double sim = w.RealTime();
   auto start = Clock::now();
@@ -62,6 +74,7 @@ RoundFigures PlayRound() {
   f.steps = w.PhysicsStepCount() - steps;
   f.rays = physics.Queries().raycasts - queries.raycasts;
   f.overlaps = physics.Queries().overlaps - queries.overlaps;
+  f.times = Minus(physics.Times(), times);
   f.capsules = round.Capsules();
   f.scene = round.SceneAtPlay();
   if (!done)
@@ -140,6 +153,13 @@ void BM_WholeRound(benchmark::State& state) {
   state.counters["ratio"] = f.wallSeconds / baseline.old;
   state.counters["fair_s"] = baseline.fair;
   state.counters["fair_ratio"] = f.wallSeconds / baseline.fair;
+  state.counters["bullet_s"] = f.times.bullet;
+  state.counters["service_s"] = f.times.Service();
+  state.counters["service_x"] = f.times.Service() / f.times.bullet;
+  state.counters["sync_s"] = f.times.sync;
+  state.counters["writeback_s"] = f.times.writeBack;
+  state.counters["contacts_s"] = f.times.contacts;
+  state.counters["callbacks_s"] = f.times.callbacks;
   state.counters["sim_s"] = f.simSeconds;
   state.counters["realtime_x"] = f.simSeconds / f.wallSeconds;
   state.counters["steps"] = double(f.steps);

@@ -105,6 +105,19 @@ class Collider : public Component {
   };
   mutable Rigidbody* body_ = nullptr;
   mutable BodyFoundAt bodyFoundAt_;
+  // The parents walked to find it, its object first: while they stand as they were and no body
+  // was switched on or off, the answer holds whatever was moved elsewhere in the hierarchy.
+  mutable std::vector<const GameObject*> bodyPath_;
+  // Whether a trigger stay reported to it may reach a stay handler on its object or its body's,
+  // and the clocks that answer was found at (see Impl::StaysReach).
+  struct StaysFoundAt {
+    uint64_t components = ~uint64_t{0};
+    uint64_t hierarchy = ~uint64_t{0};
+    uint64_t bodySwitches = ~uint64_t{0};
+    friend bool operator==(const StaysFoundAt&, const StaysFoundAt&) = default;
+  };
+  mutable bool staysReach_ = false;
+  mutable StaysFoundAt staysFoundAt_;
 };
 
 class BoxCollider : public Collider {
@@ -241,6 +254,18 @@ struct QueryCounts {
   uint64_t overlaps = 0;
 };
 
+// Wall seconds a physics service has spent since it was made, split between Bullet's own step
+// and the service's work around it (benchmarks hold the two against each other). Each second
+// counts once, in the innermost part running: a query's sync inside a callback is sync.
+struct StepTimes {
+  double bullet = 0;     // in Bullet's step, the pair tests it calls back into included
+  double sync = 0;       // the scene brought into Bullet, for steps and for queries
+  double writeBack = 0;  // velocity changes handed in, poses and velocities written back
+  double contacts = 0;   // the step's touches matched with the last step's
+  double callbacks = 0;  // callbacks delivered, the handlers' own time included
+  double Service() const { return sync + writeBack + contacts + callbacks; }
+};
+
 // The physics of one world: a service stepped in OnPhysicsStep.
 class Physics : public Service {
  public:
@@ -283,6 +308,7 @@ class Physics : public Service {
                                        TriggerHits triggers = TriggerHits::Hit);
   // Every Raycast and OverlapSphere call counts, the refused ones too.
   QueryCounts Queries() const;
+  StepTimes Times() const;
 
   void OnPhysicsStep(World& world) override;
   void OnQuit(World& world) override;

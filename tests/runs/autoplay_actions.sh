@@ -10,7 +10,7 @@ set -euo pipefail
 horde=$1
 seconds=${2:-460}
 shift $(($# < 2 ? $# : 2))
-seeds=(19 32)
+seeds=(32 8)
 [ $# -eq 0 ] || seeds=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -147,6 +147,7 @@ void World::ProcessDestroys() {
       if (it == list.end()) continue;
       std::unique_ptr<Component> freed = std::move(*it);  // freed once out of the list
       list.erase(it);
+      Component::ComponentsChanged();
     }
     for (auto& r : objects)
       if (GameObject* o = r.Get()) DestroyNow(*o);

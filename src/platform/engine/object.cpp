@@ -19,6 +19,7 @@ const MethodTable& Component::Methods() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  ComponentsChanged();
   if (!awoken_ || !owner_->ActiveInHierarchy() || owner_->IsPrototype()) return;
   World& w = world();
   World::Scope scope(w);
@@ -71,6 +72,7 @@ GameObject::~GameObject() {
   while (!components_.empty()) {
     std::unique_ptr<Component> component = std::move(components_.front());
     components_.erase(components_.begin());
+    Component::ComponentsChanged();
   }
 }
 
@@ -227,6 +229,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  Component::ComponentsChanged();
   if (!prototype_) world_->OnAttached(ref);
 }
 

@@ -73,6 +73,10 @@ class Component : public Object {
   bool IsActiveAndEnabled() const;
   // False once OnTriggerStay was found to be the default, which does nothing.
   bool MayHandleTriggerStay() const { return !(defaultHooks_ & kDefaultTriggerStay); }
+  // Advances whenever a component is attached, taken out of its object or switched by
+  // SetEnabled, anywhere: a reader (the physics) keeps what it learnt of an object's
+  // components until then.
+  static uint64_t ComponentClock() { return componentClock_.load(std::memory_order_relaxed); }
 
   // Callbacks; all default to nothing. The order in which the world runs them is written
   // down in platform/engine.h.
@@ -134,6 +138,8 @@ class Component : public Object {
   // change, so neither does what they do.
   static constexpr uint8_t kDefaultUpdate = 1, kDefaultFixedUpdate = 2, kDefaultLateUpdate = 4, kDefaultTriggerStay = 8;
   uint8_t defaultHooks_ = 0;
+  inline static std::atomic<uint64_t> componentClock_{0};
+  static void ComponentsChanged() { componentClock_.fetch_add(1, std::memory_order_relaxed); }
   size_t liveIndex_ = SIZE_MAX;  // slot in the world's update list
 };
 

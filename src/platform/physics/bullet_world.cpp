@@ -233,19 +233,36 @@ void Impl::RemoveBody(BodyState& b) {
 
 // ---- lookups and rules -------------------------------------------------------------------
 
+// Whether the parents between the collider and the body it found (or the root) are the same.
+bool Impl::SamePath(const Collider& c) {
+  const GameObject* o = &c.gameObject();
+  for (const GameObject* was : c.bodyPath_) {
+    if (o != was) return false;
+    o = o->Parent();
+  }
+  return c.body_ || !o;  // without a body, the walk went up to the root
+}
+
 Rigidbody* Impl::FindBody(const Collider& c) {
-  // Every contact callback asks: the answer is kept until a parent changes anywhere or a body
-  // is switched on or off anywhere, the only things that change it.
+  // Every contact callback and every sync after a change of parents asks: the answer is kept
+  // until a parent on its way up changes or a body is switched on or off anywhere, the only
+  // things that change it.
   const uint64_t hierarchy = GameObject::HierarchyClock();
   const uint64_t switches = bodySwitches.load(std::memory_order_relaxed);
-  if (c.bodyFoundAt_.hierarchy == hierarchy && c.bodyFoundAt_.bodySwitches == switches) return c.body_;
+  if (c.bodyFoundAt_.bodySwitches == switches && (c.bodyFoundAt_.hierarchy == hierarchy || SamePath(c))) {
+    c.bodyFoundAt_.hierarchy = hierarchy;
+    return c.body_;
+  }
   c.body_ = nullptr;
-  for (const GameObject* o = &c.gameObject(); o && !c.body_; o = o->Parent())
+  c.bodyPath_.clear();
+  for (const GameObject* o = &c.gameObject(); o && !c.body_; o = o->Parent()) {
+    c.bodyPath_.push_back(o);
     for (auto& component : o->Components())
       if (auto* r = dynamic_cast<Rigidbody*>(component.get()); r && r->physics_) {
         c.body_ = r;
         break;
       }
+  }
   c.bodyFoundAt_ = {hierarchy, switches};
   return c.body_;
 }
@@ -403,13 +420,60 @@ void Impl::AabbChanged(btCollisionObject& object) {
   if (object.getBroadphaseHandle()) world->updateSingleAabb(&object);
 }
 
+namespace {
+
+// What the shape's getAabb works out, for the shapes the service makes (riders move every step).
+void KeepReach(ColliderState& c) {
+  const btCollisionShape& shape = *c.shape;
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      c.reach = ColliderState::Reach::Turned;
+      c.halfReach = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      return;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      c.reach = ColliderState::Reach::Turned;
+      c.halfReach = btVector3(capsule.getRadius(), capsule.getRadius(), capsule.getRadius());
+      c.halfReach[capsule.getUpAxis()] = capsule.getRadius() + capsule.getHalfHeight();
+      return;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      c.reach = ColliderState::Reach::Fixed;
+      c.halfReach = btVector3(shape.getMargin(), shape.getMargin(), shape.getMargin());
+      return;
+    default:
+      c.reach = ColliderState::Reach::AskShape;
+  }
+}
+
+void BoundsAt(const ColliderState& c, const btTransform& at, btVector3& low, btVector3& high) {
+  switch (c.reach) {
+    case ColliderState::Reach::Turned: {
+      const btMatrix3x3 turned = at.getBasis().absolute();
+      const btVector3 extent = c.halfReach.dot3(turned[0], turned[1], turned[2]);
+      low = at.getOrigin() - extent;
+      high = at.getOrigin() + extent;
+      return;
+    }
+    case ColliderState::Reach::Fixed:
+      low = at.getOrigin() - c.halfReach;
+      high = at.getOrigin() + c.halfReach;
+      return;
+    case ColliderState::Reach::AskShape:
+      break;
+  }
+  c.shape->getAabb(at, low, high);
+}
+
+}  // namespace
+
 void Impl::BoundsChanged(ColliderState& c) {
   constexpr btScalar kSlack = btScalar(0.3);  // a few steps of a running avatar
   btCollisionObject& object = *c.object;
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   btVector3 low, high;
-  object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+  BoundsAt(c, object.getWorldTransform(), low, high);
   c.shapeMin = FromBt(low);
   c.shapeMax = FromBt(high);
   const btVector3 had = ToBt(c.boundsMin), hadHigh = ToBt(c.boundsMax);
@@ -450,6 +514,7 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     CompoundChanged(*c.body);
   } else {
     c.shape = shapes.Get(*c.collider, c.scale);
+    KeepReach(c);
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -457,8 +522,7 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     c.object->setCollisionFlags(flags);
     c.object->setUserIndex(kColliderObject);
     c.object->setUserPointer(&c);
-    c.pose = ColliderPose(c);
-    c.object->setWorldTransform(ToBt(c.pose));
+    c.object->setWorldTransform(ToBt(ColliderPose(c)));
     world->addCollisionObject(c.object.get());
     btVector3 low, high;
     c.shape->getAabb(c.object->getWorldTransform(), low, high);
@@ -568,21 +632,33 @@ bool MovedSince(const GameObject& object, uint64_t since) {
 }  // namespace
 
 void Impl::Sync() {
-  if (structureDirty || GameObject::HierarchyClock() != resolvedHierarchy) SyncStructure();
+  const bool structure = structureDirty || GameObject::HierarchyClock() != resolvedHierarchy;
+  if (!structure && !posesStale && GameObject::TransformClock() == syncedClock && riding.empty()) return;
+  Charged charged(clock, times.sync);
+  if (structure) SyncStructure();
   if (posesStale || GameObject::TransformClock() != syncedClock || !riding.empty()) SyncPoses();
 }
 
-void Impl::SyncBodyPose(BodyState& b) {
+bool Impl::SyncBodyPose(BodyState& b) {
   b.poseStale = false;
   Pose pose = WorldPose(b.rigidbody->gameObject());
-  if (pose == b.synced) return;
+  if (pose == b.synced) return false;
   // Kinematic bodies follow their objects; a dynamic one was moved by code: a teleport.
   // A kinematic body keeps its last interpolation pose, from which Bullet derives its
   // velocity for pushing others.
   b.object->setWorldTransform(ToBt(pose));
   if (!b.kinematic) b.object->setInterpolationWorldTransform(ToBt(pose));
   b.synced = pose;
-  AabbChanged(*b.object);
+  if (!stepping) AabbChanged(*b.object);  // the step works out the bounds of every body anyway
+  return true;
+}
+
+void Impl::QueueRiders(BodyState& b) {
+  for (ColliderState* c : b.riders)
+    if (!c->rideQueued) {
+      c->rideQueued = true;
+      riding.push_back(c);
+    }
 }
 
 // Whether a collider on a body sits where it sat on it: nothing between its object and the
@@ -595,20 +671,25 @@ bool Impl::MovesAsBodyDoes(const ColliderState& c, uint64_t since) const {
   return true;
 }
 
-void Impl::SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped) {
+// A trigger on a body that moved goes with it, keeping its place on the body's Bullet object.
+// If something between the two moved too, the scan of moves places it anew after this.
+void Impl::RideAlong(ColliderState& c) {
   if (!c.placed) return;
-  // Most moves are a body's, after its step: its parts keep their place in it, its triggers
-  // ride along.
-  if (MovesAsBodyDoes(c, since) && (c.inCompound || c.onBodyKnown)) {
-    if (c.inCompound) return;
-    const Pose& body = c.body->synced;
-    Pose pose{body.position + body.rotation * c.onBody.position, body.rotation * c.onBody.rotation};
-    if (pose == c.pose) return;
-    c.object->setWorldTransform(ToBt(pose));
-    c.pose = pose;
-    BoundsChanged(c);
+  if (!c.onBodyKnown) {
+    std::vector<BodyState*> none;  // a rider is no compound part
+    SyncColliderPose(c, none);
     return;
   }
+  const btTransform at = c.body->object->getWorldTransform() * c.onBody;
+  if (at == c.object->getWorldTransform()) return;
+  c.object->setWorldTransform(at);
+  BoundsChanged(c);
+}
+
+// Brings one collider in line with its object's pose: a part of a compound into its place in
+// the body, any other collider to its place in the world.
+void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped) {
+  if (!c.placed) return;
   if (!(c.collider->gameObject().LossyScale() == c.scale)) {
     restage.push_back(c.id);  // a new size: a new shape
     structureDirty = true;
@@ -623,19 +704,19 @@ void Impl::SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodySt
     if (std::find(reshaped.begin(), reshaped.end(), c.body) == reshaped.end()) reshaped.push_back(c.body);
     return;
   }
-  Pose pose = ColliderPose(c);
+  const btTransform at = ToBt(ColliderPose(c));
   if (c.body) {
-    const Pose& body = c.body->synced;
-    Quat inverse = body.rotation.Inverse();
-    c.onBody = {inverse * (pose.position - body.position), inverse * pose.rotation};
+    c.onBody = c.body->object->getWorldTransform().inverseTimes(at);
     c.onBodyKnown = true;
   }
-  if (pose == c.pose) return;
-  c.object->setWorldTransform(ToBt(pose));
-  c.pose = pose;
+  if (at == c.object->getWorldTransform()) return;
+  c.object->setWorldTransform(at);
   BoundsChanged(c);
 }
 
+// Bodies first, then the triggers riding on those that moved, then whatever else moved: a
+// collider on a body is looked at in the scan only when something between it and its body
+// moved, as its place in the body (a compound part) or on it (a rider) holds otherwise.
 void Impl::SyncPoses() {
   const uint64_t since = syncedClock;
   syncedClock = GameObject::TransformClock();
@@ -643,20 +724,22 @@ void Impl::SyncPoses() {
   for (auto& [id, b] : bodies) {
     b->rescaled = false;
     if (!b->poseStale && !MovedSince(b->rigidbody->gameObject(), since)) continue;
-    SyncBodyPose(*b);
+    if (SyncBodyPose(*b)) QueueRiders(*b);
     const Vec3 scale = b->rigidbody->gameObject().LossyScale();
     b->rescaled = !(scale == b->scale);
     b->scale = scale;
   }
-  std::vector<BodyState*> reshaped;
   for (ColliderState* c : riding) {
     c->rideQueued = false;
-    SyncColliderPose(*c, since, reshaped);
+    RideAlong(*c);
   }
   riding.clear();
+  std::vector<BodyState*> reshaped;
   if (since != syncedClock)
-    for (const Watched& w : watched)
-      if (MovedSince(*w.object, since)) SyncColliderPose(*w.state, since, reshaped);
+    for (const Watched& w : watched) {
+      ColliderState& c = *w.state;
+      if (c.body ? !MovesAsBodyDoes(c, since) : MovedSince(*w.object, since)) SyncColliderPose(c, reshaped);
+    }
   for (BodyState* b : reshaped) {
     b->compound->recalculateLocalAabb();
     ChooseShape(*b);
@@ -685,8 +768,8 @@ void Impl::ApplyPushes() {
 
 // The triggers riding on a body are not moved here: the next sync moves them, once, with
 // whatever else moved them in between. When nothing else moved since the step's sync, the
-// bodies' triggers are all the next sync has to look at, unless a body lies below another
-// one, which then moves with its parent in the scene but not in Bullet.
+// bodies' own moves need no scan, unless a body lies below another one, which then moves
+// with its parent in the scene but not in Bullet.
 void Impl::WriteBack() {
   const bool inLine = !nested && syncedClock == GameObject::TransformClock();
   for (auto& [id, b] : bodies) {
@@ -699,25 +782,28 @@ void Impl::WriteBack() {
     o.SetPosition(FromBt(t.getOrigin()));
     o.SetRotation(FromBt(t.getRotation()));
     b->synced = WorldPose(o);  // as the object reads it back, so that only code moves teleport
-    if (!inLine) continue;
-    for (ColliderState* c : b->riders)
-      if (!c->rideQueued) {
-        c->rideQueued = true;
-        riding.push_back(c);
-      }
+    QueueRiders(*b);
   }
   if (inLine) syncedClock = GameObject::TransformClock();
 }
 
 void Impl::Step() {
   if (quitting) return;
+  stepping = true;
   Sync();
+  stepping = false;
+  double* outside = clock.Switch(&times.writeBack);
   ApplyPushes();
+  clock.Switch(&times.bullet);
   triggerTouches.clear();
   world->stepSimulation(kStep, 0);  // exactly one step of the engine's fixed length
+  clock.Switch(&times.writeBack);
   WriteBack();
+  clock.Switch(&times.contacts);
   FindContacts();
-  Drain();
+  clock.Switch(&times.callbacks);
+  Drain();  // callbacks catch what their handlers throw
+  clock.Switch(outside);
 }
 
 }  // namespace engine::physics_detail

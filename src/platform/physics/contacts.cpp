@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/physics/internal.h"
 #include "platform/physics/overlap.h"
@@ -80,6 +81,19 @@ bool MayHandleStay(const GameObject& object) {
 
 }  // namespace
 
+Collider::StaysFoundAt Impl::StaysClocks() {
+  return {Component::ComponentClock(), GameObject::HierarchyClock(), bodySwitches.load(std::memory_order_relaxed)};
+}
+
+bool Impl::StaysReach(const Collider& c, const Collider::StaysFoundAt& now) {
+  if (c.staysFoundAt_ == now) return c.staysReach_;
+  const GameObject& own = c.gameObject();
+  Rigidbody* body = FindBody(c);
+  c.staysReach_ = MayHandleStay(own) || (body && &body->gameObject() != &own && MayHandleStay(body->gameObject()));
+  c.staysFoundAt_ = now;
+  return c.staysReach_;
+}
+
 void Impl::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
   btVector3 lowA, highA, lowB, highB;
   BoundsOf(a, lowA, highA);
@@ -120,7 +134,9 @@ void Impl::FindContacts() {
   }
   now.insert(now.end(), triggerTouches.begin(), triggerTouches.end());
   // One touch per pair, the first found.
-  std::stable_sort(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+  for (size_t i = 0; i < now.size(); ++i) now[i].order = static_cast<uint32_t>(i);
+  std::sort(now.begin(), now.end(),
+            [](const Found& x, const Found& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); });
   now.erase(std::unique(now.begin(), now.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
             now.end());
 
@@ -142,10 +158,35 @@ void Impl::FindContacts() {
   }
   for (; was < touching.size(); ++was)
     if (touching[was].key.trigger) ended.push_back(std::move(touching[was]));
+  quiet.clear();
+  quietAt = StaysClocks();
   for (const Touch& t : nextTouching)
-    if (t.key.trigger && !t.entered) PushPair(Event::Kind::TriggerStay, t);
+    if (t.key.trigger && !t.entered) PushStay(t);
   for (const Touch& t : ended) PushPair(Event::Kind::TriggerExit, t);
   touching.swap(nextTouching);
+}
+
+// Most pairs that last are a sensor and what it rides through, and reach no handler: those are
+// kept aside without events of their own.
+void Impl::PushStay(const Touch& t) {
+  const Collider* low = t.low.Get();
+  const Collider* high = t.high.Get();
+  if (low && high && !StaysReach(*low, quietAt) && !StaysReach(*high, quietAt))
+    quiet.push_back({events.size(), t.key.low, t.key.high});
+  else
+    PushPair(Event::Kind::TriggerStay, t);
+}
+
+// A quiet stay whose turn came after a component, a parent or a body changed: delivered as it
+// would have been, to the sides still switched on.
+void Impl::DeliverQuiet(const QuietStay& q) {
+  auto low = colliders.find(q.low);
+  auto high = colliders.find(q.high);
+  if (low == colliders.end() || high == colliders.end()) return;  // a side switched off hears no stay
+  Collider* a = low->second->collider;
+  Collider* b = high->second->collider;
+  Deliver({Event::Kind::TriggerStay, a, b, Vec3{}, Vec3{}});
+  Deliver({Event::Kind::TriggerStay, b, a, Vec3{}, Vec3{}});
 }
 
 void Impl::PushPair(Event::Kind kind, const Touch& t) {
@@ -175,12 +216,20 @@ void Impl::FlushExitsOf(Collider& c) {
 }
 
 void Impl::Drain() {
+  size_t next = 0;  // the first quiet stay not yet passed
+  auto quietBefore = [&](size_t position) {
+    for (; next < quiet.size() && quiet[next].position <= position; ++next)
+      if (!(StaysClocks() == quietAt)) DeliverQuiet(quiet[next]);
+  };
   // Callbacks may queue more events (switching colliders off); they are delivered in turn.
   for (size_t i = 0; i < events.size(); ++i) {
+    quietBefore(i);
     Event e = std::move(events[i]);  // taken out: a callback may queue more and move the list
     Deliver(e);
   }
+  quietBefore(SIZE_MAX);
   events.clear();
+  quiet.clear();
 }
 
 void Impl::Deliver(const Event& e) {
@@ -192,11 +241,11 @@ void Impl::Deliver(const Event& e) {
   // happened all the same: a receiver still on hears it (and then the exit of a trigger).
   const bool enter = e.kind == Event::Kind::TriggerEnter || e.kind == Event::Kind::CollisionEnter;
   if (e.kind != Event::Kind::TriggerExit && (!receiver->physics_ || (!enter && !other->physics_))) return;
+  if (e.kind == Event::Kind::TriggerStay && !StaysReach(*receiver, StaysClocks())) return;
 
   GameObject& own = receiver->gameObject();
   Rigidbody* body = FindBody(*receiver);
   GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
-  if (e.kind == Event::Kind::TriggerStay && !MayHandleStay(own) && !(bodyObject && MayHandleStay(*bodyObject))) return;
 
   Rigidbody* otherBody = e.kind == Event::Kind::CollisionEnter ? FindBody(*other) : nullptr;
   Collision collision{other, &other->gameObject(), otherBody, e.point, e.normal};

@@ -1,8 +1,12 @@
 #pragma once
 // The physics service's state, shared by the files of platform/physics/. Bullet's types are
-// only named here; their headers stay inside the .cpp files.
+// only named here, but for its transform, which a riding trigger keeps by value; the other
+// headers stay inside the .cpp files.
+#include <LinearMath/btTransform.h>
+
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,17 +64,22 @@ struct ColliderState {
   bool trigger = false;  // as placed
   uint64_t shapeVersion = 0;
   Vec3 scale;
-  Pose pose;  // last pose given to Bullet (world pose, or local to the body in a compound)
+  Pose pose;  // local to the body, in a compound
   // The bounds the broadphase has for an object of its own: a little larger than the shape,
   // so that one that moves a little (a trigger riding on a body) leaves the broadphase alone.
   bool bounded = false;
   Vec3 boundsMin, boundsMax;
   Vec3 boundsCentre;        // of the shape's own bounds when they were set
   Vec3 shapeMin, shapeMax;  // the shape's own bounds, as of its last move
-  // A trigger riding on a body: its pose relative to the body's object, as last worked out
-  // from the objects between the two.
+  // The shape's bounds at a pose, as Bullet works them out, without asking the shape: half
+  // extents turned with the pose (a box, a capsule), or not (a sphere).
+  enum class Reach : uint8_t { Turned, Fixed, AskShape };
+  Reach reach = Reach::AskShape;
+  btVector3 halfReach{0, 0, 0};
+  // A trigger riding on a body: its transform relative to the body's Bullet object, as last
+  // worked out from the objects between the two.
   bool onBodyKnown = false;
-  Pose onBody;
+  btTransform onBody;
   bool rideQueued = false;  // in Impl::riding
   size_t slot = 0;          // in Impl::watched
 };
@@ -130,7 +139,15 @@ struct Found {
   Collider* low;
   Collider* high;
   Vec3 point;
-  Vec3 normal;  // from high to low
+  Vec3 normal;         // from high to low
+  uint32_t order = 0;  // in the step's list, as found
+};
+
+// A stay that reached no handler on either side when the step's touches were matched: it is
+// delivered only if something that could change that happened before its turn.
+struct QuietStay {
+  size_t position;  // in Impl::events: it comes before the event there
+  uint64_t low, high;
 };
 
 // The names of layers and which layers meet.
@@ -163,6 +180,38 @@ class ShapeCache {
   struct Key;
   struct Entries;
   std::unique_ptr<Entries> entries_;
+};
+
+// Charges wall time to one StepTimes figure at a time: a part that runs inside another (a query
+// from a callback) takes its time out of the outer one.
+class StepClock {
+ public:
+  // From now on time goes to `to` (nothing when null); returns where it went before.
+  double* Switch(double* to) {
+    const auto now = std::chrono::steady_clock::now();
+    if (current_) *current_ += std::chrono::duration<double>(now - since_).count();
+    double* was = current_;
+    current_ = to;
+    since_ = now;
+    return was;
+  }
+
+ private:
+  double* current_ = nullptr;
+  std::chrono::steady_clock::time_point since_;
+};
+
+// Time goes to `to` while it lives.
+class Charged {
+ public:
+  Charged(StepClock& clock, double& to) : clock_(clock), was_(clock.Switch(&to)) {}
+  ~Charged() { clock_.Switch(was_); }
+  Charged(const Charged&) = delete;
+  Charged& operator=(const Charged&) = delete;
+
+ private:
+  StepClock& clock_;
+  double* was_;
 };
 
 // A collider to look at when objects have moved.
@@ -213,6 +262,12 @@ struct Impl {
 
   // The nearest switched-on body on the collider's object or above.
   static Rigidbody* FindBody(const Collider& c);
+  static bool SamePath(const Collider& c);
+  // Whether a stay reported to the collider may reach a stay handler on its object or on its
+  // body's: kept until a component is added, taken out or switched anywhere, a parent changes
+  // or a body is switched (a handler found to be the default only ever drops out).
+  static bool StaysReach(const Collider& c, const Collider::StaysFoundAt& now);
+  static Collider::StaysFoundAt StaysClocks();  // as they stand now
   // A body was switched on or off (in any world): every collider looks for its body anew.
   static void BodySwitched();
   inline static std::atomic<uint64_t> bodySwitches{0};
@@ -241,19 +296,24 @@ struct Impl {
   bool outersStale = true;                                       // a body came or went
   bool posesStale = true;                                        // a body has not been given its pose
   bool nested = false;                                           // some body lies in another body's tree
-  std::vector<ColliderState*> riding;                            // triggers whose body the write-back moved
+  bool stepping = false;                                         // the sync under way is the step's
+  std::vector<ColliderState*> riding;                            // triggers whose body moved since the last sync
   uint64_t syncedClock = 0;                                      // the transform clock as of the last pose sync
   uint64_t resolvedHierarchy = ~uint64_t{0};                     // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
   uint64_t nextBodyId = 1;
 
   QueryCounts queries;
+  StepTimes times;
+  StepClock clock;
 
   std::vector<Touch> touching;             // by key
   std::vector<Found> found;                // the step's touches
   std::vector<Found> triggerTouches;       // the step's trigger pairs, found as Bullet looks at its pairs
   std::vector<Touch> nextTouching, ended;  // kept to reuse their memory
   std::vector<Event> events;
+  std::vector<QuietStay> quiet;         // by position
+  Collider::StaysFoundAt quietAt;       // the clocks as the quiet stays were found
   std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
 
  private:
@@ -266,8 +326,10 @@ struct Impl {
   void Place(ColliderState& c, BodyState* body);
   void Unplace(ColliderState& c);
   void SyncPoses();
-  void SyncBodyPose(BodyState& b);
-  void SyncColliderPose(ColliderState& c, uint64_t since, std::vector<BodyState*>& reshaped);
+  bool SyncBodyPose(BodyState& b);
+  void QueueRiders(BodyState& b);
+  void RideAlong(ColliderState& c);
+  void SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped);
   bool MovesAsBodyDoes(const ColliderState& c, uint64_t since) const;
   void AabbChanged(btCollisionObject& object);
   void BoundsChanged(ColliderState& c);
@@ -283,6 +345,8 @@ struct Impl {
   void Drain();
   void Deliver(const Event& e);
   void PushPair(Event::Kind kind, const Touch& t);
+  void PushStay(const Touch& t);
+  void DeliverQuiet(const QuietStay& q);
 };
 
 }  // namespace engine::physics_detail

@@ -101,4 +101,6 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMa
 
 QueryCounts Physics::Queries() const { return impl_->queries; }
 
+StepTimes Physics::Times() const { return impl_->times; }
+
 }  // namespace engine

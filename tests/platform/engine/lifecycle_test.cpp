@@ -1,6 +1,7 @@
 // Callback order, creation, activation and deferred destroy.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,4 +305,39 @@ TEST(Lifecycle, APrefabsPoseIsItsLocalPoseUnderTheParentItIsMadeUnder) {
   GameObject* placed = world.Instantiate(addOn, Vec3{7, 0, 0}, Quat::Identity(), &avatar);
   EXPECT_NEAR(placed->Position().x, 7, 1e-4);
   EXPECT_NEAR(placed->Position().z, 0, 1e-4);
+}
+
+TEST(Lifecycle, TheComponentClockAdvancesWithEveryChangeOfWhatComponentsAnObjectHas) {
+  World world;
+  World::Scope scope(world);
+  auto& object = world.CreateObject("object");
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    bool advances;
+  };
+  Component* added = nullptr;
+  const Case cases[] = {
+      {"added", [&] { added = &object.AddComponent<Recorder>(); }, true},
+      {"switched off", [&] { added->SetEnabled(false); }, true},
+      {"switched off again", [&] { added->SetEnabled(false); }, false},
+      {"switched on", [&] { added->SetEnabled(true); }, true},
+      {"moved",
+       [&] {
+         object.SetPosition({1, 2, 3});
+       },
+       false},
+      {"destroyed",
+       [&] {
+         engine::Destroy(added);
+         world.Step(1.0 / 60);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const uint64_t before = Component::ComponentClock();
+    c.make();
+    EXPECT_EQ(Component::ComponentClock() != before, c.advances);
+  }
 }

@@ -2,6 +2,8 @@
 // and stay handlers that come along while a pair already touches.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics/scene.h"
 
 namespace physics_test {
@@ -140,6 +142,68 @@ TEST(Delivery, ASideThatSwitchesItselfOffOnEnterLeavesTheOtherSidesEnter) {
     }
   }
 }
+
+// In its stay, switches another component on, or adds one, or moves an object under a body.
+struct StayChanger : Component {
+  std::function<void()> change;
+  void OnTriggerStay(Collider&) override {
+    if (change) change();
+    change = nullptr;
+  }
+};
+
+struct StayChange {
+  const char* name;
+  // Makes B's stays reach a recorder, from inside A's stay handler.
+  void (*change)(GameObject& b, GameObject& carrier, std::vector<std::string>& log);
+  const char* heard;  // the first line of the step
+};
+
+class StayReach : public ::testing::TestWithParam<StayChange> {};
+
+TEST_P(StayReach, AStayHandlerThatComesAlongEarlierInTheStepHearsThatStepsStay) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& zone = Box(w, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+  zone.AddComponent<Quiet>();
+  GameObject& a = Box(w, "A", {-1, 0, 0}, Vec3::One(), true);
+  Body(a, true);
+  GameObject& b = Box(w, "B", {1, 0, 0}, Vec3::One(), true);
+  b.AddComponent<Recorder>(log).SetEnabled(false);
+  Body(b, true);
+  GameObject& carrier = w.CreateObject("Carrier");
+  carrier.SetPosition({1, 0, 0});
+  Body(carrier, true);
+  carrier.AddComponent<Recorder>(log);
+  Steps(w, 2);  // every pair is in; nothing hears a stay
+  ASSERT_EQ(log, std::vector<std::string>{});
+
+  // A's pair with the zone comes before B's: A's stay handler runs first.
+  auto& changer = a.AddComponent<StayChanger>();
+  changer.change = [&] { GetParam().change(b, carrier, log); };
+  Steps(w, 1);
+  EXPECT_EQ(log.empty() ? "" : log.front(), GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StayReach,
+                         ::testing::Values(StayChange{"HandlerSwitchedOn",
+                                                      [](GameObject& b, GameObject&, std::vector<std::string>&) {
+                                                        b.GetComponent<Recorder>()->SetEnabled(true);
+                                                      },
+                                                      "B stay Zone @3"},
+                                           StayChange{"HandlerAdded",
+                                                      [](GameObject& b, GameObject&, std::vector<std::string>& log) {
+                                                        b.AddComponent<Recorder>(log);
+                                                      },
+                                                      "B stay Zone @3"},
+                                           StayChange{
+                                               "MovedOntoABodyWithAHandler",
+                                               [](GameObject& b, GameObject& carrier, std::vector<std::string>&) {
+                                                 b.GetComponent<Rigidbody>()->SetEnabled(false);
+                                                 b.SetParent(&carrier);
+                                               },
+                                               "Carrier stay Zone @3"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace physics_test
