@@ -283,6 +283,26 @@ TEST_F(StreamLink, AcknowledgedStatesTurnTheStreamIntoSmallChanges) {
   }
 }
 
+// A batch carries the low 16 bits of its sequence: a long session passes 65,536 batches in
+// minutes, and the stream must keep rebuilding and acknowledging changes past the wrap.
+TEST_F(StreamLink, ChangesKeepFlowingPastTheSixteenBitSequenceWrap) {
+  // One avatar running back and forth: its states, and so their send times, repeat.
+  auto at = [](int n) { return Running(static_cast<float>(std::round(46 * (n % 500)) / 100.0), 20 + 0.1 * (n % 500)); };
+  auto first = Flush({at(0)});
+  size_t wholeBytes = first[0].size();
+  Deliver(first[0]);
+  Acknowledge();
+  for (int n = 1; n < 66000; ++n) {
+    auto batches = Flush({at(n)});
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(Deliver(batches[0]), 1u) << "at batch " << n;
+    if (n > 65540) {
+      ASSERT_LT(batches[0].size(), wholeBytes / 2) << "at batch " << n;
+    }
+    Acknowledge();
+  }
+}
+
 TEST_F(StreamLink, LostAndReorderedBatchesStillRebuildExactly) {
   Deliver(Flush(Tick(0))[0]);
   Acknowledge();
