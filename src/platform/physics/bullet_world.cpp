@@ -729,7 +729,14 @@ void Impl::SyncPoses() {
     b->rescaled = !(scale == b->scale);
     b->scale = scale;
   }
-  for (ColliderState* c : riding) {
+  // Riders lie scattered in memory and each is cheap to place: the loop would wait on its
+  // reads unless the next few are fetched ahead.
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < riding.size(); ++i) {
+    if (i + kAhead < riding.size()) __builtin_prefetch(riding[i + kAhead]);
+    if (i + kAhead / 2 < riding.size())
+      if (const btCollisionObject* next = riding[i + kAhead / 2]->object.get()) __builtin_prefetch(next);
+    ColliderState* c = riding[i];
     c->rideQueued = false;
     RideAlong(*c);
   }
