@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/net/enet_connector.h"
 #include "relay/relay_clients.h"
@@ -23,25 +26,36 @@ using testing_support::UdpProxy;
 const std::string kApp = "loss-test-app";
 constexpr int kBalls = 10;
 
-class RelayUnderLoss : public RelayProgramTest {};
+class RelayUnderLoss : public RelayProgramTest {
+ protected:
+  // A relay, a watcher behind a proxy with `policy` and an owner on a direct link, both in
+  // `room`, the owner with kBalls balls.
+  void StartRoom(testing_support::ProxyPolicy policy, const std::string& room) {
+    relay.emplace(std::vector<std::string>{"--port", "0", "--app-id", kApp});
+    uint16_t port = relay->WaitForPort();
+    ASSERT_NE(port, 0) << relay->Output();
+    proxy.emplace(port, policy);
+    watcher = clients.Add(network::MakeRelayConnector(RelaySettings(proxy->Port())), kApp);
+    owner = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
+    ASSERT_TRUE(clients.Join(watcher, room));
+    ASSERT_TRUE(clients.Join(owner, room));
+    for (int i = 0; i < kBalls; ++i)
+      balls.push_back(clients.Client(owner)
+                          .Instantiate("Test/Ball", {static_cast<float>(i), 0, 0}, engine::Quat::Identity())
+                          ->GetComponent<Ball>());
+  }
+
+  std::optional<RelayProcess> relay;
+  std::optional<UdpProxy> proxy;
+  RelayClients clients;
+  int watcher = 0, owner = 0;
+  std::vector<Ball*> balls;  // the owner's
+};
 
 TEST_F(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
-  RelayProcess relay({"--port", "0", "--app-id", kApp});
-  uint16_t port = relay.WaitForPort();
-  ASSERT_NE(port, 0) << relay.Output();
-  UdpProxy proxy(port, {0.10, 0.100, 0.050, 0, 7});
-
-  RelayClients clients;
-  int watcher = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
-  int owner = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
-  ASSERT_TRUE(clients.Join(watcher, "lossy"));
-  ASSERT_TRUE(clients.Join(owner, "lossy"));
+  ASSERT_NO_FATAL_FAILURE(StartRoom({0.10, 0.100, 0.050, 0, 7}, "lossy"));
   std::vector<int> ids;
-  for (int i = 0; i < kBalls; ++i)
-    ids.push_back(clients.Client(owner)
-                      .Instantiate("Test/Ball", {static_cast<float>(i), 0, 0}, engine::Quat::Identity())
-                      ->GetComponent<network::NetworkView>()
-                      ->ViewId());
+  for (Ball* b : balls) ids.push_back(b->View().ViewId());
   auto ball = [&](int client, int id) -> Ball* {
     network::NetworkView* v = clients.Client(client).FindView(id);
     return v ? v->gameObject().GetComponent<Ball>() : nullptr;
@@ -77,7 +91,7 @@ TEST_F(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
   std::cout << "state updates delivered: " << read << " of " << written << " (" << delivered * 100 << " %)\n";
   EXPECT_GT(delivered, 0.80);
   EXPECT_LE(delivered, 1.0);
-  EXPECT_GT(proxy.Dropped(), 0);
+  EXPECT_GT(proxy->Dropped(), 0);
   EXPECT_TRUE(clients.JournalOf(watcher).causes.empty());
 }
 
@@ -85,21 +99,7 @@ TEST_F(RelayUnderLoss, StateUpdatesArriveAtTheRateTheLossAllows) {
 // the watcher acknowledged, against baselines that loss and reordering keep taking away: what
 // the watcher reads is exactly what the owner wrote, update for update, bit for bit.
 TEST_F(RelayUnderLoss, UpdatesArriveExactlyAsWritten) {
-  RelayProcess relay({"--port", "0", "--app-id", kApp});
-  uint16_t port = relay.WaitForPort();
-  ASSERT_NE(port, 0) << relay.Output();
-  UdpProxy proxy(port, {0.2, 0.03, 0.02, 0, 11});
-
-  RelayClients clients;
-  int watcher = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
-  int owner = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
-  ASSERT_TRUE(clients.Join(watcher, "exact"));
-  ASSERT_TRUE(clients.Join(owner, "exact"));
-  std::vector<Ball*> balls;
-  for (int i = 0; i < kBalls; ++i)
-    balls.push_back(clients.Client(owner)
-                        .Instantiate("Test/Ball", {static_cast<float>(i), 0, 0}, engine::Quat::Identity())
-                        ->GetComponent<Ball>());
+  ASSERT_NO_FATAL_FAILURE(StartRoom({0.2, 0.03, 0.02, 0, 11}, "exact"));
   // The balls roll on, each at its own pace in 0.01 steps, and now and then stand still.
   int round = 0;
   clients.RunUntil(
@@ -135,26 +135,19 @@ TEST_F(RelayUnderLoss, UpdatesArriveExactlyAsWritten) {
   // About 20 % lost on the way (whole datagrams of ten updates, so it varies); changes that
   // named baselines the watcher lacks would be dropped on top and take far more.
   EXPECT_GT(static_cast<double>(read) / static_cast<double>(written), 0.6);
-  EXPECT_GT(proxy.Dropped(), 0);
+  EXPECT_GT(proxy->Dropped(), 0);
   EXPECT_TRUE(clients.JournalOf(watcher).causes.empty());
 }
 
 // The goodbye once went out a single time before the link was reset: under loss the others
 // learnt of the leave only by the 10 s time-out. Now it is retried until acknowledged.
 TEST_F(RelayUnderLoss, ALeaveIsNoticedAtOnce) {
-  RelayProcess relay({"--port", "0", "--app-id", kApp});
-  uint16_t port = relay.WaitForPort();
-  ASSERT_NE(port, 0) << relay.Output();
-  UdpProxy proxy(port, {0, 0.01, 0, 0, 3});
-  RelayClients clients;
-  int stays = clients.Add(network::MakeRelayConnector(RelaySettings(port)), kApp);
-  int leaves = clients.Add(network::MakeRelayConnector(RelaySettings(proxy.Port())), kApp);
-  ASSERT_TRUE(clients.Join(stays, "leaving"));
-  ASSERT_TRUE(clients.Join(leaves, "leaving"));
-  ASSERT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("entered 2"); }));
-  proxy.SetLoss(0.5);
-  clients.Client(leaves).Disconnect();
-  EXPECT_TRUE(clients.RunUntil([&] { return clients.JournalOf(stays).Has("left 2"); }, 3));
+  ASSERT_NO_FATAL_FAILURE(StartRoom({0, 0.01, 0, 0, 3}, "leaving"));
+  // The watcher, behind the proxy, is the one that leaves.
+  ASSERT_TRUE(clients.RunUntil([&] { return clients.JournalOf(watcher).Has("entered 2"); }));
+  proxy->SetLoss(0.5);
+  clients.Client(watcher).Disconnect();
+  EXPECT_TRUE(clients.RunUntil([&] { return clients.JournalOf(owner).Has("left 1"); }, 3));
 }
 
 }  // namespace
