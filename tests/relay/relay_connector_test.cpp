@@ -1,15 +1,13 @@
 // How a client that cannot reach a relay ends: with cause Other, at once or within the
 // connect time-out, so that the game can fall back to single-player play.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
 #include "platform/net/enet_address.h"
 #include "platform/net/enet_connector.h"
 #include "relay/relay_clients.h"
+#include "support/loopback_socket.h"
 
 namespace relay_test {
 namespace {
@@ -22,28 +20,8 @@ TEST(RelayAddress, ParsesHostAndPortAndRefusesAnythingElse) {
     EXPECT_FALSE(network::ParseRelayAddress(bad)) << bad;
 }
 
-// A UDP port on the loopback where something is bound but nothing ever answers.
-class SilentPort {
- public:
-  SilentPort() : socket_(socket(AF_INET, SOCK_DGRAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() { close(socket_); }
-  uint16_t Port() const { return port_; }
-
- private:
-  int socket_;
-  uint16_t port_ = 0;
-};
-
 TEST(RelayConnector, ARelayThatDoesNotAnswerEndsAsOtherWithinTheConnectTimeout) {
-  SilentPort silent;
+  testing_support::LoopbackSocket silent;  // bound, and never answers
   ASSERT_NE(silent.Port(), 0);
   RelayClients clients;
   int i = clients.Add(network::MakeRelayConnector(RelaySettings(silent.Port())), "app");

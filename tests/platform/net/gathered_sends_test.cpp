@@ -6,53 +6,26 @@
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/loopback_socket.h"
+
 namespace network::enet {
 namespace {
 
-class Socket {
+// A loopback socket that sends the way an ENet host does.
+class Socket : public testing_support::LoopbackSocket {
  public:
-  Socket() : fd_(socket(AF_INET, SOCK_DGRAM, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length);
-    address_ = {a.sin_addr.s_addr, ntohs(a.sin_port)};
-    int big = 4 << 20;
-    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
-  }
-  ~Socket() { close(fd_); }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-
-  int Fd() const { return fd_; }
-  // Sends `parts` as one datagram the way ENet does.
+  // Sends `parts` as one datagram, as ENet's buffers make one.
   int SendTo(const Socket& to, std::vector<std::string> parts) const {
     std::vector<ENetBuffer> buffers;
     for (auto& p : parts) buffers.push_back({p.data(), p.size()});
-    return enet_socket_send(fd_, &to.address_, buffers.data(), buffers.size());
+    ENetAddress address{htonl(INADDR_LOOPBACK), to.Port()};
+    return enet_socket_send(Fd(), &address, buffers.data(), buffers.size());
   }
-  // The next datagram, waiting up to `ms` for it.
-  std::optional<std::string> Receive(int ms = 1000) const {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0) return std::nullopt;
-    char bytes[2048];
-    ssize_t n = recv(fd_, bytes, sizeof bytes, MSG_DONTWAIT);
-    return n < 0 ? std::nullopt : std::optional<std::string>(std::string(bytes, static_cast<size_t>(n)));
-  }
-
- private:
-  int fd_;
-  ENetAddress address_{};
 };
 
 TEST(GatheredSends, DatagramsGatheredWhileItLivesLeaveInOrderWhenItEnds) {
