@@ -48,6 +48,7 @@ bool ActionShown() {
 }
 
 int HealthOf(const Player_Controller& pc) { return pc.HP ? pc.HP->HP : 0; }
+bool Regenerating(const Player_Controller& pc) { return pc.HP && pc.HP->Heal2; }
 
 // A slot press now would do something: no action runs, the item cooldown is over, and the
 // avatar is off the ladders, where a press only brings the "another action" alert.
@@ -98,7 +99,8 @@ void AutoplayActions::SeeOutcomes(Player_Controller& pc) {
     engine::LogInfo("autoplay: picked up a ", KindName(pick_.kind), ", ", ItemsHeld(), " held");
     pick_ = Pick();
   }
-  if (healing_ && !ActionShown()) {
+  // A strong heal's health comes back after its counter, over the regeneration.
+  if (healing_ && !ActionShown() && !Regenerating(pc)) {
     healing_ = false;
     engine::LogInfo("autoplay: heal over, HP ", hpBeforeHeal_, " -> ", HealthOf(pc));
   }
@@ -131,7 +133,7 @@ bool AutoplayActions::ThrowFire(engine::World& world, Player_Controller& pc) {
 
 bool AutoplayActions::Heal(engine::World& world, Player_Controller& pc) {
   int kind = SlotOf(kHeal) >= 0 ? kHeal : SlotOf(kStrongHeal) >= 0 ? kStrongHeal : -1;
-  if (kind < 0 || HealthOf(pc) >= Player_HP::kMaxHP) return false;
+  if (kind < 0 || healing_ || HealthOf(pc) >= Player_HP::kMaxHP) return false;
   if (!SlotsFree(pc)) return false;
   Stick(0, 0);
   hpBeforeHeal_ = HealthOf(pc);

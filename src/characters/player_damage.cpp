@@ -23,6 +23,9 @@ int RollDamage(int min, int max) {
   return round ? round->RollInt(min, max) : max;
 }
 
+// The health goes below 0 on a killing blow; the log says what is left, none.
+int HealthLeft(int hp) { return hp < 0 ? 0 : hp; }
+
 void PlayHitSound() {
   if (SoundManager* sound = MainManager::Get(&MainManager::Sound)) sound->PlayAudio(sound->HitSound);
 }
@@ -68,7 +71,8 @@ void Player_Controller::TakeGrab(const Player_Controller& attacker) {
                                    combat_rules::AttackBonus(attacker.Grade));
   if (!HP) return;
   int left = HP->addHP(-d, !AI);
-  match::RoundLog(engine::Concat("grabbed ", PlayerName, " by ", attacker.PlayerName, ": ", left, " HP left"));
+  match::RoundLog(
+      engine::Concat("grabbed ", PlayerName, " by ", attacker.PlayerName, ": ", HealthLeft(left), " HP left"));
   if (left <= 0) Dead(attacker.PlayerName, attacker.pv ? attacker.pv->ViewId() : kNoKiller);
 }
 
@@ -83,6 +87,6 @@ void Player_Controller::DealFire(const std::string& name, int id) {
   bool holding = Zombie && Zombie->TargetPC;
   if (!HP) return;
   int left = HP->addHP(-combat_rules::FireDamage(roll, lastMinute, holding), !AI);
-  match::RoundLog(engine::Concat("burnt ", PlayerName, " by ", name, ": ", left, " HP left"));
+  match::RoundLog(engine::Concat("burnt ", PlayerName, " by ", name, ": ", HealthLeft(left), " HP left"));
   if (left <= 0) Dead(name, id);
 }

@@ -86,12 +86,14 @@ TEST_F(HealthAndDeath, TheGrabDamageTableWithTheRollScripted) {
     int roll, grade;
     bool sitting, lastMinute;
     int hpLeft;
+    int startHp = Player_HP::kMaxHP;
   } cases[] = {
       {"standing", 40, 0, false, false, 60},
       {"sitting", 40, 0, true, false, 46},
       {"last minute", 40, 0, false, true, 54},
       {"grade 8, sitting, last minute, roll 49", 49, 8, true, true, 1},
       {"grade 3, the lowest roll", 35, 3, false, false, 56},
+      {"a killing grab: the health goes below 0, the log says none is left", 40, 0, false, false, -20, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,13 +101,15 @@ TEST_F(HealthAndDeath, TheGrabDamageTableWithTheRollScripted) {
     Player_Controller& pc = Create({});
     RunFor(0.6);  // the names are set
     pc.motionType = c.sitting ? AvatarMotion::Sit : AvatarMotion::none;
+    pc.HP->HP = c.startHp;
     game().a60sec = c.lastMinute;
     Roll({ScriptedRandom::Int{c.roll}});
     // The sent bonus is ignored: the grade this client knows counts.
     logged.clear();
     ASSERT_TRUE(Deal(pc, zombie, 1000, FromHere()));
     EXPECT_EQ(pc.HP->HP, c.hpLeft);
-    EXPECT_EQ(logged, std::vector<std::string>{"grabbed Ann by Zed: " + std::to_string(c.hpLeft) + " HP left"});
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"grabbed Ann by Zed: " + std::to_string(std::max(c.hpLeft, 0)) + " HP left"});
     EXPECT_EQ(scripted_->Left(), 0u);
     game().ScriptRandom(nullptr);
     engine::Destroy(&pc.gameObject());
