@@ -75,25 +75,24 @@ def bottle(liquid_top, liquid_bottom, extra):
                'stroke-linecap="round" opacity="0.9"/>%s' % (ink(5), ink(6), extra), defs=defs)
 
 
+# The kits as they lie on the floor: the heal white with a red cross, the strong heal green
+# with a white cross, and a star for its strength.
+def kit(top, bottom, cross):
+    defs = linear("g", top, bottom)
+    return ('<rect x="14" y="34" width="100" height="76" rx="14" fill="url(#g)" %s/>'
+            '<rect x="46" y="20" width="36" height="18" rx="6" fill="none" %s/>'
+            '<path d="M54 52 h20 v16 h16 v20 h-16 v16 h-20 v-16 h-16 v-20 h16 z" fill="%s" %s/>'
+            % (ink(), ink(6), cross, ink(4))), defs
+
+
 def item_heal():
-    defs = linear("g", "#ffffff", "#d9e6f2")
-    return svg('<rect x="14" y="34" width="100" height="76" rx="14" fill="url(#g)" %s/>'
-               '<rect x="46" y="20" width="36" height="18" rx="6" fill="none" %s/>'
-               '<path d="M54 52 h20 v16 h16 v20 h-16 v16 h-20 v-16 h-16 v-20 h16 z" fill="#2fc25b" %s/>'
-               % (ink(), ink(6), ink(4)), defs=defs)
+    body, defs = kit("#ffffff", "#d9e6f2", "#e3262b")
+    return svg(body, defs=defs)
 
 
 def item_strong_heal():
-    defs = linear("g", "#ff8fb0", "#e0245e") + linear("s", "#ffffff", "#ffd6e2")
-    return svg('<g transform="rotate(-35 64 64)">'
-               '<rect x="22" y="46" width="84" height="36" rx="18" fill="url(#g)" %s/>'
-               '<rect x="64" y="46" width="42" height="36" rx="0" fill="url(#s)"/>'
-               '<rect x="22" y="46" width="84" height="36" rx="18" fill="none" %s/>'
-               '<line x1="64" y1="46" x2="64" y2="82" %s/>'
-               '<path d="M32 56 h20" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.8"/>'
-               '</g>'
-               '<polygon points="%s" fill="#ffe14d" %s/>'
-               % (ink(), ink(), ink(5), star_points(100, 26, 18, 8), ink(4)), defs=defs)
+    body, defs = kit("#5fd47e", "#1f9a47", "#ffffff")
+    return svg(body + '<polygon points="%s" fill="#ffe14d" %s/>' % (star_points(104, 24, 20, 9), ink(4)), defs=defs)
 
 
 def item_smoke():
