@@ -2,15 +2,17 @@
 // clients, each streaming the game's own update of a running avatar at 10 Hz (the position
 // stream's two vectors of one- and two-decimal fields and the animator's eight parameters, as
 // the avatar's owner writes them while it runs, stops and turns), from 1 to 200 rooms; row 0
-// is the idle relay. The two servers take turns, three times each, in alternating order, with
-// peer tables of the same size. Per row and server, the median of the turns: CPU time per
-// second of traffic (its threads', kernel included), CPU per room, bytes sent per client per
-// second (UDP payload plus 28 bytes of IP and UDP header per datagram), the share of the
-// updates sent in the window that arrived and their 99th-percentile latency (the load
-// generator adds up to its 5 ms round), the relay's p99 over the fan-out's, and the share of
-// the relay's clients that joined their room. `valid` is 0 where either side delivered under
-// 98 %: its ratios say nothing, and are 0. Rooms per process: the largest row so far whose
-// relay delivery stays at 99 % or more.
+// is the idle relay. As the game's client does, each client streams on its room's ticks of
+// the shared clock (the relay's, Now() here), with the phase the game takes from the room's
+// name; the fan-out's clients send on the same ticks. The two servers take turns, three times
+// each, in alternating order, with peer tables of the same size. Per row and server, the
+// median of the turns: CPU time per second of traffic (its threads', kernel included), CPU per
+// room, bytes sent per client per second (UDP payload plus 28 bytes of IP and UDP header per
+// datagram), the share of the updates sent in the window that arrived and their
+// 99th-percentile latency (the load generator adds up to its 5 ms round), the relay's p99
+// over the fan-out's, and the share of the relay's clients that joined their room. `valid` is
+// 0 where either side delivered under 98 %: its ratios say nothing, and are 0. Rooms per
+// process: the largest row so far whose relay delivery stays at 99 % or more.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <time.h>
@@ -34,6 +36,7 @@
 #include "platform/net/enet_fanout.h"
 #include "platform/net/enet_link.h"
 #include "platform/net/enet_server.h"
+#include "platform/net/stream_ticks.h"
 
 namespace {
 
@@ -144,6 +147,8 @@ class RunningAvatar {
   int left_ = 0;
 };
 
+std::string RoomName(int room) { return "room-" + std::to_string(room); }
+
 std::string StateBytes(int viewId, double now, RunningAvatar& avatar) {
   return *wire::Encode(wire::State{viewId, now, avatar.Next()});
 }
@@ -153,7 +158,8 @@ struct BenchClient {
   int room = 0;
   int viewId = 0;
   bool ready = false;
-  double nextSend = 0;
+  double phase = 0;     // of its room's ticks
+  double nextSend = 0;  // the first update goes once it is in its room
   std::unique_ptr<RunningAvatar> avatar;
 };
 
@@ -172,8 +178,6 @@ class Generator {
       : relay_(relay), tally_(tally), inRoom_(static_cast<size_t>(rooms)) {
     if (!relay)
       for (auto& n : inRoom_) n = kRoomSize;
-    std::mt19937 random(static_cast<unsigned>(rooms));
-    std::uniform_real_distribution<double> phase(0, kStreamInterval);
     // The threads drive the clients made so far while more are made, a wave at a time, so
     // that no handshake waits for the whole crowd to exist.
     clients_.reserve(static_cast<size_t>(rooms * kRoomSize));
@@ -184,11 +188,10 @@ class Generator {
         c->link = network::OpenEnetLink({"127.0.0.1", port});
         c->room = r;
         c->avatar = std::make_unique<RunningAvatar>(static_cast<unsigned>(clients_.size()));
-        c->nextSend = Now() + phase(random);  // Now() counts from the program's start, not the row's
+        c->phase = network::StreamPhase(RoomName(r), kStreamInterval);
         if (relay) {
           c->link->Send(*wire::Encode(wire::Hello{kApp, "1", "bench"}), network::Delivery::Reliable);
-          c->link->Send(*wire::Encode(wire::JoinOrCreate{"room-" + std::to_string(r), {kRoomSize, true}}),
-                        network::Delivery::Reliable);
+          c->link->Send(*wire::Encode(wire::JoinOrCreate{RoomName(r), {kRoomSize, true}}), network::Delivery::Reliable);
         } else {
           std::string group(4, '\0');
           std::memcpy(group.data(), &r, 4);
@@ -215,6 +218,8 @@ class Generator {
 
  private:
   void Drive(int t) {
+    // Named apart from the servers' threads, whatever the program is called.
+    pthread_setname_np(pthread_self(), ("load-" + std::to_string(t)).c_str());
     std::vector<float> latencies;
     while (!stop_) {
       double now = Now();
@@ -225,7 +230,7 @@ class Generator {
         if (c.ready && now >= c.nextSend) {
           c.link->Send(StateBytes(c.viewId, now, *c.avatar), network::Delivery::Unreliable);
           c.link->Flush();
-          c.nextSend += kStreamInterval;
+          c.nextSend = network::NextStreamTick(now, kStreamInterval, c.phase);
           if (tally_.measuring) ++tally_.sent, tally_.expected += inRoom_[static_cast<size_t>(c.room)] - 1;
         }
       }

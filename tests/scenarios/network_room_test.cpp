@@ -1,6 +1,7 @@
 // A master and three clients in one process, over the in-process cloud.
 #include <cmath>
 
+#include "platform/net/stream_ticks.h"
 #include "scenarios/network_fixture.h"
 
 namespace scenario {
@@ -173,6 +174,42 @@ TEST_F(RoomScenario, StateStreamArrivesAtAboutTenUpdatesASecondInOrder) {
   double age = h().Client(0).Time() - receiver->readSentAt.back();
   EXPECT_GE(age, 0.09);
   EXPECT_LE(age, 0.25);
+}
+
+// Online, a room's members stream on the room's ticks of the service's clock, whenever each
+// joined: the relay then carries a room's tick to each member in one datagram.
+TEST(RoomStreamTicks, MembersOfARoomStreamTogetherOnTicksTheRoomsNameSets) {
+  constexpr double kInterval = 0.1;
+  const std::vector<std::string> rooms = {"arena", "lobby"};
+  double arena = network::StreamPhase(rooms[0], kInterval), lobby = network::StreamPhase(rooms[1], kInterval);
+  ASSERT_GT(std::abs(std::remainder(arena - lobby, kInterval)), 0.03);  // names whose ticks differ
+  Harness::Options options;
+  options.link = {0.05, 0.01, 0};
+  Harness h(options);
+  h.OnEveryWorld(RegisterTestObjects);
+  // Joins half an interval apart; each member creates a thing the other reads.
+  std::vector<int> ids;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(h.Join(i, rooms[static_cast<size_t>(i / 2)]));
+    ids.push_back(ViewIdOf(h.Client(i).Instantiate("Test/Thing", {}, Quat::Identity())));
+    h.RunFor(kInterval / 2);
+  }
+  h.RunFor(1);  // the clocks settle
+  std::vector<size_t> before;
+  for (int i = 0; i < 4; ++i) before.push_back(ThingIn(h, i ^ 1, ids[static_cast<size_t>(i)])->read.size());
+  h.RunFor(3);
+  for (int i = 0; i < 4; ++i) {
+    Thing* read = ThingIn(h, i ^ 1, ids[static_cast<size_t>(i)]);
+    size_t first = before[static_cast<size_t>(i)];
+    EXPECT_NEAR(static_cast<double>(read->read.size() - first), 3 / kInterval, 1) << "client " << i;
+    double phase = i < 2 ? arena : lobby;
+    // Sent within a frame of the tick, give or take the clock's error of about a frame.
+    for (size_t k = first; k < read->readSentAt.size(); ++k) {
+      double late = std::remainder(read->readSentAt[k] - phase, kInterval);
+      EXPECT_GT(late, -0.02) << "client " << i << " sent at " << read->readSentAt[k];
+      EXPECT_LT(late, 0.035) << "client " << i << " sent at " << read->readSentAt[k];
+    }
+  }
 }
 
 TEST_F(RoomScenario, HeldDispatchKeepsMessagesInOrderUntilReleased) {

@@ -114,7 +114,7 @@ void Client::Impl::OnJoined(const wire::Joined& m) {
   if (rejoin) engine::LogInfo("network: rejoined the room as actor ", m.localActor);
   rejoin.reset();
   nextViewCounter = 1;
-  nextStream = Now();
+  nextStream = 0;  // the first update goes at once, whichever clock streams
   ForEachTarget([](Callbacks& c) { c.OnJoinedRoom(); });
 }
 

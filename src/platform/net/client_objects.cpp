@@ -2,6 +2,7 @@
 // registry of views, remote calls and the state stream.
 #include "platform/net/client_impl.h"
 #include "platform/net/codec.h"
+#include "platform/net/stream_ticks.h"
 
 namespace network {
 
@@ -80,12 +81,21 @@ engine::GameObject* Client::Impl::Spawn(const wire::Created& created) {
   return object;
 }
 
+// Online, on the room's ticks of the service's clock, which every member of the room shares;
+// offline, every interval from the join.
 void Client::Impl::StreamStates(double now) {
-  if (!self.InRoom() || now < nextStream) return;
-  double interval = 1.0 / streamRate;
-  nextStream += interval;
-  if (nextStream <= now) nextStream = now + interval;
+  if (!self.InRoom()) return;
+  bool onTicks = synced && !offline;
   double sentAt = self.Time();
+  double clock = onTicks ? sentAt : now;
+  if (clock < nextStream) return;
+  double interval = 1.0 / streamRate;
+  if (onTicks) {
+    nextStream = NextStreamTick(clock, interval, StreamPhase(room->name, interval));
+  } else {
+    nextStream += interval;
+    if (nextStream <= now) nextStream = now + interval;
+  }
   for (auto& [id, ref] : views) {
     NetworkView* v = ref.Get();
     if (!v || v->observers_.empty() || !Controls(*v) || !v->gameObject().ActiveInHierarchy()) continue;

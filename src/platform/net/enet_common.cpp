@@ -75,7 +75,9 @@ bool PutPacket(ENetPeer* peer, const std::string& bytes, Delivery delivery) {
 
 void PutBatched(ENetPeer* peer, const std::vector<std::string_view>& messages, Delivery delivery) {
   size_t most = delivery == Delivery::Reliable ? kMaxPacketBytes : kDatagramBatchBytes;
-  std::string batch;
+  // ENet copies what it sends: one buffer a thread serves every batch.
+  thread_local std::string batch;
+  batch.clear();
   for (std::string_view m : messages) {
     if (!batch.empty() && batch.size() + wire::FramedSize(m.size()) > most) {
       PutPacket(peer, batch, delivery);

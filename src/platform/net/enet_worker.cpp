@@ -358,8 +358,8 @@ void EnetWorker::FlushHeld(bool serviced) {
 
 void EnetWorker::FlushLink(Link& link) {
   for (const auto& batch : link.reliable) enet::PutPacket(link.peer, batch, Delivery::Reliable);
-  std::vector<std::string_view> unreliable;
-  unreliable.reserve(link.unreliable.size());
+  std::vector<std::string_view>& unreliable = flushing_;
+  unreliable.clear();
   for (const auto& held : link.unreliable) unreliable.push_back(held.bytes);
   // State updates go in stream batches, as what changed since the peer's acknowledged state.
   std::vector<std::string> stream = link.stream.Carry(unreliable, decodedStates_);

@@ -177,8 +177,9 @@ class EnetWorker {
   EventBatch up_;  // events of this round, pushed at its end
   // What the links hold points into these: they go once the round's flush has sent it.
   std::deque<CommandBatch> held_;
-  std::vector<PeerId> holding_;  // the links that hold something
-  DecodedStates decodedStates_;  // of what held_ holds
+  std::vector<PeerId> holding_;             // the links that hold something
+  DecodedStates decodedStates_;             // of what held_ holds
+  std::vector<std::string_view> flushing_;  // a link's unreliable messages, while it flushes
   double nextHandshakeSweep_ = 0;
   struct Source {
     RateBudget connects;

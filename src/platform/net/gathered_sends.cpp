@@ -26,11 +26,33 @@ sockaddr_in SocketAddress(uint32_t ip, uint16_t port) {
 
 }  // namespace
 
-GatheredSends::GatheredSends(int socket) : socket_(socket), outer_(gathering) { gathering = this; }
+// A thread gathers every round: the buffers of its last gathering serve the next one.
+struct GatheredSends::Spare {
+  std::string bytes;
+  std::vector<Datagram> datagrams;
+  std::vector<sockaddr_in> to;
+  std::vector<iovec> parts;
+  std::vector<mmsghdr> messages;
+};
+
+GatheredSends::Spare& GatheredSends::ThreadSpare() {
+  thread_local Spare spare;
+  return spare;
+}
+
+GatheredSends::GatheredSends(int socket) : socket_(socket), outer_(gathering) {
+  gathering = this;
+  Spare& spare = ThreadSpare();
+  bytes_.swap(spare.bytes);
+  datagrams_.swap(spare.datagrams);
+}
 
 GatheredSends::~GatheredSends() {
   Send();
   gathering = outer_;
+  Spare& spare = ThreadSpare();
+  bytes_.swap(spare.bytes);
+  datagrams_.swap(spare.datagrams);
 }
 
 GatheredSends* GatheredSends::On(int socket) {
@@ -50,9 +72,14 @@ size_t GatheredSends::Add(uint32_t ip, uint16_t port, const void* parts, size_t 
 // A datagram the kernel refuses is left out, as a failed send of ENet's is; when the socket's
 // buffer is full, the rest are lost, as they would be on a congested link.
 void GatheredSends::Send() {
-  std::vector<sockaddr_in> to(std::min(datagrams_.size(), kMostPerCall));
-  std::vector<iovec> parts(to.size());
-  std::vector<mmsghdr> messages(to.size());
+  Spare& spare = ThreadSpare();
+  std::vector<sockaddr_in>& to = spare.to;
+  std::vector<iovec>& parts = spare.parts;
+  std::vector<mmsghdr>& messages = spare.messages;
+  size_t perCall = std::min(datagrams_.size(), kMostPerCall);
+  to.resize(perCall);
+  parts.resize(perCall);
+  messages.resize(perCall);
   for (size_t first = 0; first < datagrams_.size();) {
     size_t n = std::min(datagrams_.size() - first, kMostPerCall);
     for (size_t i = 0; i < n; ++i) {

@@ -35,6 +35,8 @@ class GatheredSends {
     uint16_t port;
     size_t offset, length;
   };
+  struct Spare;
+  static Spare& ThreadSpare();
   int socket_;
   GatheredSends* outer_;
   std::string bytes_;

@@ -8,30 +8,57 @@
 
 namespace network {
 
+size_t& DecodedStates::Slot(const char* bytes) {
+  size_t mask = slots_.size() - 1;
+  size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(bytes) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  while (slots_[at] != 0 && decoded_[slots_[at] - 1].bytes != bytes) at = (at + 1) & mask;
+  return slots_[at];
+}
+
 const DecodedStates::Update* DecodedStates::Get(std::string_view bytes) {
   if (bytes.size() < 2 || static_cast<wire::Type>(bytes[1]) != wire::Type::StateEvent) return nullptr;
-  auto [it, added] = decoded_.try_emplace(bytes.data());
-  if (added)
-    if (auto d = wire::Decode(bytes); d && std::holds_alternative<wire::StateEvent>(*d.message))
-      it->second = Update{++serials_, std::get<wire::StateEvent>(std::move(*d.message))};
-  return it->second ? &*it->second : nullptr;
+  if (slots_.size() < 2 * (used_ + 1)) {  // at most half full
+    slots_.assign(std::max<size_t>(64, 2 * slots_.size()), 0);
+    for (size_t i = 0; i < used_; ++i) Slot(decoded_[i].bytes) = i + 1;
+  }
+  size_t& slot = Slot(bytes.data());
+  if (slot == 0) {
+    if (used_ == decoded_.size()) decoded_.emplace_back();
+    Decoded& d = decoded_[used_];
+    d.bytes = bytes.data();
+    d.bodies.clear();
+    d.isUpdate = false;
+    if (auto m = wire::Decode(bytes); m && std::holds_alternative<wire::StateEvent>(*m.message)) {
+      d.update.serial = ++serials_;
+      d.update.event = std::get<wire::StateEvent>(std::move(*m.message));
+      d.update.index = used_;
+      d.isUpdate = true;
+    }
+    slot = ++used_;
+  }
+  const Decoded& d = decoded_[slot - 1];
+  return d.isUpdate ? &d.update : nullptr;
 }
 
 const std::string* DecodedStates::Body(const Update& update, const wire::StateEvent* base, uint64_t baseSerial) {
-  auto [it, added] = bodies_.try_emplace({update.serial, base ? baseSerial : 0});
-  if (added) it->second = base ? wire::EncodeChangeBody(update.event, *base) : wire::EncodeWholeBody(update.event);
+  auto& bodies = decoded_[update.index].bodies;
+  uint64_t key = base ? baseSerial : 0;
+  auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.first == key; });
+  if (it == bodies.end())
+    it = bodies.insert(bodies.end(),
+                       {key, base ? wire::EncodeChangeBody(update.event, *base) : wire::EncodeWholeBody(update.event)});
   return it->second ? &*it->second : nullptr;
 }
 
 void DecodedStates::Clear() {
-  decoded_.clear();
-  bodies_.clear();
+  used_ = 0;
+  std::fill(slots_.begin(), slots_.end(), 0);
 }
 
 std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& unreliable, DecodedStates& decoded) {
   const size_t header = wire::StreamBatchHeader(0).size();
   std::vector<std::string> batches;
-  std::vector<std::string_view> rest;
+  size_t staying = 0;  // what is not a state update stays in `unreliable`, moved to its front
   std::string batch;
   std::vector<Carried>* sent = nullptr;
   uint32_t sequence = 0;
@@ -45,7 +72,7 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
   for (std::string_view message : unreliable) {
     const DecodedStates::Update* update = decoded.Get(message);
     if (!update) {
-      rest.push_back(message);
+      unreliable[staying++] = message;
       continue;
     }
     Object& object = Track(update->event.viewId);
@@ -57,7 +84,7 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
       entry = EntryFor(*update, object, sequence, decoded);
     }
     if (!entry.body) {  // beyond the codec's bounds: it goes as it came
-      rest.push_back(message);
+      unreliable[staying++] = message;
       continue;
     }
     batch += entry.head;
@@ -71,7 +98,7 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
     object.lastBatch = sequence;
   }
   if (batch.size() > header) batches.push_back(std::move(batch));
-  unreliable = std::move(rest);
+  unreliable.resize(staying);
   return batches;
 }
 

@@ -9,11 +9,10 @@
 // remembered, and memory is bounded (batches remembered, objects tracked).
 #include <array>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/net/message.h"
@@ -29,24 +28,35 @@ constexpr size_t kStreamMostObjects = 1024;
 
 // The state updates of one round, decoded once however many peers they go to, and the entry
 // bodies made of them: peers that acknowledged the same baseline share one body. The bytes
-// must outlive the round.
+// must outlive the round. Its storage serves round after round: a round decodes thousands of
+// updates, and would otherwise allocate for each.
 class DecodedStates {
  public:
   struct Update {
     uint64_t serial;  // names it among every update this thread decodes
     wire::StateEvent event;
+    size_t index = 0;  // among the round's messages
   };
-  // Null when the bytes are not a state update.
+  // Null when the bytes are not a state update; else valid until Clear.
   const Update* Get(std::string_view bytes);
   // The entry body of the update against the baseline (decoded as `baseSerial`; null: whole);
-  // null when it cannot be encoded.
+  // null when it cannot be encoded. Valid until the next call.
   const std::string* Body(const Update& update, const wire::StateEvent* base, uint64_t baseSerial);
   void Clear();
 
  private:
+  struct Decoded {
+    const char* bytes = nullptr;
+    bool isUpdate = false;
+    Update update;
+    std::vector<std::pair<uint64_t, std::optional<std::string>>> bodies;  // by baseline serial; 0: whole
+  };
+  size_t& Slot(const char* bytes);  // its place in slots_, found or free
+
   uint64_t serials_ = 0;
-  std::unordered_map<const char*, std::optional<Update>> decoded_;
-  std::map<std::pair<uint64_t, uint64_t>, std::optional<std::string>> bodies_;
+  std::deque<Decoded> decoded_;  // the round's first used_; a deque, so that an Update stays put
+  size_t used_ = 0;
+  std::vector<size_t> slots_;  // by the bytes' address, open addressing: 1 + index in decoded_; 0 free
 };
 
 class StreamBaselines {
