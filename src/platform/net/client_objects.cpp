@@ -88,8 +88,9 @@ void Client::Impl::StreamStates(double now) {
   bool onTicks = synced && !offline;
   double sentAt = self.Time();
   double clock = onTicks ? sentAt : now;
-  if (clock < nextStream) return;
   double interval = 1.0 / streamRate;
+  // A due time further off than one interval was set on the other clock: it is due now.
+  if (clock < nextStream && nextStream - clock <= interval) return;
   if (onTicks) {
     nextStream = NextStreamTick(clock, interval, StreamPhase(room->name, interval));
   } else {
