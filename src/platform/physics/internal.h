@@ -312,9 +312,9 @@ struct Impl {
   std::vector<Found> triggerTouches;       // the step's trigger pairs, found as Bullet looks at its pairs
   std::vector<Touch> nextTouching, ended;  // kept to reuse their memory
   std::vector<Event> events;
-  std::vector<QuietStay> quiet;         // by position
-  Collider::StaysFoundAt quietAt;       // the clocks as the quiet stays were found
-  std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
+  std::vector<QuietStay> quiet;     // by position
+  Collider::StaysFoundAt quietAt;   // the clocks as the quiet stays were found
+  std::vector<Component*> calling;  // the components a callback is being delivered to
 
  private:
   // bullet_world.cpp

@@ -205,5 +205,25 @@ INSTANTIATE_TEST_SUITE_P(Changes, StayReach,
                                                "Carrier stay Zone @3"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The same stay reaches the sensor's object and then its body's: a handler the first adds to the
+// second hears it.
+TEST(Delivery, AStayHandlerAddedToTheBodysObjectByTheSensorsHearsThatStay) {
+  World w;
+  std::vector<std::string> log;
+  Box(w, "Zone", {0, 0, 0}, {4, 4, 4}, true).AddComponent<Quiet>();
+  GameObject& avatar = w.CreateObject("Avatar");
+  Body(avatar, true);
+  avatar.AddComponent<Quiet>();
+  GameObject& sensor = Box(w, "Sensor", {0, 0, 0}, Vec3::One(), true);
+  sensor.SetParent(&avatar);
+  auto& changer = sensor.AddComponent<StayChanger>();
+  Steps(w, 2);
+  ASSERT_EQ(log, std::vector<std::string>{});
+
+  changer.change = [&] { avatar.AddComponent<Recorder>(log); };
+  Steps(w, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"Avatar stay Zone @3", "Avatar stay Zone @4"}));
+}
+
 }  // namespace
 }  // namespace physics_test
