@@ -52,13 +52,15 @@ void EachPart(const btCollisionObject& object, F&& f) {
 // list back; calls made from inside f extend it and give back in turn. A component destroyed or
 // switched off by an earlier call is skipped, and for a stay one whose stay handler is known to
 // do nothing. The world frees components only in its own destroy passes, never while a handler
-// runs, so the listed pointers hold through the calls.
-template <class F>
-void CallListed(std::vector<Component*>& scratch, size_t begin, bool stay, F&& f) {
+// runs, so the listed pointers hold through the calls. They sit on the receiver's object or on
+// one above it: while the receiver is switched on (`receiverOn()`), those are all active.
+template <class On, class F>
+void CallListed(std::vector<Component*>& scratch, size_t begin, bool stay, On&& receiverOn, F&& f) {
   const size_t end = scratch.size();
   for (size_t i = begin; i < end; ++i) {
     Component* c = scratch[i];
-    if (!c->Alive() || (stay && !c->MayHandleTriggerStay()) || !c->IsActiveAndEnabled()) continue;
+    if ((stay && !c->MayHandleTriggerStay()) || !c->Enabled()) continue;
+    if (!(receiverOn() || c->gameObject().ActiveInHierarchy()) || !c->Alive()) continue;
     try {
       f(*c);
     } catch (const std::exception& e) {
@@ -71,12 +73,12 @@ void CallListed(std::vector<Component*>& scratch, size_t begin, bool stay, F&& f
 }
 
 // Calls f on every component of the object as they were when the call began (see CallListed).
-template <class F>
-void CallEach(GameObject& object, std::vector<Component*>& scratch, bool stay, F&& f) {
+template <class On, class F>
+void CallEach(GameObject& object, std::vector<Component*>& scratch, bool stay, On&& receiverOn, F&& f) {
   const size_t begin = scratch.size();
   for (auto& c : object.Components())
     if (!stay || c->MayHandleTriggerStay()) scratch.push_back(c.get());
-  CallListed(scratch, begin, stay, f);
+  CallListed(scratch, begin, stay, receiverOn, f);
 }
 
 // Most touching pairs are a sensor and what it rides through, reported every step, and most
@@ -89,18 +91,18 @@ void AppendStayHandlers(const GameObject& object, std::vector<Component*>& out) 
 // A stay goes to the handlers kept for its receiver, the first `own` of them on its own object.
 // Those on its body's object are listed afresh unless the first ones left the clocks the list
 // was found at `unchanged` (components, parents, bodies).
-template <class Unchanged, class F>
+template <class Unchanged, class On, class F>
 void DeliverStay(const std::vector<Component*>& handlers, size_t own, GameObject* bodyObject, Unchanged&& unchanged,
-                 std::vector<Component*>& scratch, F&& f) {
+                 std::vector<Component*>& scratch, On&& receiverOn, F&& f) {
   const auto split = handlers.begin() + static_cast<std::ptrdiff_t>(own);
   size_t begin = scratch.size();
   scratch.insert(scratch.end(), handlers.begin(), split);
-  CallListed(scratch, begin, true, f);
+  CallListed(scratch, begin, true, receiverOn, f);
   if (!bodyObject) return;
-  if (!unchanged()) return CallEach(*bodyObject, scratch, true, f);
+  if (!unchanged()) return CallEach(*bodyObject, scratch, true, receiverOn, f);
   begin = scratch.size();
   scratch.insert(scratch.end(), split, handlers.end());
-  CallListed(scratch, begin, true, f);
+  CallListed(scratch, begin, true, receiverOn, f);
 }
 
 }  // namespace
@@ -296,13 +298,14 @@ void Impl::Deliver(const Event& e) {
         break;
     }
   };
+  auto receiverOn = [receiver] { return receiver->physics_ != nullptr; };
   if (stay) {
     auto unchanged = [&] { return StaysClocks() == now; };
-    DeliverStay(receiver->stayHandlers_, receiver->ownStayHandlers_, bodyObject, unchanged, calling, call);
+    DeliverStay(receiver->stayHandlers_, receiver->ownStayHandlers_, bodyObject, unchanged, calling, receiverOn, call);
     return;
   }
-  CallEach(own, calling, false, call);
-  if (bodyObject) CallEach(*bodyObject, calling, false, call);
+  CallEach(own, calling, false, receiverOn, call);
+  if (bodyObject) CallEach(*bodyObject, calling, false, receiverOn, call);
 }
 
 }  // namespace engine::physics_detail
