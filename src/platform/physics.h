@@ -118,6 +118,10 @@ class Collider : public Component {
   };
   mutable bool staysReach_ = false;
   mutable StaysFoundAt staysFoundAt_;
+  // The components a stay is delivered to, found with that answer: those of its object whose
+  // stay handler may do something, then those of its body's object.
+  mutable std::vector<Component*> stayHandlers_;
+  mutable size_t ownStayHandlers_ = 0;
 };
 
 class BoxCollider : public Collider {

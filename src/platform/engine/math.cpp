@@ -49,17 +49,6 @@ Vec3 Quat::EulerAngles() const {
   return {WrapAngle(ax * kRadToDeg), WrapAngle(ay * kRadToDeg), WrapAngle(az * kRadToDeg)};
 }
 
-Quat operator*(Quat a, Quat b) {
-  return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-  Vec3 u{q.x, q.y, q.z};
-  Vec3 t = 2.f * Vec3::Cross(u, v);
-  return v + q.w * t + Vec3::Cross(u, t);
-}
-
 float Quat::Angle(Quat a, Quat b) {
   float d = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
   return 2.f * std::acos(std::min(d, 1.f)) * kRadToDeg;

@@ -60,8 +60,16 @@ struct Quat {
   // Euler angles in [0, 360) each, the inverse of Euler().
   Vec3 EulerAngles() const;
   Quat Inverse() const { return {w, -x, -y, -z}; }
-  friend Quat operator*(Quat a, Quat b);
-  friend Vec3 operator*(Quat q, Vec3 v);
+  // Inline: world poses are worked out through every parent, many times a step.
+  friend Quat operator*(Quat a, Quat b) {
+    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+  }
+  friend Vec3 operator*(Quat q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 t = 2.f * Vec3::Cross(u, v);
+    return v + q.w * t + Vec3::Cross(u, t);
+  }
   friend bool operator==(Quat a, Quat b) = default;
   // Angle between two rotations in degrees.
   static float Angle(Quat a, Quat b);

@@ -110,6 +110,7 @@ const GameObject::WorldPose& GameObject::Pose() const {
 void GameObject::PoseChanged() {
   if (poseStale_) return;  // and so are those below
   poseStale_ = true;
+  if (poseChanges_) poseChanges_->push_back(this);
   for (auto& child : children_) child->PoseChanged();
 }
 

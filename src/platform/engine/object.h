@@ -202,6 +202,13 @@ class GameObject : public Object {
   static uint64_t TransformClock() { return transformClock_.load(std::memory_order_relaxed); }
   // Advances with every change of parent, anywhere.
   static uint64_t HierarchyClock() { return hierarchyClock_.load(std::memory_order_relaxed); }
+  // Puts the object on `list` (nullptr: on none) each time its world pose changes after it was
+  // last read: a reader that keeps poses (the physics) then looks only at the objects listed. The
+  // pose is read now, and the reader reads it as it takes the object off the list.
+  void ListPoseChanges(std::vector<const GameObject*>* list) {
+    poseChanges_ = list;
+    Pose();
+  }
 
   GameObject* Parent() const { return parent_; }
   // Moves under a new parent (nullptr: a scene root). With keepWorldPose the object stays
@@ -286,15 +293,16 @@ class GameObject : public Object {
   World* world_;
   std::string name_;
   GameObject* parent_ = nullptr;
+  uint64_t transformStamp_ = 0;  // next to the parent: readers walk up through both
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
-  uint64_t transformStamp_ = 0;
   // Kept world pose; when it is out of date, so are those of all the objects below.
   mutable WorldPose pose_;
   mutable bool poseStale_ = true;
+  std::vector<const GameObject*>* poseChanges_ = nullptr;  // see ListPoseChanges
   inline static std::atomic<uint64_t> transformClock_{0};
   inline static std::atomic<uint64_t> hierarchyClock_{0};
   int layer_ = 0;

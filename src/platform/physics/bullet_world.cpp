@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/physics/internal.h"
 
@@ -157,7 +158,7 @@ void Impl::Register(Collider& c) {
   auto state = std::make_unique<ColliderState>(c, *this);
   state->id = c.id_;
   state->slot = watched.size();
-  watched.push_back({&c.gameObject(), state.get()});
+  watched.push_back(state.get());
   colliders.emplace(c.id_, std::move(state));  // placed at the next sync
   restage.push_back(c.id_);
   structureDirty = true;
@@ -171,7 +172,7 @@ void Impl::Unregister(Collider& c) {
   ColliderState& state = *it->second;
   Unplace(state);
   watched[state.slot] = watched.back();
-  watched[state.slot].state->slot = state.slot;
+  watched[state.slot]->slot = state.slot;
   watched.pop_back();
   colliders.erase(it);
 }
@@ -534,7 +535,10 @@ void Impl::Place(ColliderState& c, BodyState* body) {
     // Its pairs are still looked at every step (a trigger's by TestTriggerPair; a solid one
     // without a body meets only bodies, which are awake).
     c.object->forceActivationState(ISLAND_SLEEPING);
-    if (c.body) c.body->riders.push_back(&c);
+    if (c.body)
+      c.body->riders.push_back(&c);
+    else
+      ListMoves(c);
   }
   c.placed = true;
 }
@@ -551,7 +555,10 @@ void Impl::Unplace(ColliderState& c) {
     children.pop_back();
     CompoundChanged(*c.body);
   } else {
-    if (c.body) std::erase(c.body->riders, &c);
+    if (c.body)
+      std::erase(c.body->riders, &c);
+    else
+      StopListingMoves(c);
     if (c.rideQueued) std::erase(riding, &c);
     c.rideQueued = false;
     world->removeCollisionObject(c.object.get());
@@ -661,6 +668,35 @@ void Impl::QueueRiders(BodyState& b) {
     }
 }
 
+// A collider without a body is looked at when its object is listed as moved, instead of by a
+// walk up its parents' transform stamps every sync.
+void Impl::ListMoves(ColliderState& c) { c.collider->gameObject().ListPoseChanges(&movedStatics); }
+
+ColliderState* Impl::PlacedWithoutBody(const Component& component) const {
+  auto* c = dynamic_cast<const Collider*>(&component);
+  if (!c || c->physics_ != this) return nullptr;
+  auto it = colliders.find(c->id_);
+  return it != colliders.end() && it->second->placed && !it->second->body ? it->second.get() : nullptr;
+}
+
+// Its object stays listed while another collider without a body is placed on it.
+void Impl::StopListingMoves(ColliderState& c) {
+  c.poseListed = false;
+  GameObject& object = c.collider->gameObject();
+  for (auto& component : object.Components())
+    if (ColliderState* other = PlacedWithoutBody(*component); other && other != &c) return;
+  object.ListPoseChanges(nullptr);
+  std::erase(movedStatics, &object);
+}
+
+// The colliders without a body on the objects listed as moved are looked at in the scan of moves.
+void Impl::MarkListedMoves() {
+  for (const GameObject* object : movedStatics)
+    for (auto& component : object->Components())
+      if (ColliderState* c = PlacedWithoutBody(*component)) c->poseListed = true;
+  movedStatics.clear();
+}
+
 // Whether a collider on a body sits where it sat on it: nothing between its object and the
 // body's (the body's own excluded) moved, and the body's scale is as it was.
 bool Impl::MovesAsBodyDoes(const ColliderState& c, uint64_t since) const {
@@ -716,7 +752,8 @@ void Impl::SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped)
 
 // Bodies first, then the triggers riding on those that moved, then whatever else moved: a
 // collider on a body is looked at in the scan only when something between it and its body
-// moved, as its place in the body (a compound part) or on it (a rider) holds otherwise.
+// moved, as its place in the body (a compound part) or on it (a rider) holds otherwise; one
+// without a body when its object was listed as moved. The scan keeps its order, the colliders'.
 void Impl::SyncPoses() {
   const uint64_t since = syncedClock;
   syncedClock = GameObject::TransformClock();
@@ -742,10 +779,12 @@ void Impl::SyncPoses() {
   }
   riding.clear();
   std::vector<BodyState*> reshaped;
+  MarkListedMoves();
   if (since != syncedClock)
-    for (const Watched& w : watched) {
-      ColliderState& c = *w.state;
-      if (c.body ? !MovesAsBodyDoes(c, since) : MovedSince(*w.object, since)) SyncColliderPose(c, reshaped);
+    for (ColliderState* watch : watched) {
+      ColliderState& c = *watch;
+      if (c.body ? MovesAsBodyDoes(c, since) : !std::exchange(c.poseListed, false)) continue;
+      SyncColliderPose(c, reshaped);
     }
   for (BodyState* b : reshaped) {
     b->compound->recalculateLocalAabb();

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/physics/internal.h"
@@ -47,36 +48,61 @@ void EachPart(const btCollisionObject& object, F&& f) {
       object.getWorldTransform() * b.compound->getChildTransform(i));
 }
 
-// Calls f on every active and enabled component of the object, as they were when the call
-// began; a component destroyed or switched off by an earlier call is skipped, and for a stay
-// one whose stay handler is known to do nothing. The list is kept at the end of `scratch`,
-// which calls made from inside f extend and give back in turn.
-template <class F>
-void CallEach(GameObject& object, std::vector<Ref<Component>>& scratch, bool stay, F&& f) {
-  const size_t begin = scratch.size();
-  for (auto& c : object.Components())
-    if (!stay || c->MayHandleTriggerStay()) scratch.emplace_back(c.get());
+// Calls f on the components listed at the end of `scratch` from `begin` on, then gives the
+// list back; calls made from inside f extend it and give back in turn. A component destroyed or
+// switched off by an earlier call is skipped, and for a stay one whose stay handler is known to
+// do nothing. The world frees components only in its own destroy passes, never while a handler
+// runs, so the listed pointers hold through the calls. They sit on the receiver's object or on
+// one above it: while the receiver is switched on (`receiverOn()`), those are all active.
+template <class On, class F>
+void CallListed(std::vector<Component*>& scratch, size_t begin, bool stay, On&& receiverOn, F&& f) {
   const size_t end = scratch.size();
   for (size_t i = begin; i < end; ++i) {
-    Component* c = scratch[i].Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
+    Component* c = scratch[i];
+    if ((stay && !c->MayHandleTriggerStay()) || !c->Enabled()) continue;
+    if (!(receiverOn() || c->gameObject().ActiveInHierarchy()) || !c->Alive()) continue;
     try {
       f(*c);
     } catch (const std::exception& e) {
-      LogError("physics callback of ", object.Name(), " failed: ", e.what());
+      LogError("physics callback of ", c->gameObject().Name(), " failed: ", e.what());
     } catch (...) {
-      LogError("physics callback of ", object.Name(), " failed");
+      LogError("physics callback of ", c->gameObject().Name(), " failed");
     }
   }
   scratch.resize(begin);
 }
 
-// Whether a component on the object may do something on OnTriggerStay: most touching pairs
-// are a sensor and what it rides through, reported every step, and most reach no handler.
-bool MayHandleStay(const GameObject& object) {
+// Calls f on every component of the object as they were when the call began (see CallListed).
+template <class On, class F>
+void CallEach(GameObject& object, std::vector<Component*>& scratch, bool stay, On&& receiverOn, F&& f) {
+  const size_t begin = scratch.size();
   for (auto& c : object.Components())
-    if (c->Enabled() && c->MayHandleTriggerStay()) return true;
-  return false;
+    if (!stay || c->MayHandleTriggerStay()) scratch.push_back(c.get());
+  CallListed(scratch, begin, stay, receiverOn, f);
+}
+
+// Most touching pairs are a sensor and what it rides through, reported every step, and most
+// reach no handler; the few components that may do something on OnTriggerStay are kept.
+void AppendStayHandlers(const GameObject& object, std::vector<Component*>& out) {
+  for (auto& c : object.Components())
+    if (c->MayHandleTriggerStay()) out.push_back(c.get());
+}
+
+// A stay goes to the handlers kept for its receiver, the first `own` of them on its own object.
+// Those on its body's object are listed afresh unless the first ones left the clocks the list
+// was found at `unchanged` (components, parents, bodies).
+template <class Unchanged, class On, class F>
+void DeliverStay(const std::vector<Component*>& handlers, size_t own, GameObject* bodyObject, Unchanged&& unchanged,
+                 std::vector<Component*>& scratch, On&& receiverOn, F&& f) {
+  const auto split = handlers.begin() + static_cast<std::ptrdiff_t>(own);
+  size_t begin = scratch.size();
+  scratch.insert(scratch.end(), handlers.begin(), split);
+  CallListed(scratch, begin, true, receiverOn, f);
+  if (!bodyObject) return;
+  if (!unchanged()) return CallEach(*bodyObject, scratch, true, receiverOn, f);
+  begin = scratch.size();
+  scratch.insert(scratch.end(), split, handlers.end());
+  CallListed(scratch, begin, true, receiverOn, f);
 }
 
 }  // namespace
@@ -89,7 +115,12 @@ bool Impl::StaysReach(const Collider& c, const Collider::StaysFoundAt& now) {
   if (c.staysFoundAt_ == now) return c.staysReach_;
   const GameObject& own = c.gameObject();
   Rigidbody* body = FindBody(c);
-  c.staysReach_ = MayHandleStay(own) || (body && &body->gameObject() != &own && MayHandleStay(body->gameObject()));
+  c.stayHandlers_.clear();
+  AppendStayHandlers(own, c.stayHandlers_);
+  c.ownStayHandlers_ = c.stayHandlers_.size();
+  if (body && &body->gameObject() != &own) AppendStayHandlers(body->gameObject(), c.stayHandlers_);
+  c.staysReach_ =
+      std::any_of(c.stayHandlers_.begin(), c.stayHandlers_.end(), [](Component* h) { return h->Enabled(); });
   c.staysFoundAt_ = now;
   return c.staysReach_;
 }
@@ -241,7 +272,9 @@ void Impl::Deliver(const Event& e) {
   // happened all the same: a receiver still on hears it (and then the exit of a trigger).
   const bool enter = e.kind == Event::Kind::TriggerEnter || e.kind == Event::Kind::CollisionEnter;
   if (e.kind != Event::Kind::TriggerExit && (!receiver->physics_ || (!enter && !other->physics_))) return;
-  if (e.kind == Event::Kind::TriggerStay && !StaysReach(*receiver, StaysClocks())) return;
+  const bool stay = e.kind == Event::Kind::TriggerStay;
+  const Collider::StaysFoundAt now = stay ? StaysClocks() : Collider::StaysFoundAt{};
+  if (stay && !StaysReach(*receiver, now)) return;
 
   GameObject& own = receiver->gameObject();
   Rigidbody* body = FindBody(*receiver);
@@ -265,9 +298,14 @@ void Impl::Deliver(const Event& e) {
         break;
     }
   };
-  const bool stay = e.kind == Event::Kind::TriggerStay;
-  CallEach(own, calling, stay, call);
-  if (bodyObject) CallEach(*bodyObject, calling, stay, call);
+  auto receiverOn = [receiver] { return receiver->physics_ != nullptr; };
+  if (stay) {
+    auto unchanged = [&] { return StaysClocks() == now; };
+    DeliverStay(receiver->stayHandlers_, receiver->ownStayHandlers_, bodyObject, unchanged, calling, receiverOn, call);
+    return;
+  }
+  CallEach(own, calling, false, receiverOn, call);
+  if (bodyObject) CallEach(*bodyObject, calling, false, receiverOn, call);
 }
 
 }  // namespace engine::physics_detail

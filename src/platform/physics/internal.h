@@ -81,6 +81,7 @@ struct ColliderState {
   bool onBodyKnown = false;
   btTransform onBody;
   bool rideQueued = false;  // in Impl::riding
+  bool poseListed = false;  // without a body: its object was listed as moved (Impl::movedStatics)
   size_t slot = 0;          // in Impl::watched
 };
 
@@ -214,12 +215,6 @@ class Charged {
   double* was_;
 };
 
-// A collider to look at when objects have moved.
-struct Watched {
-  const GameObject* object;
-  ColliderState* state;
-};
-
 struct Impl {
   Impl();
   ~Impl();
@@ -290,7 +285,7 @@ struct Impl {
   ShapeCache shapes;                                             // before the colliders, which hold its shapes
   std::map<uint64_t, std::unique_ptr<ColliderState>> colliders;  // by collider id
   std::map<uint64_t, std::unique_ptr<BodyState>> bodies;         // by body id
-  std::vector<Watched> watched;                                  // every collider, for the scan of moves
+  std::vector<ColliderState*> watched;                           // every collider, for the scan of moves
   std::vector<uint64_t> restage;                                 // ids of colliders to look at in the next sync
   bool structureDirty = true;                                    // something is queued or a body's settings changed
   bool outersStale = true;                                       // a body came or went
@@ -298,6 +293,7 @@ struct Impl {
   bool nested = false;                                           // some body lies in another body's tree
   bool stepping = false;                                         // the sync under way is the step's
   std::vector<ColliderState*> riding;                            // triggers whose body moved since the last sync
+  std::vector<const GameObject*> movedStatics;                   // objects of colliders without a body that moved
   uint64_t syncedClock = 0;                                      // the transform clock as of the last pose sync
   uint64_t resolvedHierarchy = ~uint64_t{0};                     // the hierarchy clock as of the last full resolve
   uint64_t nextColliderId = 1;
@@ -312,9 +308,9 @@ struct Impl {
   std::vector<Found> triggerTouches;       // the step's trigger pairs, found as Bullet looks at its pairs
   std::vector<Touch> nextTouching, ended;  // kept to reuse their memory
   std::vector<Event> events;
-  std::vector<QuietStay> quiet;         // by position
-  Collider::StaysFoundAt quietAt;       // the clocks as the quiet stays were found
-  std::vector<Ref<Component>> calling;  // the components a callback is being delivered to
+  std::vector<QuietStay> quiet;     // by position
+  Collider::StaysFoundAt quietAt;   // the clocks as the quiet stays were found
+  std::vector<Component*> calling;  // the components a callback is being delivered to
 
  private:
   // bullet_world.cpp
@@ -329,6 +325,11 @@ struct Impl {
   bool SyncBodyPose(BodyState& b);
   void QueueRiders(BodyState& b);
   void RideAlong(ColliderState& c);
+  void ListMoves(ColliderState& c);
+  void StopListingMoves(ColliderState& c);
+  void MarkListedMoves();
+  // The state of a component that is a collider placed here without a body, if it is one.
+  ColliderState* PlacedWithoutBody(const Component& component) const;
   void SyncColliderPose(ColliderState& c, std::vector<BodyState*>& reshaped);
   bool MovesAsBodyDoes(const ColliderState& c, uint64_t since) const;
   void AabbChanged(btCollisionObject& object);

@@ -166,6 +166,37 @@ TEST(Transforms, WorldPosesFollowEveryChangeAboveThem) {
   }
 }
 
+TEST(Transforms, ListedPoseChangesNameObjectsOnceUntilTheirPoseIsRead) {
+  World w;
+  GameObject& root = w.CreateObject("root");
+  GameObject& mid = w.CreateObject("mid", &root);
+  GameObject& leaf = w.CreateObject("leaf", &mid);
+  GameObject& other = w.CreateObject("other");
+  std::vector<const GameObject*> listed;
+  leaf.SetLocalPosition({1, 0, 0});  // out of date: listing starts from a read pose all the same
+  leaf.ListPoseChanges(&listed);
+  const std::vector<const GameObject*> none, once{&leaf};
+
+  other.SetPosition({3, 0, 0});
+  EXPECT_EQ(listed, none) << "a move elsewhere";
+  root.SetPosition({0, 2, 0});
+  mid.SetLocalRotation(Quat::Euler(0, 90, 0));
+  EXPECT_EQ(listed, once) << "two moves above it before a read";
+  listed.clear();
+  mid.Position();  // a read above it is not a read of its own pose
+  leaf.SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(listed, none) << "its pose is still out of date";
+  EXPECT_NEAR(leaf.Position().z, -2, 1e-4);
+  mid.SetParent(&other);
+  EXPECT_EQ(listed, once) << "a new parent after a read";
+  listed.clear();
+  leaf.Position();
+  leaf.ListPoseChanges(nullptr);
+  root.SetPosition({0, 0, 0});
+  other.SetPosition({0, 0, 0});
+  EXPECT_EQ(listed, none) << "no longer listed";
+}
+
 TEST(Transforms, EulerAnglesRoundTrip) {
   for (Vec3 e : {Vec3{0, 90, 0}, Vec3{0, 270, 0}, Vec3{30, 45, 10}, Vec3{350, 200, 5}}) {
     Vec3 back = Quat::Euler(e).EulerAngles();

@@ -205,5 +205,57 @@ INSTANTIATE_TEST_SUITE_P(Changes, StayReach,
                                                "Carrier stay Zone @3"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The same stay reaches the sensor's object and then its body's: a handler the first adds to the
+// second hears it.
+TEST(Delivery, AStayHandlerAddedToTheBodysObjectByTheSensorsHearsThatStay) {
+  World w;
+  std::vector<std::string> log;
+  Box(w, "Zone", {0, 0, 0}, {4, 4, 4}, true).AddComponent<Quiet>();
+  GameObject& avatar = w.CreateObject("Avatar");
+  Body(avatar, true);
+  avatar.AddComponent<Quiet>();
+  GameObject& sensor = Box(w, "Sensor", {0, 0, 0}, Vec3::One(), true);
+  sensor.SetParent(&avatar);
+  auto& changer = sensor.AddComponent<StayChanger>();
+  Steps(w, 2);
+  ASSERT_EQ(log, std::vector<std::string>{});
+
+  changer.change = [&] { avatar.AddComponent<Recorder>(log); };
+  Steps(w, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"Avatar stay Zone @3", "Avatar stay Zone @4"}));
+}
+
+// A stay handler that switches its own collider, or its whole object, off: the components after
+// it on the object hear that stay only while they are still active.
+TEST(Delivery, AStayHandlerSwitchingItsSideOffLeavesTheRestOfTheStayToWhatIsStillActive) {
+  struct Case {
+    const char* name;
+    void (*off)(GameObject& zone);
+    std::vector<std::string> heard;  // in the step it happens
+  };
+  const std::vector<Case> cases{
+      {"collider",
+       [](GameObject& z) { z.GetComponent<Collider>()->SetEnabled(false); },
+       {"Zone stay Sensor @3", "Zone exit Sensor @3"}},
+      {"object", [](GameObject& z) { z.SetActive(false); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    std::vector<std::string> log;
+    GameObject& zone = Box(w, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto& changer = zone.AddComponent<StayChanger>();
+    zone.AddComponent<Recorder>(log);
+    GameObject& avatar = w.CreateObject("Avatar");
+    Body(avatar, true);
+    Box(w, "Sensor", {0, 0, 0}, Vec3::One(), true).SetParent(&avatar);
+    Steps(w, 2);
+    log.clear();
+    changer.change = [&] { c.off(zone); };
+    Steps(w, 1);
+    EXPECT_EQ(log, c.heard);
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

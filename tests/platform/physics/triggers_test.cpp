@@ -76,6 +76,37 @@ TEST(Triggers, CollidersWithoutABodyMovedByCodeMeetWhatTheyLandOn) {
   EXPECT_LT(crate.Position().x, 9.9f);  // pushed out of the wall
 }
 
+// Zones without a body on a holder that code moves: through its parents, read or not between
+// moves, and the second zone on one object after the first is switched off.
+TEST(Triggers, CollidersWithoutABodyFollowTheirParentsMovedByCode) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& holder = w.CreateObject("Holder");
+  GameObject& arm = w.CreateObject("Arm", &holder);
+  GameObject& zone = Box(w, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone.SetParent(&arm);
+  zone.AddComponent<Recorder>(log);
+  auto& second = zone.AddComponent<BoxCollider>();
+  second.SetTrigger(true);
+  FloatingCrate(w, "Crate", {10, 0, 0}, log);
+  Steps(w, 2);
+  ASSERT_EQ(log, std::vector<std::string>{});
+
+  holder.SetPosition({5, 0, 0});
+  arm.SetLocalPosition({5, 0, 0});  // two moves, the zone's pose unread in between
+  Steps(w, 1);
+  EXPECT_EQ(Only(log, "Crate enter"), (std::vector<std::string>{"Crate enter Zone @3", "Crate enter Zone @3"}));
+  log.clear();
+  zone.GetComponent<BoxCollider>()->SetEnabled(false);
+  Steps(w, 1);
+  EXPECT_EQ(Only(log, "Crate exit"), std::vector<std::string>{"Crate exit Zone @4"});
+  log.clear();
+  EXPECT_NEAR(zone.Position().x, 10, 1e-4);  // read between moves this time
+  holder.SetPosition({-5, 0, 0});
+  Steps(w, 1);
+  EXPECT_EQ(Only(log, "Crate exit"), std::vector<std::string>{"Crate exit Zone @5"});
+}
+
 // Ways of switching the zone off and on again.
 struct SwitchCase {
   const char* name;
