@@ -234,6 +234,7 @@ void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
     // what is kept does not move.
     const CommandBatch& batch = held_.emplace_back(std::move(taken));
     for (const NetCommand& c : batch.commands) {
+      if (c.state) decodedStates_.Share(batch.Message(c), *c.state);
       flushNow |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
       for (uint32_t i = c.first; i < c.first + c.count; ++i)
         if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);
