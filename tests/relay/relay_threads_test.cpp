@@ -131,6 +131,28 @@ INSTANTIATE_TEST_SUITE_P(Threads, EveryHostServed,
                          ::testing::Values(Serving{"OneThreadForAllHosts", 64, 1}, Serving{"AThreadAHost", 2, 4}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A host walks only the slots of its peer table in use: peers connecting all at once, more
+// than it keeps free, still get in, and again into the slots of peers that left.
+TEST(RelayThreads, PeersConnectingAtOnceAllGetSlots) {
+  network::EnetServer server(Relay::Config(1, 64, 0.004), Seconds, [](const std::string&) {});
+  std::vector<std::unique_ptr<HostilePeer>> peers;
+  auto settle = [&] {
+    for (double until = Seconds() + 3; Seconds() < until && server.LinkCount() != peers.size();) {
+      server.Poll(1);
+      for (auto& p : peers) p->Pump();
+    }
+    return server.LinkCount();
+  };
+  auto connectAtOnce = [&](size_t n) {
+    for (size_t i = 0; i < n; ++i) peers.push_back(std::make_unique<HostilePeer>(server.Port()));
+    return settle();
+  };
+  EXPECT_EQ(connectAtOnce(60), 60u);  // within the links one address may hold
+  peers.resize(30);                   // the newest leave: the table is cut below their slots
+  EXPECT_EQ(settle(), 30u);
+  EXPECT_EQ(connectAtOnce(30), 60u);
+}
+
 // A thread that serves no host sleeps through connects, joins and the room's traffic.
 TEST(RelayThreads, ThreadsBeyondWhatThePeersNeedAreNeverWoken) {
   Relay relay(4, 64);

@@ -61,6 +61,12 @@ int NextTimerMs(ENetHost* host) {
   return static_cast<int>(soonest);
 }
 
+void FitPeerTable(ENetHost* host, size_t slots, size_t spare) {
+  size_t used = host->peerCount;  // none in use beyond it: ENet never touches those
+  while (used > 0 && host->peers[used - 1].state == ENET_PEER_STATE_DISCONNECTED) --used;
+  host->peerCount = std::min(slots, used + spare);
+}
+
 bool PutPacket(ENetPeer* peer, const std::string& bytes, Delivery delivery) {
   bool reliable = delivery == Delivery::Reliable;
   // State updates of different objects must not drop each other: unsequenced, and the

@@ -57,6 +57,12 @@ void CapRetransmits(_ENetHost* host);
 // so that a thread may sleep until its socket or its owner wakes it.
 int NextTimerMs(_ENetHost* host);
 
+// ENet walks `peerCount` slots of the host's peer table several times a service. Its peers
+// sit in the lowest slots (a connect takes the first free one), so the host's table is cut
+// to the highest slot in use and `spare` free ones above it; never beyond the `slots` it was
+// made with. Called between services.
+void FitPeerTable(_ENetHost* host, size_t slots, size_t spare);
+
 // Queues one message as one packet on the channel of its delivery; false when ENet refuses
 // it (the peer is not connected, the message is over the size limit).
 bool PutPacket(_ENetPeer* peer, const std::string& bytes, Delivery delivery);

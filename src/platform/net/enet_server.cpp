@@ -223,7 +223,7 @@ void EnetServer::PostTo(size_t worker, PeerId id, NetCommand::Kind kind, std::st
   Outgoing& out = outgoing_[worker];
   auto first = static_cast<uint32_t>(out.batch.peers.size());
   out.batch.peers.push_back(id);
-  out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), latest});
+  out.batch.commands.push_back({kind, first, 1, Append(out.batch, bytes), latest, nullptr});
   Pending(kind);
 }
 
@@ -274,6 +274,9 @@ void EnetServer::SendLatest(PeerId id, std::string bytes, Supersedes latest) {
 void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string& bytes, Delivery delivery,
                             Supersedes latest) {
   auto kind = delivery == Delivery::Reliable && !latest.key ? NetCommand::Kind::Reliable : NetCommand::Kind::Unreliable;
+  // A state update is decoded here once, rather than by each host its peers are on.
+  std::shared_ptr<const DecodedState> state;
+  if (kind == NetCommand::Kind::Unreliable && latest.key) state = DecodeState(bytes);
   for (PeerId p : peers) {
     Link* link = FindLink(p);
     if (!link) continue;
@@ -282,7 +285,7 @@ void EnetServer::SendToMany(const std::vector<PeerId>& peers, const std::string&
     if (out.fanOut < 0) {
       out.fanOut = static_cast<int>(out.batch.commands.size());
       auto first = static_cast<uint32_t>(out.batch.peers.size());
-      out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latest});
+      out.batch.commands.push_back({kind, first, 0, Append(out.batch, bytes), latest, state});
       Pending(kind);
     }
     out.batch.peers.push_back(p);

@@ -20,6 +20,8 @@ constexpr size_t kMostSources = 16384;  // connect budgets kept; idle ones are f
 constexpr double kSourceMemory = 10;    // seconds an idle source's budget is kept
 constexpr double kHandshakeSweep = 0.25;
 constexpr int kReceiveBufferBytes = 4 << 20;
+// Free slots of the peer table kept within ENet's passes (a connect admitted adds one more).
+constexpr size_t kSpareSlots = 8;
 // What the server may leave unread for a worker before it holds back (unreliable messages
 // only: they are lost then, as the network itself might lose them).
 constexpr size_t kMostCommandBatches = 1 << 12;
@@ -121,7 +123,11 @@ int InterceptConnect(ENetHost* host, ENetEvent*) {
   if (!worker || host->receivedDataLength < 2) return 0;
   unsigned peerField = (unsigned{host->receivedData[0]} << 8) | host->receivedData[1];
   if ((peerField & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
-  return worker->AdmitConnect(host->receivedAddress.host, host->receivedAddress.port) ? 0 : 1;
+  if (!worker->AdmitConnect(host->receivedAddress.host, host->receivedAddress.port)) return 1;
+  // A free slot within what ENet walks for each connect it is let take, however many arrive
+  // in one service; the round's end cuts the table again.
+  host->peerCount = std::min(worker->config_.slots, host->peerCount + 1);
+  return 0;
 }
 
 EnetWorker::EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>& nextPeer, EventQueue& events)
@@ -143,12 +149,14 @@ EnetWorker::EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>&
   host_->maximumPacketSize = enet::kMaxPacketBytes;
   host_->duplicatePeers = std::max<size_t>(1, config_.peersPerAddress);
   host_->intercept = InterceptConnect;
+  enet::FitPeerTable(host_, config_.slots, kSpareSlots);
   port_ = address.port;
 }
 
 EnetWorker::~EnetWorker() {
   for (auto& [id, link] : links_) enet_peer_disconnect_now(link->peer, enet::kClosedByService);
   enet_host_flush(host_);
+  host_->peerCount = config_.slots;  // the whole table, as it was made
   enet_host_destroy(host_);
 }
 
@@ -182,6 +190,7 @@ void EnetWorker::Round(bool readable, bool receiving) {
   }
   sentBytes_ = host_->totalSentData;
   sentDatagrams_ = host_->totalSentPackets;
+  enet::FitPeerTable(host_, config_.slots, kSpareSlots);
   // A doubled retransmit time-out is capped before it can set when the host is due.
   enet::CapRetransmits(host_);
   dueAt_.store(more ? 0 : NextDue(clock_()), std::memory_order_relaxed);
@@ -234,6 +243,7 @@ void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
     // what is kept does not move.
     const CommandBatch& batch = held_.emplace_back(std::move(taken));
     for (const NetCommand& c : batch.commands) {
+      if (c.state) decodedStates_.Share(batch.Message(c), *c.state);
       flushNow |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
       for (uint32_t i = c.first; i < c.first + c.count; ++i)
         if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);

@@ -85,6 +85,8 @@ struct NetCommand {
   uint32_t count = 0;
   ByteSpan message;  // in the batch's bytes, shared by every peer of a fan-out
   Supersedes latest;
+  // A state update's message decoded, when the server did: once for every host it goes to.
+  std::shared_ptr<const DecodedState> state;
 };
 
 // Commands in order, with the peers they go to and their messages.

@@ -1,6 +1,7 @@
 #include "platform/net/stream_baselines.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/net/batch.h"
 #include "platform/net/codec.h"
@@ -15,29 +16,62 @@ size_t& DecodedStates::Slot(const char* bytes) {
   return slots_[at];
 }
 
-const DecodedStates::Update* DecodedStates::Get(std::string_view bytes) {
-  if (bytes.size() < 2 || static_cast<wire::Type>(bytes[1]) != wire::Type::StateEvent) return nullptr;
+namespace {
+
+// Shared by the room service's thread and the network threads: a baseline's serial must name
+// one update whichever thread decoded it.
+std::atomic<uint64_t> stateSerials{0};
+
+bool DecodeInto(std::string_view bytes, DecodedState& out) {
+  if (bytes.size() < 2 || static_cast<wire::Type>(bytes[1]) != wire::Type::StateEvent) return false;
+  auto m = wire::Decode(bytes);
+  if (!m || !std::holds_alternative<wire::StateEvent>(*m.message)) return false;
+  out.serial = ++stateSerials;
+  out.event = std::get<wire::StateEvent>(std::move(*m.message));
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const DecodedState> DecodeState(std::string_view bytes) {
+  auto state = std::make_shared<DecodedState>();
+  return DecodeInto(bytes, *state) ? state : nullptr;
+}
+
+std::pair<DecodedStates::Decoded*, bool> DecodedStates::Find(const char* bytes) {
   if (slots_.size() < 2 * (used_ + 1)) {  // at most half full
     slots_.assign(std::max<size_t>(64, 2 * slots_.size()), 0);
     for (size_t i = 0; i < used_; ++i) Slot(decoded_[i].bytes) = i + 1;
   }
-  size_t& slot = Slot(bytes.data());
-  if (slot == 0) {
-    if (used_ == decoded_.size()) decoded_.emplace_back();
-    Decoded& d = decoded_[used_];
-    d.bytes = bytes.data();
-    d.bodies.clear();
-    d.isUpdate = false;
-    if (auto m = wire::Decode(bytes); m && std::holds_alternative<wire::StateEvent>(*m.message)) {
-      d.update.serial = ++serials_;
-      d.update.event = std::get<wire::StateEvent>(std::move(*m.message));
-      d.update.index = used_;
-      d.isUpdate = true;
-    }
-    slot = ++used_;
+  size_t& slot = Slot(bytes);
+  if (slot != 0) return {&decoded_[slot - 1], false};
+  if (used_ == decoded_.size()) decoded_.emplace_back();
+  Decoded& d = decoded_[used_];
+  d.bytes = bytes;
+  d.bodies.clear();
+  d.isUpdate = false;
+  d.update.index = used_;
+  slot = ++used_;
+  return {&d, true};
+}
+
+void DecodedStates::Share(std::string_view bytes, const DecodedState& state) {
+  auto [d, added] = Find(bytes.data());
+  if (!added) return;
+  d->isUpdate = true;
+  d->update.serial = state.serial;
+  d->update.event = &state.event;
+}
+
+const DecodedStates::Update* DecodedStates::Get(std::string_view bytes) {
+  if (bytes.size() < 2 || static_cast<wire::Type>(bytes[1]) != wire::Type::StateEvent) return nullptr;
+  auto [d, added] = Find(bytes.data());
+  if (added && DecodeInto(bytes, d->own)) {
+    d->isUpdate = true;
+    d->update.serial = d->own.serial;
+    d->update.event = &d->own.event;
   }
-  const Decoded& d = decoded_[slot - 1];
-  return d.isUpdate ? &d.update : nullptr;
+  return d->isUpdate ? &d->update : nullptr;
 }
 
 const std::string* DecodedStates::Body(const Update& update, const wire::StateEvent* base, uint64_t baseSerial) {
@@ -45,8 +79,8 @@ const std::string* DecodedStates::Body(const Update& update, const wire::StateEv
   uint64_t key = base ? baseSerial : 0;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.first == key; });
   if (it == bodies.end())
-    it = bodies.insert(bodies.end(),
-                       {key, base ? wire::EncodeChangeBody(update.event, *base) : wire::EncodeWholeBody(update.event)});
+    it = bodies.insert(bodies.end(), {key, base ? wire::EncodeChangeBody(*update.event, *base)
+                                                : wire::EncodeWholeBody(*update.event)});
   return it->second ? &*it->second : nullptr;
 }
 
@@ -75,7 +109,7 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
       unreliable[staying++] = message;
       continue;
     }
-    Object& object = Track(update->event.viewId);
+    Object& object = Track(update->event->viewId);
     // One update of an object a batch: a batch and an object name a baseline.
     if (!sent || object.lastBatch == sequence) begin();
     Entry entry = EntryFor(*update, object, sequence, decoded);
@@ -93,8 +127,8 @@ std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& u
     kept.ordinal = object.sent;
     kept.sequence = sequence;
     kept.serial = update->serial;
-    kept.update = update->event;  // into the capacity it had
-    sent->push_back({update->event.viewId, object.serial, object.sent++});
+    kept.update = *update->event;  // into the capacity it had
+    sent->push_back({update->event->viewId, object.serial, object.sent++});
     object.lastBatch = sequence;
   }
   if (batch.size() > header) batches.push_back(std::move(batch));
@@ -111,7 +145,7 @@ const StreamBaselines::Kept* StreamBaselines::Object::Base() const {
 // Against the baseline when the client still has it, else whole.
 StreamBaselines::Entry StreamBaselines::EntryFor(const DecodedStates::Update& update, const Object& object,
                                                  uint32_t sequence, DecodedStates& decoded) const {
-  int viewId = update.event.viewId;
+  int viewId = update.event->viewId;
   if (const Kept* base = object.Base()) {
     uint32_t age = sequence - base->sequence;
     if (age >= 1 && age <= wire::kMostBaseAge)

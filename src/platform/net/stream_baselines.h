@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,17 +27,28 @@ constexpr uint32_t kStreamKeptStates = 8;
 // Objects whose stream a peer gets at once, at most: what a room can hold.
 constexpr size_t kStreamMostObjects = 1024;
 
-// The state updates of one round, decoded once however many peers they go to, and the entry
-// bodies made of them: peers that acknowledged the same baseline share one body. The bytes
-// must outlive the round. Its storage serves round after round: a round decodes thousands of
-// updates, and would otherwise allocate for each.
+// A state update decoded once where it enters the relay, shared by every network thread whose
+// peers it goes to; `serial` names it among every update the process decodes.
+struct DecodedState {
+  uint64_t serial = 0;
+  wire::StateEvent event;
+};
+// Null when the bytes are not a state update.
+std::shared_ptr<const DecodedState> DecodeState(std::string_view bytes);
+
+// The state updates of one round, decoded once however many peers they go to (or handed over
+// decoded), and the entry bodies made of them: peers that acknowledged the same baseline share
+// one body. The bytes must outlive the round. Its storage serves round after round: a round
+// carries thousands of updates, and would otherwise allocate for each.
 class DecodedStates {
  public:
   struct Update {
-    uint64_t serial;  // names it among every update this thread decodes
-    wire::StateEvent event;
-    size_t index = 0;  // among the round's messages
+    uint64_t serial;                // DecodedState::serial
+    const wire::StateEvent* event;  // valid until Clear
+    size_t index = 0;               // among the round's messages
   };
+  // The bytes are the update `state`, decoded already; it must stay until Clear.
+  void Share(std::string_view bytes, const DecodedState& state);
   // Null when the bytes are not a state update; else valid until Clear.
   const Update* Get(std::string_view bytes);
   // The entry body of the update against the baseline (decoded as `baseSerial`; null: whole);
@@ -49,11 +61,13 @@ class DecodedStates {
     const char* bytes = nullptr;
     bool isUpdate = false;
     Update update;
+    DecodedState own;                                                     // when this thread decoded it
     std::vector<std::pair<uint64_t, std::optional<std::string>>> bodies;  // by baseline serial; 0: whole
   };
+  // The entry of the bytes, and true when it is new (then to be filled in).
+  std::pair<Decoded*, bool> Find(const char* bytes);
   size_t& Slot(const char* bytes);  // its place in slots_, found or free
 
-  uint64_t serials_ = 0;
   std::deque<Decoded> decoded_;  // the round's first used_; a deque, so that an Update stays put
   size_t used_ = 0;
   std::vector<size_t> slots_;  // by the bytes' address, open addressing: 1 + index in decoded_; 0 free

@@ -207,10 +207,15 @@ TEST(StateStreamCodec, AcknowledgementsRoundTripAndGarbageIsRefused) {
 // each flush makes batches, which the test delivers, drops or holds back.
 class StreamLink : public testing::Test {
  protected:
-  // The relay flushes these updates; returns the batches it made.
-  std::vector<std::string> Flush(const std::vector<StateEvent>& updates) {
+  // The relay flushes these updates; returns the batches it made. `handedOver`: the updates
+  // come decoded already, as the server hands them to its network threads.
+  std::vector<std::string> Flush(const std::vector<StateEvent>& updates, bool handedOver = false) {
     std::vector<std::string> encoded;
-    for (const auto& u : updates) encoded.push_back(*wire::Encode(u));
+    std::vector<std::shared_ptr<const DecodedState>> states;
+    for (const auto& u : updates) {
+      encoded.push_back(*wire::Encode(u));
+      if (handedOver) decoded.Share(encoded.back(), *states.emplace_back(DecodeState(encoded.back())));
+    }
     std::vector<std::string_view> held(encoded.begin(), encoded.end());
     auto batches = relay.Carry(held, decoded);
     decoded.Clear();            // the round is over, as the network thread's
@@ -281,6 +286,37 @@ TEST_F(StreamLink, AcknowledgedStatesTurnTheStreamIntoSmallChanges) {
     EXPECT_LT(batches[0].size(), wholeBytes / 2) << "at update " << n;
     Acknowledge();
   }
+}
+
+// Updates handed over decoded and updates decoded by the network thread itself make one
+// stream: the same bytes as if all were decoded there, changes against baselines of either.
+TEST_F(StreamLink, UpdatesHandedOverDecodedMakeTheSameStream) {
+  StreamBaselines reference;
+  DecodedStates decodedHere;
+  for (int n = 0; n < 30; ++n) {
+    std::vector<std::string> encoded;
+    for (const auto& u : Tick(n)) encoded.push_back(*wire::Encode(u));
+    std::vector<std::string_view> held(encoded.begin(), encoded.end());
+    auto expected = reference.Carry(held, decodedHere);
+    decodedHere.Clear();
+    auto batches = Flush(Tick(n), n % 3 != 0);
+    ASSERT_EQ(batches, expected) << "at update " << n;
+    EXPECT_EQ(Deliver(batches[0]), 3u);
+    now += 1;
+    if (auto ack = client.AckDue(now)) {
+      std::string refused;
+      EXPECT_TRUE(relay.Acknowledge(*ack, refused));
+      EXPECT_TRUE(reference.Acknowledge(*ack, refused));
+    }
+  }
+  // What is handed over is what goes, not decoded again from the bytes.
+  std::string bytes = *wire::Encode(Tick(40)[0]);
+  DecodedState other{DecodeState(bytes)->serial, Tick(41)[0]};
+  decoded.Share(bytes, other);
+  ASSERT_TRUE(decoded.Get(bytes));
+  EXPECT_EQ(decoded.Get(bytes)->event, &other.event);
+  EXPECT_EQ(decoded.Get(*wire::Encode(Tick(40)[1]))->event->viewId, Tick(40)[1].viewId);
+  decoded.Clear();
 }
 
 // A batch carries the low 16 bits of its sequence: a long session passes 65,536 batches in
