@@ -16,8 +16,11 @@ Bitmap ShootWindow(window::Window& window, const std::string& name) {
   Bitmap bmp;
   EXPECT_TRUE(window.SaveScreenshot(dir.File("frame.bmp")));
   EXPECT_TRUE(bmp.ReadBmp(dir.File("frame.bmp")));
+  // Kept only where asked: a test program run by hand must not leave frames in whatever
+  // folder it was started from.
   const char* keep = std::getenv("HORDE_SCREENSHOT_DIR");
-  std::filesystem::path folder = keep && *keep ? keep : ".";
+  if (!keep || !*keep) return bmp;
+  std::filesystem::path folder = keep;
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(bmp.WritePng((folder / (name + ".png")).string()));
   return bmp;

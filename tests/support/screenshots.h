@@ -1,6 +1,6 @@
 #pragma once
 // A window's frame drawn, read back, and kept as a PNG file in $HORDE_SCREENSHOT_DIR (the
-// build folder under CTest; the working folder otherwise) for people to look at.
+// build folder under CTest; kept nowhere when it is not set) for people to look at.
 #include <string>
 #include <utility>
 
