@@ -21,10 +21,11 @@ constexpr int kMostThreads = 8;
 constexpr size_t kMostEvents = 1 << 16;
 constexpr size_t kMostEventBytes = 64u << 20;
 
-// ENet goes through its whole peer table each time a host is serviced, so the tables are
-// no larger than needed: a host's share of the peers and a quarter more (the kernel spreads
-// them evenly, by a hash of their address: 4000 peers over 8 hosts are 500 +- 21 a host),
-// and room for every user when there are few.
+// ENet goes through its peer table up to the highest slot in use each time a host is
+// serviced, a full host through all of it, so the tables are no larger than needed: a host's
+// share of the peers and a quarter more (the kernel spreads them evenly, by a hash of their
+// address: 4000 peers over 8 hosts are 500 +- 21 a host), and room for every user when there
+// are few.
 size_t SlotsPerHost(const EnetServer::Config& c) {
   size_t users = static_cast<size_t>(std::max(0, c.service.maxUsers));
   size_t hosts = static_cast<size_t>(std::max(1, c.threads));
