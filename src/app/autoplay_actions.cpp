@@ -99,9 +99,14 @@ void AutoplayActions::SeeOutcomes(Player_Controller& pc) {
     engine::LogInfo("autoplay: picked up a ", KindName(pick_.kind), ", ", ItemsHeld(), " held");
     pick_ = Pick();
   }
-  // A strong heal's health comes back after its counter, over the regeneration.
-  if (healing_ && !ActionShown() && !Regenerating(pc)) {
+  // The heal holds the avatar while its counter runs; a strong heal's health comes back after
+  // that, over the regeneration, and the heal is reported once that is over too.
+  if (healing_ && !ActionShown()) {
     healing_ = false;
+    healUnreported_ = true;
+  }
+  if (healUnreported_ && !Regenerating(pc)) {
+    healUnreported_ = false;
     engine::LogInfo("autoplay: heal over, HP ", hpBeforeHeal_, " -> ", HealthOf(pc));
   }
 }
@@ -133,7 +138,7 @@ bool AutoplayActions::ThrowFire(engine::World& world, Player_Controller& pc) {
 
 bool AutoplayActions::Heal(engine::World& world, Player_Controller& pc) {
   int kind = SlotOf(kHeal) >= 0 ? kHeal : SlotOf(kStrongHeal) >= 0 ? kStrongHeal : -1;
-  if (kind < 0 || healing_ || HealthOf(pc) >= Player_HP::kMaxHP) return false;
+  if (kind < 0 || healUnreported_ || HealthOf(pc) >= Player_HP::kMaxHP) return false;
   if (!SlotsFree(pc)) return false;
   Stick(0, 0);
   hpBeforeHeal_ = HealthOf(pc);

@@ -57,6 +57,7 @@ class AutoplayActions {
   engine::Ref<engine::GameObject> ignored_;  // the last item that would not come
   engine::Ref<engine::GameObject> way_;      // the opening whose ladder is being climbed
   bool healing_ = false;
+  bool healUnreported_ = false;  // its counter is over, a strong heal's regeneration may not be
   int hpBeforeHeal_ = 0;
   engine::Vec3 stuckAt_;
   double stuckSince_ = 0;
