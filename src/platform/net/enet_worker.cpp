@@ -92,7 +92,7 @@ struct EnetWorker::Link {
   ENetPeer* peer = nullptr;
   std::vector<std::string> reliable;  // batches, in order
   struct Held {
-    std::string_view bytes;  // in a batch of held_
+    HeldMessage message;  // its bytes in a batch of held_
     Supersedes latest;
   };
   std::vector<Held> unreliable;  // in order
@@ -100,15 +100,15 @@ struct EnetWorker::Link {
   StreamBaselines stream;  // what of the state stream the peer has acknowledged
 
   // Of two updates of one object, the one sent later stays, whichever came last.
-  void HoldLatest(std::string_view bytes, Supersedes latest) {
+  void HoldLatest(HeldMessage message, Supersedes latest) {
     size_t stop = unreliable.size() > kLatestScan ? unreliable.size() - kLatestScan : 0;
     for (size_t i = unreliable.size(); latest.key && i-- > stop;) {
       Held& held = unreliable[i];
       if (held.latest.key != latest.key) continue;
-      if (latest.sentAt >= held.latest.sentAt) held = {bytes, latest};
+      if (latest.sentAt >= held.latest.sentAt) held = {message, latest};
       return;
     }
-    unreliable.push_back({bytes, latest});
+    unreliable.push_back({message, latest});
   }
   void HoldReliable(std::string_view bytes) {
     if (reliable.empty() || reliable.back().size() + wire::FramedSize(bytes.size()) > enet::kMaxPacketBytes)
@@ -168,20 +168,20 @@ void EnetWorker::Post(CommandBatch batch) {
   commands_.Push(std::move(batch), items, bytes);
 }
 
-void EnetWorker::Round(bool readable, bool receiving) {
+void EnetWorker::Round(bool readable, bool receiving, StreamBodies& bodies) {
   std::lock_guard<std::mutex> lock(serving_);
   double now = clock_();
   bool due = now >= dueAt_.load(std::memory_order_relaxed);
   auto batches = commands_.Take();
   if (batches.empty() && !readable && !due) return;
   enet::GatheredSends gathered(host_->socket);  // the round's datagrams leave together at its end
-  Apply(batches);
+  Apply(batches, bodies);
   // Only what arrived or fell due needs ENet's service (a read and a pass over the peers);
   // what was handed down leaves with the flush.
   bool serviced = receiving && (readable || due);
   bool more = serviced && Service();
   ResetStalledHandshakes(clock_());
-  FlushHeld(serviced);
+  FlushHeld(serviced, bodies);
   if (!up_.events.empty()) {
     size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
     up_.from = config_.index;
@@ -236,37 +236,37 @@ void EnetWorker::Handle(const ENetEvent& event) {
   }
 }
 
-void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
+void EnetWorker::Apply(std::vector<CommandBatch>& batches, StreamBodies& bodies) {
   bool flushNow = false;
   for (CommandBatch& taken : batches) {
     // Kept until the round's flush has sent what the links hold of it; a deque, so that
     // what is kept does not move.
     const CommandBatch& batch = held_.emplace_back(std::move(taken));
     for (const NetCommand& c : batch.commands) {
-      if (c.state) decodedStates_.Share(batch.Message(c), *c.state);
       flushNow |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
       for (uint32_t i = c.first; i < c.first + c.count; ++i)
-        if (auto it = links_.find(batch.peers[i]); it != links_.end()) Apply(c, batch.Message(c), *it->second);
+        if (auto it = links_.find(batch.peers[i]); it != links_.end())
+          Apply(c, {batch.Message(c), c.state.get()}, *it->second, bodies);
     }
   }
   if (flushNow) enet_host_flush(host_);
 }
 
 // The link holds the message for the round's flush, or sends it now.
-void EnetWorker::Apply(const NetCommand& c, std::string_view message, Link& link) {
+void EnetWorker::Apply(const NetCommand& c, HeldMessage message, Link& link, StreamBodies& bodies) {
   bool first = link.reliable.empty() && link.unreliable.empty();
   switch (c.kind) {
     case NetCommand::Kind::Reliable:
-      link.HoldReliable(message);
+      link.HoldReliable(message.bytes);
       break;
     case NetCommand::Kind::Unreliable:
       link.HoldLatest(message, c.latest);
       break;
     case NetCommand::Kind::Now:
-      return enet::PutBatched(link.peer, {message}, Delivery::Unreliable);
+      return enet::PutBatched(link.peer, {message.bytes}, Delivery::Unreliable);
     case NetCommand::Kind::Close:
       link.closing = true;
-      return FlushLink(link);
+      return FlushLink(link, bodies);
   }
   if (first) holding_.push_back(IdOf(link.peer));
 }
@@ -345,18 +345,17 @@ void EnetWorker::OnDisconnect(ENetPeer* peer) {
   if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
 }
 
-void EnetWorker::FlushHeld(bool serviced) {
+void EnetWorker::FlushHeld(bool serviced, StreamBodies& bodies) {
   std::vector<PeerId> stalled;
   for (PeerId id : holding_) {
     auto it = links_.find(id);
     if (it == links_.end() || (it->second->reliable.empty() && it->second->unreliable.empty())) continue;
-    FlushLink(*it->second);
+    FlushLink(*it->second, bodies);
     if (QueuedBytes(it->second->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
   if (serviced || !holding_.empty()) enet_host_flush(host_);
   holding_.clear();
   held_.clear();  // every link has sent what it held
-  decodedStates_.Clear();
   for (PeerId id : stalled) {
     auto it = links_.find(id);
     enet_peer_disconnect_now(it->second->peer, enet::kClosedByService);
@@ -366,14 +365,17 @@ void EnetWorker::FlushHeld(bool serviced) {
   }
 }
 
-void EnetWorker::FlushLink(Link& link) {
+void EnetWorker::FlushLink(Link& link, StreamBodies& bodies) {
   for (const auto& batch : link.reliable) enet::PutPacket(link.peer, batch, Delivery::Reliable);
-  std::vector<std::string_view>& unreliable = flushing_;
-  unreliable.clear();
-  for (const auto& held : link.unreliable) unreliable.push_back(held.bytes);
+  flushing_.clear();
+  for (const auto& held : link.unreliable) flushing_.push_back(held.message);
   // State updates go in stream batches, as what changed since the peer's acknowledged state.
-  std::vector<std::string> stream = link.stream.Carry(unreliable, decodedStates_);
-  unreliable.insert(unreliable.end(), stream.begin(), stream.end());
+  streamBatches_.Clear();
+  link.stream.Carry(flushing_, bodies, streamBatches_);
+  std::vector<std::string_view>& unreliable = sending_;
+  unreliable.clear();
+  for (const HeldMessage& m : flushing_) unreliable.push_back(m.bytes);
+  for (size_t i = 0; i < streamBatches_.Count(); ++i) unreliable.push_back(streamBatches_[i]);
   enet::PutBatched(link.peer, unreliable, Delivery::Unreliable);
   link.reliable.clear();
   link.unreliable.clear();

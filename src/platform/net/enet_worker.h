@@ -139,7 +139,8 @@ class EnetWorker {
   // the socket has datagrams), ENet's timers, then the flush; nothing at all when none of
   // them has work, so that a host whose peers are quiet costs its thread nothing. Rounds of
   // one host never overlap, whichever threads call them. `receiving`: the server keeps up.
-  void Round(bool readable, bool receiving);
+  // `bodies`: the thread's, which it clears once all its hosts have had their round.
+  void Round(bool readable, bool receiving, StreamBodies& bodies);
   // Seconds on the clock at which the host has timer work (a retransmit, a keep-alive ping, a
   // handshake under way or to sweep); infinity when it has none, the past when its last round
   // stopped at its bound with more to read.
@@ -152,14 +153,14 @@ class EnetWorker {
   double NextDue(double now) const;
   bool Service();
   void Handle(const _ENetEvent& event);
-  void Apply(std::vector<CommandBatch>& batches);
-  void Apply(const NetCommand& command, std::string_view message, Link& link);
+  void Apply(std::vector<CommandBatch>& batches, StreamBodies& bodies);
+  void Apply(const NetCommand& command, HeldMessage message, Link& link, StreamBodies& bodies);
   bool AdmitConnect(uint32_t ip, uint16_t port);
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
   void OnDisconnect(_ENetPeer* peer);
-  void FlushHeld(bool serviced);  // `serviced`: ENet may owe acknowledgements
-  void FlushLink(Link& link);
+  void FlushHeld(bool serviced, StreamBodies& bodies);  // `serviced`: ENet may owe acknowledgements
+  void FlushLink(Link& link, StreamBodies& bodies);
   void ResetStalledHandshakes(double now);
   void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
 
@@ -179,9 +180,12 @@ class EnetWorker {
   EventBatch up_;  // events of this round, pushed at its end
   // What the links hold points into these: they go once the round's flush has sent it.
   std::deque<CommandBatch> held_;
-  std::vector<PeerId> holding_;             // the links that hold something
-  DecodedStates decodedStates_;             // of what held_ holds
-  std::vector<std::string_view> flushing_;  // a link's unreliable messages, while it flushes
+  std::vector<PeerId> holding_;  // the links that hold something
+  // A link's unreliable messages while it flushes, the stream batches it makes of them, and
+  // what then goes.
+  std::vector<HeldMessage> flushing_;
+  StreamBatches streamBatches_;
+  std::vector<std::string_view> sending_;
   double nextHandshakeSweep_ = 0;
   struct Source {
     RateBudget connects;

@@ -65,8 +65,9 @@ void NetworkThread::Run() {
     for (EnetWorker* host : mine) {
       auto at = std::find(polled.begin(), polled.end(), host);
       size_t fd = static_cast<size_t>(at - polled.begin()) + 1;
-      host->Round(at != polled.end() && (fds_[fd].revents & (POLLIN | POLLERR)), receiving);
+      host->Round(at != polled.end() && (fds_[fd].revents & (POLLIN | POLLERR)), receiving, bodies_);
     }
+    bodies_.Clear();
   }
 }
 

@@ -56,6 +56,7 @@ class NetworkThread {
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> wakes_{0};
   std::vector<pollfd> fds_;  // the thread's own
+  StreamBodies bodies_;      // shared by its hosts' flushes within one round
 };
 
 }  // namespace network

@@ -9,13 +9,6 @@
 
 namespace network {
 
-size_t& DecodedStates::Slot(const char* bytes) {
-  size_t mask = slots_.size() - 1;
-  size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(bytes) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-  while (slots_[at] != 0 && decoded_[slots_[at] - 1].bytes != bytes) at = (at + 1) & mask;
-  return slots_[at];
-}
-
 namespace {
 
 // Shared by the room service's thread and the network threads: a baseline's serial must name
@@ -38,102 +31,99 @@ std::shared_ptr<const DecodedState> DecodeState(std::string_view bytes) {
   return DecodeInto(bytes, *state) ? state : nullptr;
 }
 
-std::pair<DecodedStates::Decoded*, bool> DecodedStates::Find(const char* bytes) {
+uint32_t& StreamBodies::Slot(uint64_t update, uint64_t base) {
+  size_t mask = slots_.size() - 1;
+  uint64_t key = update * 0x9E3779B97F4A7C15ull ^ base * 0xC2B2AE3D27D4EB4Full;
+  size_t at = static_cast<size_t>(key >> 32) & mask;
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
+    const Made& m = made_[slots_[at] - 1];
+    if (m.update == update && m.base == base) break;
+  }
+  return slots_[at];
+}
+
+const std::string* StreamBodies::Body(const DecodedState& update, const wire::StateEvent* base, uint64_t baseSerial) {
+  uint64_t key = base ? baseSerial : 0;
   if (slots_.size() < 2 * (used_ + 1)) {  // at most half full
     slots_.assign(std::max<size_t>(64, 2 * slots_.size()), 0);
-    for (size_t i = 0; i < used_; ++i) Slot(decoded_[i].bytes) = i + 1;
+    for (size_t i = 0; i < used_; ++i) Slot(made_[i].update, made_[i].base) = static_cast<uint32_t>(i + 1);
   }
-  size_t& slot = Slot(bytes);
-  if (slot != 0) return {&decoded_[slot - 1], false};
-  if (used_ == decoded_.size()) decoded_.emplace_back();
-  Decoded& d = decoded_[used_];
-  d.bytes = bytes;
-  d.bodies.clear();
-  d.isUpdate = false;
-  d.update.index = used_;
-  slot = ++used_;
-  return {&d, true};
-}
-
-void DecodedStates::Share(std::string_view bytes, const DecodedState& state) {
-  auto [d, added] = Find(bytes.data());
-  if (!added) return;
-  d->isUpdate = true;
-  d->update.serial = state.serial;
-  d->update.event = &state.event;
-}
-
-const DecodedStates::Update* DecodedStates::Get(std::string_view bytes) {
-  if (bytes.size() < 2 || static_cast<wire::Type>(bytes[1]) != wire::Type::StateEvent) return nullptr;
-  auto [d, added] = Find(bytes.data());
-  if (added && DecodeInto(bytes, d->own)) {
-    d->isUpdate = true;
-    d->update.serial = d->own.serial;
-    d->update.event = &d->own.event;
+  uint32_t& slot = Slot(update.serial, key);
+  if (slot == 0) {
+    if (used_ == made_.size()) made_.emplace_back();
+    Made& m = made_[used_];
+    m.update = update.serial;
+    m.base = key;
+    auto body = base ? wire::EncodeChangeBody(update.event, *base) : wire::EncodeWholeBody(update.event);
+    m.encoded = body.has_value();
+    if (body) m.body.assign(*body);  // into the capacity it had
+    slot = static_cast<uint32_t>(++used_);
   }
-  return d->isUpdate ? &d->update : nullptr;
+  const Made& m = made_[slot - 1];
+  return m.encoded ? &m.body : nullptr;
 }
 
-const std::string* DecodedStates::Body(const Update& update, const wire::StateEvent* base, uint64_t baseSerial) {
-  auto& bodies = decoded_[update.index].bodies;
-  uint64_t key = base ? baseSerial : 0;
-  auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b.first == key; });
-  if (it == bodies.end())
-    it = bodies.insert(bodies.end(), {key, base ? wire::EncodeChangeBody(*update.event, *base)
-                                                : wire::EncodeWholeBody(*update.event)});
-  return it->second ? &*it->second : nullptr;
-}
-
-void DecodedStates::Clear() {
+void StreamBodies::Clear() {
+  if (used_ == 0) return;
   used_ = 0;
   std::fill(slots_.begin(), slots_.end(), 0);
 }
 
-std::vector<std::string> StreamBaselines::Carry(std::vector<std::string_view>& unreliable, DecodedStates& decoded) {
+void StreamBaselines::Carry(std::vector<HeldMessage>& unreliable, StreamBodies& bodies, StreamBatches& batches) {
   const size_t header = wire::StreamBatchHeader(0).size();
-  std::vector<std::string> batches;
-  size_t staying = 0;  // what is not a state update stays in `unreliable`, moved to its front
-  std::string batch;
-  std::vector<Carried>* sent = nullptr;
+  std::string& bytes = batches.bytes_;
+  size_t start = bytes.size();  // of the batch being made
+  size_t staying = 0;           // what is not a state update stays in `unreliable`, moved to its front
+  bool begun = false;
   uint32_t sequence = 0;
+  auto end = [&] {
+    if (bytes.size() - start > header)
+      batches.ends_.push_back(bytes.size());
+    else
+      bytes.resize(start);
+  };
   auto begin = [&] {
-    if (batch.size() > header) batches.push_back(std::move(batch));
+    if (begun) end();
+    start = bytes.size();
     sequence = next_++;
     if (next_ == 0) next_ = 1;  // 0 names no batch
-    sent = &Begin(sequence);
-    batch = wire::StreamBatchHeader(static_cast<uint16_t>(sequence));
+    Begin(sequence);
+    begun = true;
+    bytes += wire::StreamBatchHeader(static_cast<uint16_t>(sequence));
   };
-  for (std::string_view message : unreliable) {
-    const DecodedStates::Update* update = decoded.Get(message);
+  DecodedState own;  // an update the server did not decode
+  for (const HeldMessage& message : unreliable) {
+    const DecodedState* update = message.state;
+    if (!update && DecodeInto(message.bytes, own)) update = &own;
     if (!update) {
       unreliable[staying++] = message;
       continue;
     }
-    Object& object = Track(update->event->viewId);
+    Object& object = Track(update->event.viewId);
     // One update of an object a batch: a batch and an object name a baseline.
-    if (!sent || object.lastBatch == sequence) begin();
-    Entry entry = EntryFor(*update, object, sequence, decoded);
-    if (wire::FramedSize(batch.size() + entry.size()) > enet::kDatagramBatchBytes && batch.size() > header) {
+    if (!begun || object.lastBatch == sequence) begin();
+    Entry entry = EntryFor(*update, object, sequence, bodies);
+    size_t made = bytes.size() - start;
+    if (wire::FramedSize(made + entry.size()) > enet::kDatagramBatchBytes && made > header) {
       begin();
-      entry = EntryFor(*update, object, sequence, decoded);
+      entry = EntryFor(*update, object, sequence, bodies);
     }
     if (!entry.body) {  // beyond the codec's bounds: it goes as it came
       unreliable[staying++] = message;
       continue;
     }
-    batch += entry.head;
-    batch += *entry.body;
+    bytes += entry.head;
+    bytes += *entry.body;
     Kept& kept = object.kept[object.sent % kStreamKeptStates];
     kept.ordinal = object.sent;
     kept.sequence = sequence;
     kept.serial = update->serial;
-    kept.update = *update->event;  // into the capacity it had
-    sent->push_back({update->event->viewId, object.serial, object.sent++});
+    kept.update = update->event;  // into the capacity it had
+    Record(sequence, {object.serial, update->event.viewId, object.sent++});
     object.lastBatch = sequence;
   }
-  if (batch.size() > header) batches.push_back(std::move(batch));
+  if (begun) end();
   unreliable.resize(staying);
-  return batches;
 }
 
 const StreamBaselines::Kept* StreamBaselines::Object::Base() const {
@@ -143,16 +133,16 @@ const StreamBaselines::Kept* StreamBaselines::Object::Base() const {
 }
 
 // Against the baseline when the client still has it, else whole.
-StreamBaselines::Entry StreamBaselines::EntryFor(const DecodedStates::Update& update, const Object& object,
-                                                 uint32_t sequence, DecodedStates& decoded) const {
-  int viewId = update.event->viewId;
+StreamBaselines::Entry StreamBaselines::EntryFor(const DecodedState& update, const Object& object, uint32_t sequence,
+                                                 StreamBodies& bodies) const {
+  int viewId = update.event.viewId;
   if (const Kept* base = object.Base()) {
     uint32_t age = sequence - base->sequence;
     if (age >= 1 && age <= wire::kMostBaseAge)
-      if (const std::string* body = decoded.Body(update, &base->update, base->serial))
+      if (const std::string* body = bodies.Body(update, &base->update, base->serial))
         return {wire::StreamEntryHead(viewId, static_cast<int>(age)), body};
   }
-  return {wire::StreamEntryHead(viewId, 0), decoded.Body(update, nullptr, 0)};
+  return {wire::StreamEntryHead(viewId, 0), bodies.Body(update, nullptr, 0)};
 }
 
 StreamBaselines::Object* StreamBaselines::Find(int viewId) {
@@ -176,11 +166,24 @@ StreamBaselines::Object& StreamBaselines::Track(int viewId) {
   return object;
 }
 
-std::vector<StreamBaselines::Carried>& StreamBaselines::Begin(uint32_t sequence) {
+void StreamBaselines::Begin(uint32_t sequence) {
   unacknowledged_[sequence % kRemembered] = sequence;
-  std::vector<Carried>& carried = carried_[sequence % kRemembered];
-  carried.clear();
-  return carried;
+  spans_[sequence % kRemembered] = {written_, 0};
+}
+
+void StreamBaselines::Record(uint32_t sequence, const Carried& carried) {
+  // The next slot holds the oldest batch still remembered: from its first entry on, the ring
+  // keeps everything.
+  uint64_t oldest = spans_[(sequence + 1) % kRemembered].first;
+  if (written_ + 1 - oldest > ring_.size()) {
+    // From the first, room for eight updates in every batch remembered: a stream settles
+    // after a step or two.
+    std::vector<Carried> grown(std::max<size_t>(1024, 2 * ring_.size()));
+    for (uint64_t e = oldest; e < written_; ++e) grown[e & (grown.size() - 1)] = At(e);
+    ring_.swap(grown);
+  }
+  ring_[written_++ & (ring_.size() - 1)] = carried;
+  ++spans_[sequence % kRemembered].count;
 }
 
 bool StreamBaselines::TakeAck(std::string_view packet, std::string& refused) {
@@ -209,7 +212,8 @@ bool StreamBaselines::Acknowledge(const wire::StreamAck& ack, std::string& refus
     size_t slot = sequence % kRemembered;
     if (unacknowledged_[slot] != sequence) continue;  // forgotten, or taken before
     unacknowledged_[slot] = 0;
-    for (const Carried& c : carried_[slot]) {
+    for (uint64_t e = spans_[slot].first; e < spans_[slot].first + spans_[slot].count; ++e) {
+      const Carried& c = At(e);
       Object* object = Find(c.viewId);
       if (!object || object->serial != c.object) continue;
       if (object->hasBase && c.ordinal <= object->baseOrdinal) continue;  // a newer one is the baseline

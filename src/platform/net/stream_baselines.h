@@ -9,9 +9,7 @@
 // remembered, and memory is bounded (batches remembered, objects tracked).
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,48 +34,64 @@ struct DecodedState {
 // Null when the bytes are not a state update.
 std::shared_ptr<const DecodedState> DecodeState(std::string_view bytes);
 
-// The state updates of one round, decoded once however many peers they go to (or handed over
-// decoded), and the entry bodies made of them: peers that acknowledged the same baseline share
-// one body. The bytes must outlive the round. Its storage serves round after round: a round
-// carries thousands of updates, and would otherwise allocate for each.
-class DecodedStates {
+// A message held for a peer's flush, with its state update when the server decoded it (it
+// then stays until the flush).
+struct HeldMessage {
+  std::string_view bytes;
+  const DecodedState* state = nullptr;
+};
+
+// The entry bodies of one round's state updates, by update and baseline: peers that
+// acknowledged the same baseline share one body, whichever of the thread's hosts they are on.
+// Its storage serves round after round: a round carries thousands of updates, and would
+// otherwise allocate for each.
+class StreamBodies {
  public:
-  struct Update {
-    uint64_t serial;                // DecodedState::serial
-    const wire::StateEvent* event;  // valid until Clear
-    size_t index = 0;               // among the round's messages
-  };
-  // The bytes are the update `state`, decoded already; it must stay until Clear.
-  void Share(std::string_view bytes, const DecodedState& state);
-  // Null when the bytes are not a state update; else valid until Clear.
-  const Update* Get(std::string_view bytes);
   // The entry body of the update against the baseline (decoded as `baseSerial`; null: whole);
   // null when it cannot be encoded. Valid until the next call.
-  const std::string* Body(const Update& update, const wire::StateEvent* base, uint64_t baseSerial);
+  const std::string* Body(const DecodedState& update, const wire::StateEvent* base, uint64_t baseSerial);
   void Clear();
 
  private:
-  struct Decoded {
-    const char* bytes = nullptr;
-    bool isUpdate = false;
-    Update update;
-    DecodedState own;                                                     // when this thread decoded it
-    std::vector<std::pair<uint64_t, std::optional<std::string>>> bodies;  // by baseline serial; 0: whole
+  struct Made {
+    uint64_t update = 0;
+    uint64_t base = 0;  // 0: whole
+    bool encoded = false;
+    std::string body;
   };
-  // The entry of the bytes, and true when it is new (then to be filled in).
-  std::pair<Decoded*, bool> Find(const char* bytes);
-  size_t& Slot(const char* bytes);  // its place in slots_, found or free
+  uint32_t& Slot(uint64_t update, uint64_t base);  // its place in slots_, found or free
 
-  std::deque<Decoded> decoded_;  // the round's first used_; a deque, so that an Update stays put
+  std::vector<Made> made_;  // the round's first used_
   size_t used_ = 0;
-  std::vector<size_t> slots_;  // by the bytes' address, open addressing: 1 + index in decoded_; 0 free
+  std::vector<uint32_t> slots_;  // open addressing: 1 + index in made_; 0 free
+};
+
+// The stream batches a flush makes, one after another in one buffer that serves round after
+// round: a peer gets a batch or two every round, and would otherwise allocate for each.
+class StreamBatches {
+ public:
+  size_t Count() const { return ends_.size(); }
+  std::string_view operator[](size_t i) const {
+    size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  }
+  void Clear() {
+    bytes_.clear();
+    ends_.clear();
+  }
+
+ private:
+  friend class StreamBaselines;
+  std::string bytes_;
+  std::vector<size_t> ends_;
 };
 
 class StreamBaselines {
  public:
-  // Takes the state updates out of `unreliable` (the rest stay, in order) and returns the
-  // stream batches that carry them, each within one datagram.
-  std::vector<std::string> Carry(std::vector<std::string_view>& unreliable, DecodedStates& decoded);
+  // Takes the state updates out of `unreliable` (the rest stay, in order; an update the
+  // server did not decode is decoded here) and adds the stream batches that carry them, each
+  // within one datagram, to `batches`.
+  void Carry(std::vector<HeldMessage>& unreliable, StreamBodies& bodies, StreamBatches& batches);
   // True when the packet is an acknowledgement, which is then taken; `refused` says why one
   // was not used (garbage, a batch never sent).
   bool TakeAck(std::string_view packet, std::string& refused);
@@ -88,16 +102,21 @@ class StreamBaselines {
 
   // An update of an object in a batch: its place among the object's updates sent.
   struct Carried {
-    int viewId;
     uint64_t object;  // Object::serial
+    int viewId;
     uint32_t ordinal;
+  };
+  // A remembered batch's updates: ring_[first, first + count), modulo its size.
+  struct Span {
+    uint64_t first = 0;
+    uint32_t count = 0;
   };
   // One of the last kStreamKeptStates updates of an object sent: only these can be
   // baselines. Copies, so that nothing outlives its round but what the peer needs.
   struct Kept {
     uint32_t ordinal = UINT32_MAX;
     uint32_t sequence = 0;  // of its batch
-    uint64_t serial = 0;    // DecodedStates::Update::serial
+    uint64_t serial = 0;    // DecodedState::serial
     wire::StateEvent update;
   };
   struct Object {
@@ -118,16 +137,22 @@ class StreamBaselines {
 
   Object* Find(int viewId);
   Object& Track(int viewId);
-  Entry EntryFor(const DecodedStates::Update& update, const Object& object, uint32_t sequence,
-                 DecodedStates& decoded) const;
-  std::vector<Carried>& Begin(uint32_t sequence);
+  Entry EntryFor(const DecodedState& update, const Object& object, uint32_t sequence, StreamBodies& bodies) const;
+  void Begin(uint32_t sequence);
+  void Record(uint32_t sequence, const Carried& carried);
+  const Carried& At(uint64_t entry) const { return ring_[entry & (ring_.size() - 1)]; }
 
   uint32_t next_ = 1;  // the next batch's sequence
   uint64_t serials_ = 0;
   // By sequence modulo kRemembered: the sequence of a batch not yet acknowledged (0: none),
   // apart from what it carried, so that an acknowledgement looks through a few cache lines.
   std::array<uint32_t, kRemembered> unacknowledged_{};
-  std::array<std::vector<Carried>, kRemembered> carried_;
+  std::array<Span, kRemembered> spans_{};
+  // What the remembered batches carried, one after another: a ring that grows as far as they
+  // need (a power of two in size), so that a peer's stream allocates a few times rather than
+  // once for each batch it remembers.
+  std::vector<Carried> ring_;
+  uint64_t written_ = 0;  // entries ever put in the ring
   // Sorted by id, and the objects in that order: a peer's objects are a room's, a handful
   // looked up for every update.
   std::vector<int> ids_;

@@ -22,6 +22,27 @@ namespace {
 using engine::Vec3;
 using wire::StateEvent;
 
+// Messages held for a flush: the updates' bytes, each with its decoded state when `states`
+// has one (as the server hands them down), else to be decoded by the flush.
+std::vector<HeldMessage> Held(const std::vector<std::string>& bytes,
+                              const std::vector<std::shared_ptr<const DecodedState>>& states = {}) {
+  std::vector<HeldMessage> held;
+  for (size_t i = 0; i < bytes.size(); ++i) held.push_back({bytes[i], i < states.size() ? states[i].get() : nullptr});
+  return held;
+}
+
+// The stream batches one flush of `relay` makes. `reused` holds what earlier flushes made, as
+// the network thread's buffer does; only this flush's batches are returned.
+std::vector<std::string> Carry(StreamBaselines& relay, std::vector<HeldMessage> held, StreamBodies& bodies,
+                               StreamBatches& reused) {
+  size_t before = reused.Count();
+  relay.Carry(held, bodies, reused);
+  EXPECT_TRUE(held.empty());  // every update went into the stream
+  std::vector<std::string> batches;
+  for (size_t i = before; i < reused.Count(); ++i) batches.emplace_back(reused[i]);
+  return batches;
+}
+
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 testing::AssertionResult SameBits(const StateEvent& a, const StateEvent& b) {
@@ -214,12 +235,11 @@ class StreamLink : public testing::Test {
     std::vector<std::shared_ptr<const DecodedState>> states;
     for (const auto& u : updates) {
       encoded.push_back(*wire::Encode(u));
-      if (handedOver) decoded.Share(encoded.back(), *states.emplace_back(DecodeState(encoded.back())));
+      if (handedOver) states.push_back(DecodeState(encoded.back()));
     }
-    std::vector<std::string_view> held(encoded.begin(), encoded.end());
-    auto batches = relay.Carry(held, decoded);
-    decoded.Clear();            // the round is over, as the network thread's
-    EXPECT_TRUE(held.empty());  // every update went into the stream
+    if (++flushes % 4 == 0) made.Clear();  // now and then, as the network thread between links
+    auto batches = Carry(relay, Held(encoded, states), bodies, made);
+    bodies.Clear();  // the round is over, as the network thread's
     for (const auto& u : updates) {
       StateEvent carried = Carried(u);
       sent[{carried.viewId, carried.sentAt}] = carried;
@@ -252,9 +272,9 @@ class StreamLink : public testing::Test {
     EXPECT_TRUE(relay.TakeAck(packet, refused));
     EXPECT_EQ(refused, "");
   }
-  std::vector<StateEvent> Tick(int n) {
+  std::vector<StateEvent> Tick(int n, int objects = 3) {
     std::vector<StateEvent> out;
-    for (int id = 0; id < 3; ++id) {
+    for (int id = 0; id < objects; ++id) {
       // The position as the game rounds it, to 0.01.
       StateEvent e = Running(static_cast<float>(std::round(id * 1000 + 46 * n) / 100.0), 20 + 0.1 * n);
       e.viewId = 100001 + id * 100000;
@@ -265,7 +285,9 @@ class StreamLink : public testing::Test {
     return out;
   }
 
-  DecodedStates decoded;
+  StreamBodies bodies;
+  StreamBatches made;  // kept from flush to flush, as the network thread's
+  size_t flushes = 0;
   StreamBaselines relay;
   StreamReceiver client;
   std::map<std::pair<int, double>, StateEvent> sent;
@@ -292,13 +314,13 @@ TEST_F(StreamLink, AcknowledgedStatesTurnTheStreamIntoSmallChanges) {
 // stream: the same bytes as if all were decoded there, changes against baselines of either.
 TEST_F(StreamLink, UpdatesHandedOverDecodedMakeTheSameStream) {
   StreamBaselines reference;
-  DecodedStates decodedHere;
+  StreamBodies bodiesHere;
   for (int n = 0; n < 30; ++n) {
     std::vector<std::string> encoded;
     for (const auto& u : Tick(n)) encoded.push_back(*wire::Encode(u));
-    std::vector<std::string_view> held(encoded.begin(), encoded.end());
-    auto expected = reference.Carry(held, decodedHere);
-    decodedHere.Clear();
+    StreamBatches fresh;
+    auto expected = Carry(reference, Held(encoded), bodiesHere, fresh);
+    bodiesHere.Clear();
     auto batches = Flush(Tick(n), n % 3 != 0);
     ASSERT_EQ(batches, expected) << "at update " << n;
     EXPECT_EQ(Deliver(batches[0]), 3u);
@@ -310,13 +332,13 @@ TEST_F(StreamLink, UpdatesHandedOverDecodedMakeTheSameStream) {
     }
   }
   // What is handed over is what goes, not decoded again from the bytes.
-  std::string bytes = *wire::Encode(Tick(40)[0]);
-  DecodedState other{DecodeState(bytes)->serial, Tick(41)[0]};
-  decoded.Share(bytes, other);
-  ASSERT_TRUE(decoded.Get(bytes));
-  EXPECT_EQ(decoded.Get(bytes)->event, &other.event);
-  EXPECT_EQ(decoded.Get(*wire::Encode(Tick(40)[1]))->event->viewId, Tick(40)[1].viewId);
-  decoded.Clear();
+  StreamBaselines fresh;
+  StreamBatches out;
+  auto other = DecodeState(*wire::Encode(Tick(41)[0]));
+  auto batches = Carry(fresh, Held({*wire::Encode(Tick(40)[0])}, {other}), bodies, out);
+  auto batch = wire::DecodeStreamBatch(batches.at(0), [](int, int) { return nullptr; });
+  ASSERT_TRUE(batch && batch->updates.size() == 1 && batch->updates[0].update);
+  EXPECT_TRUE(SameBits(*batch->updates[0].update, Carried(Tick(41)[0])));
 }
 
 // A batch carries the low 16 bits of its sequence: a long session passes 65,536 batches in
@@ -406,11 +428,12 @@ TEST_F(StreamLink, PeersWithOtherBaselinesGetTheirOwnChanges) {
   StreamBaselines other;
   StreamReceiver otherClient;
   auto both = [&](int n) {
+    // Handed over decoded, as the server does: both peers' bodies come from one round's store.
     std::vector<std::string> encoded;
-    for (const auto& u : Tick(n)) encoded.push_back(*wire::Encode(u));
-    std::vector<std::string_view> mine(encoded.begin(), encoded.end()), theirs = mine;
-    auto a = relay.Carry(mine, decoded), b = other.Carry(theirs, decoded);
-    decoded.Clear();
+    std::vector<std::shared_ptr<const DecodedState>> states;
+    for (const auto& u : Tick(n)) states.push_back(DecodeState(encoded.emplace_back(*wire::Encode(u))));
+    auto a = Carry(relay, Held(encoded, states), bodies, made), b = Carry(other, Held(encoded, states), bodies, made);
+    bodies.Clear();
     for (const auto& u : Tick(n)) {
       StateEvent carried = Carried(u);
       sent[{carried.viewId, carried.sentAt}] = carried;
@@ -461,6 +484,36 @@ TEST_F(StreamLink, ManyObjectsSplitIntoDatagramSizedBatches) {
     got += Deliver(b);
   }
   EXPECT_EQ(got, crowd.size());
+}
+
+// What the relay remembers of the batches it sent grows with them: an acknowledgement that
+// comes after it grew still finds what those batches carried.
+TEST_F(StreamLink, AnAcknowledgementAfterTheRelaysMemoryGrewStillMakesChanges) {
+  constexpr int kObjects = 15;
+  // Long enough for that memory to have come round on itself.
+  for (int n = 0; n < 200; ++n) {
+    Deliver(Flush(Tick(n, kObjects)).at(0));
+    Acknowledge();
+  }
+  // Then the acknowledgements stop coming for a while: the baselines grow too old, and the
+  // updates go whole.
+  size_t whole = 0;
+  for (int n = 200; n < 212; ++n) {
+    auto batches = Flush(Tick(n, kObjects));
+    ASSERT_EQ(batches.size(), 1u);
+    whole = batches[0].size();
+    Deliver(batches[0]);
+  }
+  // A crowd comes into view, not delivered: the relay's memory grows meanwhile.
+  std::vector<StateEvent> crowd;
+  for (int i = 0; i < 1000; ++i)
+    crowd.push_back(With(Running(static_cast<float>(i), 5), [i](StateEvent& e) { e.viewId = 2000001 + i; }));
+  Flush(crowd);
+  Acknowledge();  // of the batches before it, at last
+  auto changes = Flush(Tick(212, kObjects));
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_LT(changes[0].size(), whole / 2);
+  EXPECT_EQ(Deliver(changes[0]), static_cast<size_t>(kObjects));
 }
 
 }  // namespace
