@@ -67,7 +67,7 @@ EnetServer::EnetServer(Config config, Clock clock, LogSink log)
   for (size_t i = 0; i < static_cast<size_t>(threads); ++i) {
     // The first host takes the port asked for (or any free one); the others share it.
     auto host = WorkerConfig(config_, i == 0 ? config_.port : port_, i);
-    workers_.push_back(std::make_unique<EnetWorker>(host, clock_, nextPeer_, events_));
+    workers_.push_back(std::make_unique<EnetWorker>(host, clock_, nextPeer_));
     port_ = workers_.front()->Port();
   }
   outgoing_.resize(workers_.size());

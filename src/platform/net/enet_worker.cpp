@@ -9,7 +9,6 @@
 
 #include "platform/net/batch.h"
 #include "platform/net/enet_common.h"
-#include "platform/net/gathered_sends.h"
 
 namespace network {
 namespace {
@@ -130,11 +129,10 @@ int InterceptConnect(ENetHost* host, ENetEvent*) {
   return 0;
 }
 
-EnetWorker::EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>& nextPeer, EventQueue& events)
+EnetWorker::EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>& nextPeer)
     : config_(config),
       clock_(std::move(clock)),
       nextPeer_(nextPeer),
-      events_(events),
       commands_(kMostCommandBatches, kMostCommandBytes),
       limitedLog_([this](const std::string& line) { Up(NetEvent::Kind::Log, 0, 0, line); }) {
   ENetAddress address{};
@@ -168,24 +166,24 @@ void EnetWorker::Post(CommandBatch batch) {
   commands_.Push(std::move(batch), items, bytes);
 }
 
-void EnetWorker::Round(bool readable, bool receiving, StreamBodies& bodies) {
+void EnetWorker::Round(bool readable, bool receiving, SharedRound& shared) {
   std::lock_guard<std::mutex> lock(serving_);
   double now = clock_();
   bool due = now >= dueAt_.load(std::memory_order_relaxed);
   auto batches = commands_.Take();
   if (batches.empty() && !readable && !due) return;
-  enet::GatheredSends gathered(host_->socket);  // the round's datagrams leave together at its end
-  Apply(batches, bodies);
+  Apply(batches, shared.bodies);
   // Only what arrived or fell due needs ENet's service (a read and a pass over the peers);
   // what was handed down leaves with the flush.
   bool serviced = receiving && (readable || due);
   bool more = serviced && Service();
   ResetStalledHandshakes(clock_());
-  FlushHeld(serviced, bodies);
+  FlushHeld(serviced, shared.bodies);
   if (!up_.events.empty()) {
-    size_t items = up_.events.size(), bytes = up_.bytes.size() + items * sizeof(NetEvent);
+    shared.eventItems += up_.events.size();
+    shared.eventBytes += up_.bytes.size() + up_.events.size() * sizeof(NetEvent);
     up_.from = config_.index;
-    events_.Push(std::move(up_), items, bytes);
+    shared.events.push_back(std::move(up_));
     up_ = {};
   }
   sentBytes_ = host_->totalSentData;

@@ -102,6 +102,15 @@ struct CommandBatch {
 using EventQueue = HandoffQueue<EventBatch>;
 using CommandQueue = HandoffQueue<CommandBatch>;
 
+// What the hosts one network thread serves share in a round (network_thread.h): the change
+// bodies made for their peers, and their events, which go up together once all have had it.
+struct SharedRound {
+  StreamBodies bodies;
+  std::vector<EventBatch> events;
+  size_t eventItems = 0;
+  size_t eventBytes = 0;
+};
+
 class EnetWorker {
  public:
   struct Config {
@@ -119,8 +128,8 @@ class EnetWorker {
   using Clock = std::function<double()>;
 
   // Binds the host; throws std::runtime_error when it cannot. `nextPeer` numbers the peers of
-  // every worker of the server; `events` is the server's.
-  EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>& nextPeer, EventQueue& events);
+  // every worker of the server.
+  EnetWorker(const Config& config, Clock clock, std::atomic<uint64_t>& nextPeer);
   // Closes every link; no thread may be running its rounds any more.
   ~EnetWorker();
   EnetWorker(const EnetWorker&) = delete;
@@ -139,8 +148,9 @@ class EnetWorker {
   // the socket has datagrams), ENet's timers, then the flush; nothing at all when none of
   // them has work, so that a host whose peers are quiet costs its thread nothing. Rounds of
   // one host never overlap, whichever threads call them. `receiving`: the server keeps up.
-  // `bodies`: the thread's, which it clears once all its hosts have had their round.
-  void Round(bool readable, bool receiving, StreamBodies& bodies);
+  // The round's events are added to `shared`, whose bodies the thread clears once all its
+  // hosts have had their round.
+  void Round(bool readable, bool receiving, SharedRound& shared);
   // Seconds on the clock at which the host has timer work (a retransmit, a keep-alive ping, a
   // handshake under way or to sweep); infinity when it has none, the past when its last round
   // stopped at its bound with more to read.
@@ -167,7 +177,6 @@ class EnetWorker {
   Config config_;
   Clock clock_;
   std::atomic<uint64_t>& nextPeer_;
-  EventQueue& events_;
   CommandQueue commands_;
   _ENetHost* host_ = nullptr;
   uint16_t port_ = 0;

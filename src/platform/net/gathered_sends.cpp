@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace network::enet {
 namespace {
@@ -40,7 +41,8 @@ GatheredSends::Spare& GatheredSends::ThreadSpare() {
   return spare;
 }
 
-GatheredSends::GatheredSends(int socket) : socket_(socket), outer_(gathering) {
+GatheredSends::GatheredSends(int socket, std::vector<int> sameAddress)
+    : socket_(socket), sameAddress_(std::move(sameAddress)), outer_(gathering) {
   gathering = this;
   Spare& spare = ThreadSpare();
   bytes_.swap(spare.bytes);
@@ -57,7 +59,9 @@ GatheredSends::~GatheredSends() {
 
 GatheredSends* GatheredSends::On(int socket) {
   for (GatheredSends* g = gathering; g; g = g->outer_)
-    if (g->socket_ == socket) return g;
+    if (g->socket_ == socket ||
+        std::find(g->sameAddress_.begin(), g->sameAddress_.end(), socket) != g->sameAddress_.end())
+      return g;
   return nullptr;
 }
 
@@ -70,7 +74,8 @@ size_t GatheredSends::Add(uint32_t ip, uint16_t port, const void* parts, size_t 
 }
 
 // A datagram the kernel refuses is left out, as a failed send of ENet's is; when the socket's
-// buffer is full, the rest are lost, as they would be on a congested link.
+// buffer is full, the rest go through the next socket of the same address, and when all are
+// full, they are lost, as they would be on a congested link.
 void GatheredSends::Send() {
   Spare& spare = ThreadSpare();
   std::vector<sockaddr_in>& to = spare.to;
@@ -80,6 +85,8 @@ void GatheredSends::Send() {
   to.resize(perCall);
   parts.resize(perCall);
   messages.resize(perCall);
+  int through = socket_;
+  size_t next = 0;  // in sameAddress_, once `through` is full
   for (size_t first = 0; first < datagrams_.size();) {
     size_t n = std::min(datagrams_.size() - first, kMostPerCall);
     for (size_t i = 0; i < n; ++i) {
@@ -92,8 +99,13 @@ void GatheredSends::Send() {
       messages[i].msg_hdr.msg_iov = &parts[i];
       messages[i].msg_hdr.msg_iovlen = 1;
     }
-    int sent = sendmmsg(socket_, messages.data(), static_cast<unsigned>(n), MSG_NOSIGNAL);
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    int sent = sendmmsg(through, messages.data(), static_cast<unsigned>(n), MSG_NOSIGNAL);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      while (next < sameAddress_.size() && sameAddress_[next] == through) ++next;
+      if (next == sameAddress_.size()) break;
+      through = sameAddress_[next++];
+      continue;
+    }
     first += sent > 0 ? static_cast<size_t>(sent) : 1;
   }
   bytes_.clear();

@@ -7,6 +7,9 @@
 // ENet sends through its own enet_socket_send, which this file defines for the whole program
 // (the library calls it through its symbol table): outside a GatheredSends, or for another
 // socket, it sends at once, as the library's own does.
+//
+// Sockets that share one address and port (SO_REUSEPORT) put the same source on what they
+// send: one GatheredSends may take the datagrams of them all and send them through one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +19,9 @@ namespace network::enet {
 
 class GatheredSends {
  public:
-  explicit GatheredSends(int socket);
+  // Gathers what ENet sends through `socket` and through those of `sameAddress`, sockets bound
+  // to the same address and port, and sends it all through `socket`.
+  explicit GatheredSends(int socket, std::vector<int> sameAddress = {});
   // Sends what was gathered.
   ~GatheredSends();
   GatheredSends(const GatheredSends&) = delete;
@@ -38,6 +43,7 @@ class GatheredSends {
   struct Spare;
   static Spare& ThreadSpare();
   int socket_;
+  std::vector<int> sameAddress_;
   GatheredSends* outer_;
   std::string bytes_;
   std::vector<Datagram> datagrams_;

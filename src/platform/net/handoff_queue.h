@@ -27,6 +27,20 @@ class HandoffQueue {
     ready_.notify_one();
   }
 
+  // Appends the batches, of `items` and `bytes` in all, with one wake-up; leaves `batches`
+  // empty.
+  void PushAll(std::vector<T>& batches, size_t items, size_t bytes) {
+    if (batches.empty()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (T& batch : batches) batches_.push_back(std::move(batch));
+      items_ += items;
+      bytes_ += bytes;
+    }
+    batches.clear();
+    ready_.notify_one();
+  }
+
   // Every batch held, at once; none when nothing is.
   std::vector<T> Take() { return Wait(0); }
 

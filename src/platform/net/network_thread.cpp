@@ -10,6 +10,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/net/gathered_sends.h"
+
 namespace network {
 namespace {
 
@@ -62,12 +64,23 @@ void NetworkThread::Run() {
     // A host that came to this thread during the wait is served now: what the server handed
     // it may have woken this thread already. Its socket is polled from the next wait on.
     Mine(mine);
-    for (EnetWorker* host : mine) {
-      auto at = std::find(polled.begin(), polled.end(), host);
-      size_t fd = static_cast<size_t>(at - polled.begin()) + 1;
-      host->Round(at != polled.end() && (fds_[fd].revents & (POLLIN | POLLERR)), receiving, bodies_);
+    if (mine.empty()) continue;
+    {
+      // The hosts share one port: what they all send leaves together, through one socket, at
+      // the end of the round.
+      sockets_.clear();
+      for (EnetWorker* host : mine) sockets_.push_back(host->Socket());
+      enet::GatheredSends gathered(sockets_.front(), sockets_);
+      for (EnetWorker* host : mine) {
+        auto at = std::find(polled.begin(), polled.end(), host);
+        size_t fd = static_cast<size_t>(at - polled.begin()) + 1;
+        host->Round(at != polled.end() && (fds_[fd].revents & (POLLIN | POLLERR)), receiving, shared_);
+      }
     }
-    bodies_.Clear();
+    shared_.bodies.Clear();
+    // One wake-up of the server for what all of them received.
+    events_.PushAll(shared_.events, shared_.eventItems, shared_.eventBytes);
+    shared_.eventItems = shared_.eventBytes = 0;
   }
 }
 

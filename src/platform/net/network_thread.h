@@ -55,8 +55,9 @@ class NetworkThread {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> wakes_{0};
-  std::vector<pollfd> fds_;  // the thread's own
-  StreamBodies bodies_;      // shared by its hosts' flushes within one round
+  std::vector<pollfd> fds_;   // the thread's own
+  std::vector<int> sockets_;  // of the hosts it serves this round
+  SharedRound shared_;
 };
 
 }  // namespace network

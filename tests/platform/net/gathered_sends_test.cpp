@@ -6,7 +6,10 @@
 #include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +56,27 @@ TEST(GatheredSends, ASendThroughAnotherSocketOrWithNoneGatheringLeavesAtOnce) {
   }
   EXPECT_EQ(host.SendTo(peer, {"later"}), 5);
   EXPECT_EQ(peer.Receive(), "later");
+}
+
+// A network thread's hosts share one port: one gathering takes what each of them sends and
+// sends it all through the first.
+TEST(GatheredSends, ThePortsOtherSocketsAreGatheredTooAndLeaveThroughTheFirst) {
+  Socket host, sameAddress, elsewhere, peer;
+  {
+    GatheredSends gathered(host.Fd(), {host.Fd(), sameAddress.Fd()});
+    EXPECT_EQ(sameAddress.SendTo(peer, {"gathered"}), 8);
+    EXPECT_EQ(elsewhere.SendTo(peer, {"now"}), 3);
+    EXPECT_EQ(peer.Receive(), "now");
+    EXPECT_EQ(peer.Receive(50), std::nullopt);
+  }
+  pollfd ready{peer.Fd(), POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 1000), 1);
+  char bytes[64];
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  auto n = recvfrom(peer.Fd(), bytes, sizeof bytes, 0, reinterpret_cast<sockaddr*>(&from), &length);
+  EXPECT_EQ(std::string(bytes, static_cast<size_t>(std::max<ssize_t>(0, n))), "gathered");
+  EXPECT_EQ(ntohs(from.sin_port), host.Port());
 }
 
 // A flush to more peers than one system call takes.
