@@ -137,6 +137,7 @@ class EnetWorker {
 
   uint16_t Port() const { return port_; }
   int Socket() const;
+  size_t Index() const { return config_.index; }
   // Commands for this worker's peers, in order, for its next round; the caller wakes the
   // thread that serves it.
   void Post(CommandBatch batch);

@@ -1,6 +1,7 @@
 #include "platform/net/network_thread.h"
 
 #include <pthread.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -25,13 +26,21 @@ NetworkThread::NetworkThread(size_t index, const Hosts& hosts, const std::atomic
                              Clock clock)
     : index_(index), hosts_(hosts), serving_(serving), events_(events), clock_(std::move(clock)) {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wakeFd_ < 0) throw std::runtime_error("no event descriptor for a network thread");
+  epollFd_ = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event wake{EPOLLIN, {.u64 = kWakeEvent}};
+  if (wakeFd_ < 0 || epollFd_ < 0 || epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &wake) != 0) {
+    if (wakeFd_ >= 0) close(wakeFd_);
+    if (epollFd_ >= 0) close(epollFd_);
+    throw std::runtime_error("no event descriptors for a network thread");
+  }
+  readable_.assign(hosts_.size(), 0);
 }
 
 NetworkThread::~NetworkThread() {
   stop_ = true;
   Wake();
   if (thread_.joinable()) thread_.join();
+  close(epollFd_);
   close(wakeFd_);
 }
 
@@ -48,21 +57,21 @@ void NetworkThread::Wake() {
 }
 
 void NetworkThread::Run() {
-  std::vector<EnetWorker*> polled, mine;
+  std::vector<EnetWorker*> watching, mine;
   double lastRound = 0;
   while (!stop_) {
-    Mine(polled);
+    Mine(watching);
     // While the server has not read what came before, nothing more is read off the sockets:
     // the kernel's buffers then fill and drop, as they would for a single thread that lags.
     bool receiving = !events_.Full();
-    bool woken = Wait(polled, receiving);
+    bool woken = Wait(watching, receiving);
     if (stop_) break;
     double since = clock_() - lastRound;
     if (!woken && since < kLeastRoundSeconds)  // what the server hands down does not wait
       std::this_thread::sleep_for(std::chrono::duration<double>(kLeastRoundSeconds - since));
     lastRound = clock_();
     // A host that came to this thread during the wait is served now: what the server handed
-    // it may have woken this thread already. Its socket is polled from the next wait on.
+    // it may have woken this thread already. Its socket is watched from the next wait on.
     Mine(mine);
     if (mine.empty()) continue;
     {
@@ -71,11 +80,7 @@ void NetworkThread::Run() {
       sockets_.clear();
       for (EnetWorker* host : mine) sockets_.push_back(host->Socket());
       enet::GatheredSends gathered(sockets_.front(), sockets_);
-      for (EnetWorker* host : mine) {
-        auto at = std::find(polled.begin(), polled.end(), host);
-        size_t fd = static_cast<size_t>(at - polled.begin()) + 1;
-        host->Round(at != polled.end() && (fds_[fd].revents & (POLLIN | POLLERR)), receiving, shared_);
-      }
+      for (EnetWorker* host : mine) host->Round(readable_[host->Index()] != 0, receiving, shared_);
     }
     shared_.bodies.Clear();
     // One wake-up of the server for what all of them received.
@@ -100,12 +105,35 @@ int NetworkThread::WaitMs(const std::vector<EnetWorker*>& hosts, bool receiving)
   return receiving || hosts.empty() ? wait : (wait < 0 ? 1 : std::min(wait, 1));
 }
 
+// The sockets of `hosts` are watched from now on, and no others.
+void NetworkThread::Watch(const std::vector<EnetWorker*>& hosts) {
+  if (hosts == watched_) return;
+  for (EnetWorker* host : watched_)
+    if (std::find(hosts.begin(), hosts.end(), host) == hosts.end())
+      epoll_ctl(epollFd_, EPOLL_CTL_DEL, host->Socket(), nullptr);
+  for (EnetWorker* host : hosts)
+    if (std::find(watched_.begin(), watched_.end(), host) == watched_.end()) {
+      epoll_event readable{EPOLLIN, {.u64 = host->Index()}};
+      epoll_ctl(epollFd_, EPOLL_CTL_ADD, host->Socket(), &readable);
+    }
+  watched_ = hosts;
+}
+
 bool NetworkThread::Wait(const std::vector<EnetWorker*>& hosts, bool receiving) {
-  fds_.assign(1, {wakeFd_, POLLIN, 0});
-  for (const EnetWorker* host : hosts) fds_.push_back({receiving ? host->Socket() : -1, POLLIN, 0});
-  poll(fds_.data(), fds_.size(), WaitMs(hosts, receiving));
+  Watch(receiving ? hosts : std::vector<EnetWorker*>{});
+  epoll_event ready[kMostReady];
+  int n = epoll_wait(epollFd_, ready, static_cast<int>(std::size(ready)), WaitMs(hosts, receiving));
   wakes_.fetch_add(1, std::memory_order_relaxed);
-  if (!(fds_[0].revents & POLLIN)) return false;
+  std::fill(readable_.begin(), readable_.end(), 0);
+  bool woken = false;
+  for (int i = 0; i < n; ++i) {
+    uint64_t what = ready[i].data.u64;
+    if (what == kWakeEvent)
+      woken = true;
+    else if (what < readable_.size())
+      readable_[what] = 1;
+  }
+  if (!woken) return false;
   uint64_t count = 0;
   [[maybe_unused]] auto got = read(wakeFd_, &count, sizeof count);
   return true;

@@ -8,8 +8,6 @@
 // with `serving` threads, host h is served by thread h % serving, and the others sleep until
 // they are needed. A relay whose peers fit one thread then pays one thread's wake-ups a batch
 // window, not one per host.
-#include <poll.h>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -45,17 +43,24 @@ class NetworkThread {
   void Mine(std::vector<EnetWorker*>& hosts) const;  // the hosts this thread serves now
   int WaitMs(const std::vector<EnetWorker*>& hosts, bool receiving) const;
   bool Wait(const std::vector<EnetWorker*>& hosts, bool receiving);  // true: woken by the server
+  void Watch(const std::vector<EnetWorker*>& hosts);
 
   const size_t index_;
   const Hosts& hosts_;
   const std::atomic<int>& serving_;
   EventQueue& events_;
   Clock clock_;
+  static constexpr uint64_t kWakeEvent = ~uint64_t{0};  // else a host's index
+  static constexpr size_t kMostReady = 16;              // taken a wait; any more, the next one
   int wakeFd_ = -1;
+  // The thread's wake-up and its hosts' sockets: a wait costs what is ready, not what is
+  // watched, and the set changes only when the thread's hosts do.
+  int epollFd_ = -1;
+  std::vector<EnetWorker*> watched_;
+  std::vector<char> readable_;  // by host index, after a wait
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<uint64_t> wakes_{0};
-  std::vector<pollfd> fds_;   // the thread's own
   std::vector<int> sockets_;  // of the hosts it serves this round
   SharedRound shared_;
 };
