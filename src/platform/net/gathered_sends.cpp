@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace network::enet {
 namespace {
@@ -41,8 +40,8 @@ GatheredSends::Spare& GatheredSends::ThreadSpare() {
   return spare;
 }
 
-GatheredSends::GatheredSends(int socket, std::vector<int> sameAddress)
-    : socket_(socket), sameAddress_(std::move(sameAddress)), outer_(gathering) {
+GatheredSends::GatheredSends(int socket, std::span<const int> sameAddress)
+    : socket_(socket), sameAddress_(sameAddress), outer_(gathering) {
   gathering = this;
   Spare& spare = ThreadSpare();
   bytes_.swap(spare.bytes);

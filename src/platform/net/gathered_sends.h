@@ -12,6 +12,7 @@
 // send: one GatheredSends may take the datagrams of them all and send them through one.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class GatheredSends {
  public:
   // Gathers what ENet sends through `socket` and through those of `sameAddress`, sockets bound
   // to the same address and port, and sends it all through `socket`.
-  explicit GatheredSends(int socket, std::vector<int> sameAddress = {});
+  // `sameAddress` must outlive it.
+  explicit GatheredSends(int socket, std::span<const int> sameAddress = {});
   // Sends what was gathered.
   ~GatheredSends();
   GatheredSends(const GatheredSends&) = delete;
@@ -43,7 +45,7 @@ class GatheredSends {
   struct Spare;
   static Spare& ThreadSpare();
   int socket_;
-  std::vector<int> sameAddress_;
+  std::span<const int> sameAddress_;
   GatheredSends* outer_;
   std::string bytes_;
   std::vector<Datagram> datagrams_;

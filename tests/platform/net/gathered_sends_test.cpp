@@ -63,7 +63,8 @@ TEST(GatheredSends, ASendThroughAnotherSocketOrWithNoneGatheringLeavesAtOnce) {
 TEST(GatheredSends, ThePortsOtherSocketsAreGatheredTooAndLeaveThroughTheFirst) {
   Socket host, sameAddress, elsewhere, peer;
   {
-    GatheredSends gathered(host.Fd(), {host.Fd(), sameAddress.Fd()});
+    const std::vector<int> port{host.Fd(), sameAddress.Fd()};
+    GatheredSends gathered(host.Fd(), port);
     EXPECT_EQ(sameAddress.SendTo(peer, {"gathered"}), 8);
     EXPECT_EQ(elsewhere.SendTo(peer, {"now"}), 3);
     EXPECT_EQ(peer.Receive(), "now");
