@@ -150,7 +150,8 @@ void BuildAlerts(Layout& l, GameObject& ui, UIManager& m) {
   };
   m.TopInfoText = line("TopInfoText", 220, 26, false, true);
   m.AlertText = line("AlertText", 130, 40, true, false);
-  m.AlertText2 = line("AlertText2", 70, 28, false, true);
+  // Between the two above, clear of the countdown below, which it shows with in the wait.
+  m.AlertText2 = line("AlertText2", 178, 28, false, true);
   // Above the player's name tag: the side view keeps the avatar just below the middle.
   auto& count = l.Text("CountText", alerts, 0, 45, 200, 100, 90, kAlertDepth);
   m.CountText = &count.gameObject().AddComponent<UI_CountText>();

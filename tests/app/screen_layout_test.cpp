@@ -199,6 +199,16 @@ TEST_P(ScreenLayout, TheCountdownLeavesTheAvatarAndItsTagFree) {
   EXPECT_FALSE(Overlap(count, middle));
 }
 
+// The wait's line ("Game is waiting") shows while the countdown runs: the two stand apart, and
+// that line apart from the other alert lines, which it may show with.
+TEST_P(ScreenLayout, TheCountdownAndTheAlertLinesStandApart) {
+  widgets::Rect count = ui().CountText->gameObject().GetComponent<widgets::Label>()->ScreenRect();
+  widgets::Rect second = ui().AlertText2->UL->ScreenRect();
+  EXPECT_FALSE(Overlap(count, second));
+  EXPECT_FALSE(Overlap(second, ui().AlertText->UL->ScreenRect()));
+  EXPECT_FALSE(Overlap(second, ui().TopInfoText->UL->ScreenRect()));
+}
+
 // On the end screen the reward strip leaves the winners' line readable.
 TEST_P(ScreenLayout, TheRoundsRewardLeavesTheWinnersLineFree) {
   engine::GameObject* reward =
