@@ -187,7 +187,7 @@ class EnetWorker {
   // Held by the thread running a round; what follows is the rounds' own.
   std::mutex serving_;
   std::unordered_map<PeerId, std::unique_ptr<Link>> links_;
-  EventBatch up_;  // events of this round, pushed at its end
+  EventBatch up_;  // events of this round, handed to the thread's at its end
   // What the links hold points into these: they go once the round's flush has sent it.
   std::deque<CommandBatch> held_;
   std::vector<PeerId> holding_;  // the links that hold something
