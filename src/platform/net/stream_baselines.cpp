@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/net/batch.h"
 #include "platform/net/codec.h"
@@ -56,7 +57,7 @@ const std::string* StreamBodies::Body(const DecodedState& update, const wire::St
     m.base = key;
     auto body = base ? wire::EncodeChangeBody(update.event, *base) : wire::EncodeWholeBody(update.event);
     m.encoded = body.has_value();
-    if (body) m.body.assign(*body);  // into the capacity it had
+    if (body) m.body = std::move(*body);
     slot = static_cast<uint32_t>(++used_);
   }
   const Made& m = made_[slot - 1];
