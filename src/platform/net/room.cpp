@@ -223,19 +223,14 @@ const Room::Member* Room::FindMember(int actor) const {
   return nullptr;
 }
 
+// The emit callback sends without coming back into the room, so one list serves every message.
 void Room::ToOthers(int actor, const wire::Message& message) {
-  std::vector<PeerId> peers;
-  peers.reserve(members_.size());
+  recipients_.clear();
   for (const auto& m : members_)
-    if (m.actor != actor) peers.push_back(m.peer);
-  if (!peers.empty()) emit_(peers, message);
+    if (m.actor != actor) recipients_.push_back(m.peer);
+  if (!recipients_.empty()) emit_(recipients_, message);
 }
 
-void Room::ToAll(const wire::Message& message) {
-  std::vector<PeerId> peers;
-  peers.reserve(members_.size());
-  for (const auto& m : members_) peers.push_back(m.peer);
-  if (!peers.empty()) emit_(peers, message);
-}
+void Room::ToAll(const wire::Message& message) { ToOthers(0, message); }
 
 }  // namespace network

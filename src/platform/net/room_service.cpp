@@ -27,7 +27,8 @@ struct RoomService::Peer {
   std::string nickName;
   double connectedAt = 0;
   double lastHeard = 0;
-  std::pair<std::string, std::string> roomKey;  // empty name: in no room
+  // Its room while it is a member (null: in none); a room with members is never removed.
+  Room* room = nullptr;
   int actor = 0;
   RateBudget messages, bytes, joins, strikes;
   bool warned = false;
@@ -217,7 +218,7 @@ void RoomService::OnJoinOrCreate(Peer& peer, const std::string& name, const Room
 void RoomService::EnterRoom(Peer& peer, Room& room, double now) {
   int actor = room.Join(peer.id, peer.nickName, now);
   if (actor == 0) return SendTo(peer.id, wire::JoinFailed{false, error::kGameFull, "room is full"});
-  peer.roomKey = {room.GameVersion(), room.Name()};
+  peer.room = &room;
   peer.actor = actor;
 }
 
@@ -225,19 +226,16 @@ void RoomService::LeaveRoom(Peer& peer) {
   Room* room = RoomOf(peer);
   if (!room) return;
   room->Leave(peer.actor);
-  auto key = peer.roomKey;
-  peer.roomKey = {};
+  peer.room = nullptr;
   peer.actor = 0;
   if (room->Empty()) {
     order_.erase(std::remove(order_.begin(), order_.end(), room), order_.end());
-    rooms_.erase(key);
+    rooms_.erase({room->GameVersion(), room->Name()});
   }
 }
 
 Room* RoomService::RoomOf(const Peer& peer) const {
-  if (peer.actor == 0) return nullptr;
-  auto it = rooms_.find(peer.roomKey);
-  return it == rooms_.end() ? nullptr : it->second.get();
+  return peer.actor == 0 ? nullptr : peer.room;
 }
 
 std::string RoomService::NewRoomName() {
