@@ -117,9 +117,9 @@ class Room {
   Emit emit_;
   Refuse refuse_;
   RoomLimits limits_;
-  std::vector<Member> members_;  // in join order
+  std::vector<Member> members_;     // in join order
   std::vector<PeerId> recipients_;  // of the message being sent: every update has some
-  size_t memberListBytes_ = 0;   // of members_ as Joined carries them
+  size_t memberListBytes_ = 0;      // of members_ as Joined carries them
   int lastActor_ = 0;
   int master_ = 0;
   std::list<wire::Created> creations_;  // in creation order
