@@ -216,6 +216,41 @@ TEST_P(RelaySession, OfUpdatesHeldTogetherTheOneSentLastLeaves) {
   EXPECT_EQ(states[0].state.first, (Vec3{2, 0, 0}));
 }
 
+// The service's least gap between polls is long here: what it holds for a peer still leaves
+// when its window ends, not a whole gap later.
+TEST_P(RelaySession, AHandOverFallingDueIsNotHeldBackByThePollGap) {
+  network::EnetServer::Config config = Config();
+  config.leastPollGap = 0.4;
+  config.batchWindow = 0.02;
+  network::EnetServer server(
+      config, [] { return Seconds(); }, [](const std::string&) {});
+  std::atomic<bool> stop{false};
+  std::thread poller([&] {
+    while (!stop) server.Poll(50);
+  });
+  HostilePeer sender(server.Port()), receiver(server.Port());
+  ASSERT_TRUE(sender.Join(kAppId, "room", 10));
+  ASSERT_TRUE(receiver.Join(kAppId, "room", 10));
+  int id = sender.Actor() * network::wire::kIdsPerActor + 1;
+  sender.Send(network::wire::Instantiate{id, false, "Test/Ball", {}, Quat::Identity(), 0, {}, 0});
+  ASSERT_TRUE(receiver.WaitFor<network::wire::Created>(5));
+  // An update waits for the service's next poll (at most a gap), then for its window: about
+  // half a gap on average. Held back a gap more, each would take more than a gap.
+  constexpr int kUpdates = 6;
+  double waited = 0;
+  for (int i = 0; i < kUpdates; ++i) {
+    size_t before = receiver.Count<network::wire::StateEvent>();
+    double sent = Seconds();
+    sender.Send(network::wire::State{id, 0, {{static_cast<float>(i), 0, 0}, {}, {}}});
+    ASSERT_TRUE(receiver.PumpUntil([&] { return receiver.Count<network::wire::StateEvent>() > before; }, 3));
+    waited += Seconds() - sent;
+    sender.PumpUntil([] { return false; }, 0.13 * (i + 1));  // another phase of the gap
+  }
+  stop = true;
+  poller.join();
+  EXPECT_LT(waited / kUpdates, 0.35);
+}
+
 INSTANTIATE_TEST_SUITE_P(NetworkThreads, RelaySession, ::testing::Values(1, 4));
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/net/enet_server.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -85,7 +86,12 @@ EnetServer::~EnetServer() {
 
 // What the service sends waits here for the batch window and goes down in one hand-over, so
 // that a network thread wakes once a window rather than once a message.
+//
+// Under a stream of events the service takes them at most once in a while (the least poll
+// gap), all that came meanwhile together: otherwise every round of every network thread
+// wakes it, and the wake-ups on both sides cost more than what it does with each.
 void EnetServer::Poll(int waitMs) {
+  PaceAfterLastPoll();
   if (handOverAt_ != 0)
     waitMs = std::min(waitMs, static_cast<int>(std::ceil(std::max(0.0, handOverAt_ - clock_()) * 1000)));
   for (const EventBatch& batch : events_.Wait(waitMs))
@@ -93,6 +99,16 @@ void EnetServer::Poll(int waitMs) {
   double now = clock_();
   service_->Advance(now);
   if (handOverAt_ != 0 && now >= handOverAt_) HandOver();
+}
+
+// Real time, whatever the rooms' clock: this paces the thread, not the rooms.
+void EnetServer::PaceAfterLastPoll() {
+  using Steady = std::chrono::steady_clock;
+  double since = std::chrono::duration<double>(Steady::now() - lastPoll_).count();
+  double sleep = config_.leastPollGap - since;
+  if (handOverAt_ != 0) sleep = std::min(sleep, handOverAt_ - clock_());  // which does not wait
+  if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+  lastPoll_ = Steady::now();
 }
 
 void EnetServer::Pending(NetCommand::Kind kind) {

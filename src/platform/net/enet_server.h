@@ -9,7 +9,8 @@
 // the network threads in one go and then leaves as one batch per peer and channel
 // (docs/protocol.md, "On ENet"): a window costs one datagram per peer and one wake-up per
 // serving network thread rather than one per message, and the busier the relay the more each
-// carries.
+// carries. Under a stream of events the service takes them at most once a poll gap, so that
+// it is not woken by every round of every network thread.
 //
 // Against hostile links: connect requests are rate-limited per source address, a handshake
 // that does not complete within the greeting time-out is reset, a source address holds a
@@ -17,6 +18,7 @@
 // cap (a receiver that does not keep up) is dropped. The queues between the threads are
 // bounded: the network threads stop reading while the service is behind.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -48,6 +50,8 @@ class EnetServer : private RoomService::Host {
     // What the service sends waits at most this long for more to the same peers, so that a
     // peer gets one datagram per window rather than one per message.
     double batchWindow = 0.004;
+    // Under a stream of events, Poll takes them at most this often (seconds).
+    double leastPollGap = 0.001;
     size_t maxQueuedBytes = 2 << 20;  // per peer; above twice a room's creation cache
     size_t peersPerAddress = 64;      // links from one IP address (players behind one NAT)
     double connectsPerSecond = 2;     // connect requests from one IP:port
@@ -100,6 +104,7 @@ class EnetServer : private RoomService::Host {
   static ByteSpan Append(CommandBatch& batch, std::string_view bytes);
   void Pending(NetCommand::Kind kind);  // a command waits for the hand-over
   void HandOver();
+  void PaceAfterLastPoll();
   void FitThreads();  // as many serving threads as the links need
   void LogOutgoing(PeerId peer, const std::string& bytes);
 
@@ -129,7 +134,8 @@ class EnetServer : private RoomService::Host {
     int fanOut = -1;  // the command of the fan-out under way, if this host has peers in it
   };
   std::vector<Outgoing> outgoing_;
-  double handOverAt_ = 0;   // when what waits in outgoing_ goes down; 0: nothing waits
+  double handOverAt_ = 0;  // when what waits in outgoing_ goes down; 0: nothing waits
+  std::chrono::steady_clock::time_point lastPoll_;
   std::vector<char> wake_;  // by network thread: it serves a host handed something
   std::atomic<int> serving_{1};
   NetworkThread::Hosts workers_;
