@@ -172,13 +172,13 @@ void EnetWorker::Round(bool readable, bool receiving, SharedRound& shared) {
   bool due = now >= dueAt_.load(std::memory_order_relaxed);
   auto batches = commands_.Take();
   if (batches.empty() && !readable && !due) return;
-  Apply(batches, shared.bodies);
+  Apply(batches);
   // Only what arrived or fell due needs ENet's service (a read and a pass over the peers);
   // what was handed down leaves with the flush.
   bool serviced = receiving && (readable || due);
   bool more = serviced && Service();
   ResetStalledHandshakes(clock_());
-  FlushHeld(serviced, shared.bodies);
+  FlushHeld(serviced);
   if (!up_.events.empty()) {
     shared.eventItems += up_.events.size();
     shared.eventBytes += up_.bytes.size() + up_.events.size() * sizeof(NetEvent);
@@ -234,7 +234,7 @@ void EnetWorker::Handle(const ENetEvent& event) {
   }
 }
 
-void EnetWorker::Apply(std::vector<CommandBatch>& batches, StreamBodies& bodies) {
+void EnetWorker::Apply(std::vector<CommandBatch>& batches) {
   bool flushNow = false;
   for (CommandBatch& taken : batches) {
     // Kept until the round's flush has sent what the links hold of it; a deque, so that
@@ -244,14 +244,14 @@ void EnetWorker::Apply(std::vector<CommandBatch>& batches, StreamBodies& bodies)
       flushNow |= c.kind == NetCommand::Kind::Now || c.kind == NetCommand::Kind::Close;
       for (uint32_t i = c.first; i < c.first + c.count; ++i)
         if (auto it = links_.find(batch.peers[i]); it != links_.end())
-          Apply(c, {batch.Message(c), c.state.get()}, *it->second, bodies);
+          Apply(c, {batch.Message(c), c.state.get()}, *it->second);
     }
   }
   if (flushNow) enet_host_flush(host_);
 }
 
 // The link holds the message for the round's flush, or sends it now.
-void EnetWorker::Apply(const NetCommand& c, HeldMessage message, Link& link, StreamBodies& bodies) {
+void EnetWorker::Apply(const NetCommand& c, HeldMessage message, Link& link) {
   bool first = link.reliable.empty() && link.unreliable.empty();
   switch (c.kind) {
     case NetCommand::Kind::Reliable:
@@ -264,7 +264,7 @@ void EnetWorker::Apply(const NetCommand& c, HeldMessage message, Link& link, Str
       return enet::PutBatched(link.peer, {message.bytes}, Delivery::Unreliable);
     case NetCommand::Kind::Close:
       link.closing = true;
-      return FlushLink(link, bodies);
+      return FlushLink(link);
   }
   if (first) holding_.push_back(IdOf(link.peer));
 }
@@ -343,12 +343,12 @@ void EnetWorker::OnDisconnect(ENetPeer* peer) {
   if (links_.erase(id)) Up(NetEvent::Kind::Disconnect, id);
 }
 
-void EnetWorker::FlushHeld(bool serviced, StreamBodies& bodies) {
+void EnetWorker::FlushHeld(bool serviced) {
   std::vector<PeerId> stalled;
   for (PeerId id : holding_) {
     auto it = links_.find(id);
     if (it == links_.end() || (it->second->reliable.empty() && it->second->unreliable.empty())) continue;
-    FlushLink(*it->second, bodies);
+    FlushLink(*it->second);
     if (QueuedBytes(it->second->peer) > config_.maxQueuedBytes) stalled.push_back(id);
   }
   if (serviced || !holding_.empty()) enet_host_flush(host_);
@@ -363,13 +363,13 @@ void EnetWorker::FlushHeld(bool serviced, StreamBodies& bodies) {
   }
 }
 
-void EnetWorker::FlushLink(Link& link, StreamBodies& bodies) {
+void EnetWorker::FlushLink(Link& link) {
   for (const auto& batch : link.reliable) enet::PutPacket(link.peer, batch, Delivery::Reliable);
   flushing_.clear();
   for (const auto& held : link.unreliable) flushing_.push_back(held.message);
   // State updates go in stream batches, as what changed since the peer's acknowledged state.
   streamBatches_.Clear();
-  link.stream.Carry(flushing_, bodies, streamBatches_);
+  link.stream.Carry(flushing_, streamBatches_);
   std::vector<std::string_view>& unreliable = sending_;
   unreliable.clear();
   for (const HeldMessage& m : flushing_) unreliable.push_back(m.bytes);

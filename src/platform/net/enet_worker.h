@@ -102,10 +102,9 @@ struct CommandBatch {
 using EventQueue = HandoffQueue<EventBatch>;
 using CommandQueue = HandoffQueue<CommandBatch>;
 
-// What the hosts one network thread serves share in a round (network_thread.h): the change
-// bodies made for their peers, and their events, which go up together once all have had it.
+// What the hosts one network thread serves share in a round (network_thread.h): their
+// events, which go up together once all have had it.
 struct SharedRound {
-  StreamBodies bodies;
   std::vector<EventBatch> events;
   size_t eventItems = 0;
   size_t eventBytes = 0;
@@ -149,8 +148,8 @@ class EnetWorker {
   // the socket has datagrams), ENet's timers, then the flush; nothing at all when none of
   // them has work, so that a host whose peers are quiet costs its thread nothing. Rounds of
   // one host never overlap, whichever threads call them. `receiving`: the server keeps up.
-  // The round's events are added to `shared`, whose bodies the thread clears once all its
-  // hosts have had their round.
+  // The round's events are added to `shared`, which goes up once all the thread's hosts have
+  // had their round.
   void Round(bool readable, bool receiving, SharedRound& shared);
   // Seconds on the clock at which the host has timer work (a retransmit, a keep-alive ping, a
   // handshake under way or to sweep); infinity when it has none, the past when its last round
@@ -164,14 +163,14 @@ class EnetWorker {
   double NextDue(double now) const;
   bool Service();
   void Handle(const _ENetEvent& event);
-  void Apply(std::vector<CommandBatch>& batches, StreamBodies& bodies);
-  void Apply(const NetCommand& command, HeldMessage message, Link& link, StreamBodies& bodies);
+  void Apply(std::vector<CommandBatch>& batches);
+  void Apply(const NetCommand& command, HeldMessage message, Link& link);
   bool AdmitConnect(uint32_t ip, uint16_t port);
   void OnConnect(_ENetPeer* peer, uint32_t word);
   void OnReceive(_ENetPeer* peer, std::string_view bytes);
   void OnDisconnect(_ENetPeer* peer);
-  void FlushHeld(bool serviced, StreamBodies& bodies);  // `serviced`: ENet may owe acknowledgements
-  void FlushLink(Link& link, StreamBodies& bodies);
+  void FlushHeld(bool serviced);  // `serviced`: ENet may owe acknowledgements
+  void FlushLink(Link& link);
   void ResetStalledHandshakes(double now);
   void Up(NetEvent::Kind kind, PeerId peer, uint32_t ip = 0, std::string_view text = {});
 

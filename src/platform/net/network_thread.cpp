@@ -82,7 +82,6 @@ void NetworkThread::Run() {
       enet::GatheredSends gathered(sockets_.front(), sockets_);
       for (EnetWorker* host : mine) host->Round(readable_[host->Index()] != 0, receiving, shared_);
     }
-    shared_.bodies.Clear();
     // One wake-up of the server for what all of them received.
     events_.PushAll(shared_.events, shared_.eventItems, shared_.eventBytes);
     shared_.eventItems = shared_.eventBytes = 0;

@@ -20,6 +20,7 @@ bool DecodeInto(std::string_view bytes, DecodedState& out) {
   if (bytes.size() < 2 || static_cast<wire::Type>(bytes[1]) != wire::Type::StateEvent) return false;
   auto m = wire::Decode(bytes);
   if (!m || !std::holds_alternative<wire::StateEvent>(*m.message)) return false;
+  out.ForgetBodies();
   out.serial = ++stateSerials;
   out.event = std::get<wire::StateEvent>(std::move(*m.message));
   return true;
@@ -32,45 +33,23 @@ std::shared_ptr<const DecodedState> DecodeState(std::string_view bytes) {
   return DecodeInto(bytes, *state) ? state : nullptr;
 }
 
-uint32_t& StreamBodies::Slot(uint64_t update, uint64_t base) {
-  size_t mask = slots_.size() - 1;
-  uint64_t key = update * 0x9E3779B97F4A7C15ull ^ base * 0xC2B2AE3D27D4EB4Full;
-  size_t at = static_cast<size_t>(key >> 32) & mask;
-  for (; slots_[at] != 0; at = (at + 1) & mask) {
-    const Made& m = made_[slots_[at] - 1];
-    if (m.update == update && m.base == base) break;
-  }
-  return slots_[at];
-}
-
-const std::string* StreamBodies::Body(const DecodedState& update, const wire::StateEvent* base, uint64_t baseSerial) {
+const std::string* DecodedState::Body(const wire::StateEvent* base, uint64_t baseSerial) const {
   uint64_t key = base ? baseSerial : 0;
-  if (slots_.size() < 2 * (used_ + 1)) {  // at most half full
-    slots_.assign(std::max<size_t>(64, 2 * slots_.size()), 0);
-    for (size_t i = 0; i < used_; ++i) Slot(made_[i].update, made_[i].base) = static_cast<uint32_t>(i + 1);
+  const MadeBody* first = bodies_.load(std::memory_order_acquire);
+  for (const MadeBody* m = first; m; m = m->next)
+    if (m->base == key) return m->encoded ? &m->body : nullptr;
+  auto body = base ? wire::EncodeChangeBody(event, *base) : wire::EncodeWholeBody(event);
+  auto* made = new MadeBody{key, body.has_value(), body ? std::move(*body) : std::string(), first};
+  while (!bodies_.compare_exchange_weak(made->next, made, std::memory_order_release, std::memory_order_acquire)) {
   }
-  uint32_t& slot = Slot(update.serial, key);
-  if (slot == 0) {
-    if (used_ == made_.size()) made_.emplace_back();
-    Made& m = made_[used_];
-    m.update = update.serial;
-    m.base = key;
-    auto body = base ? wire::EncodeChangeBody(update.event, *base) : wire::EncodeWholeBody(update.event);
-    m.encoded = body.has_value();
-    if (body) m.body = std::move(*body);
-    slot = static_cast<uint32_t>(++used_);
-  }
-  const Made& m = made_[slot - 1];
-  return m.encoded ? &m.body : nullptr;
+  return made->encoded ? &made->body : nullptr;
 }
 
-void StreamBodies::Clear() {
-  if (used_ == 0) return;
-  used_ = 0;
-  std::fill(slots_.begin(), slots_.end(), 0);
+void DecodedState::ForgetBodies() {
+  for (const MadeBody* m = bodies_.exchange(nullptr); m;) delete std::exchange(m, m->next);
 }
 
-void StreamBaselines::Carry(std::vector<HeldMessage>& unreliable, StreamBodies& bodies, StreamBatches& batches) {
+void StreamBaselines::Carry(std::vector<HeldMessage>& unreliable, StreamBatches& batches) {
   const size_t header = wire::StreamBatchHeader(0).size();
   std::string& bytes = batches.bytes_;
   size_t start = bytes.size();  // of the batch being made
@@ -103,11 +82,11 @@ void StreamBaselines::Carry(std::vector<HeldMessage>& unreliable, StreamBodies& 
     Object& object = Track(update->event.viewId);
     // One update of an object a batch: a batch and an object name a baseline.
     if (!begun || object.lastBatch == sequence) begin();
-    Entry entry = EntryFor(*update, object, sequence, bodies);
+    Entry entry = EntryFor(*update, object, sequence);
     size_t made = bytes.size() - start;
     if (wire::FramedSize(made + entry.size()) > enet::kDatagramBatchBytes && made > header) {
       begin();
-      entry = EntryFor(*update, object, sequence, bodies);
+      entry = EntryFor(*update, object, sequence);
     }
     if (!entry.body) {  // beyond the codec's bounds: it goes as it came
       unreliable[staying++] = message;
@@ -134,16 +113,16 @@ const StreamBaselines::Kept* StreamBaselines::Object::Base() const {
 }
 
 // Against the baseline when the client still has it, else whole.
-StreamBaselines::Entry StreamBaselines::EntryFor(const DecodedState& update, const Object& object, uint32_t sequence,
-                                                 StreamBodies& bodies) const {
+StreamBaselines::Entry StreamBaselines::EntryFor(const DecodedState& update, const Object& object,
+                                                 uint32_t sequence) const {
   int viewId = update.event.viewId;
   if (const Kept* base = object.Base()) {
     uint32_t age = sequence - base->sequence;
     if (age >= 1 && age <= wire::kMostBaseAge)
-      if (const std::string* body = bodies.Body(update, &base->update, base->serial))
+      if (const std::string* body = update.Body(&base->update, base->serial))
         return {wire::StreamEntryHead(viewId, static_cast<int>(age)), body};
   }
-  return {wire::StreamEntryHead(viewId, 0), bodies.Body(update, nullptr, 0)};
+  return {wire::StreamEntryHead(viewId, 0), update.Body(nullptr, 0)};
 }
 
 StreamBaselines::Object* StreamBaselines::Find(int viewId) {

@@ -8,6 +8,7 @@
 // Nothing the peer says indexes memory: an acknowledgement is matched against the batches
 // remembered, and memory is bounded (batches remembered, objects tracked).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,8 +29,32 @@ constexpr size_t kStreamMostObjects = 1024;
 // A state update decoded once where it enters the relay, shared by every network thread whose
 // peers it goes to; `serial` names it among every update the process decodes.
 struct DecodedState {
+  DecodedState() = default;
+  ~DecodedState() { ForgetBodies(); }
+  DecodedState(const DecodedState&) = delete;
+  DecodedState& operator=(const DecodedState&) = delete;
+
+  // Its entry body against the baseline (decoded as `baseSerial`; null: whole); null when it
+  // cannot be encoded. Made once, by whichever network thread needs it first, and then shared
+  // by all of them: peers that acknowledged the same baseline get the same body. Valid while
+  // the state lives; safe to call from several threads at once.
+  const std::string* Body(const wire::StateEvent* base, uint64_t baseSerial) const;
+  // Only while no other thread can reach it (it is being decoded into again).
+  void ForgetBodies();
+
   uint64_t serial = 0;
   wire::StateEvent event;
+
+ private:
+  struct MadeBody {
+    uint64_t base;  // 0: whole
+    bool encoded;
+    std::string body;
+    const MadeBody* next;
+  };
+  // Added to at the front, never changed or removed while the state is shared; a race between
+  // two threads at most makes one body twice.
+  mutable std::atomic<const MadeBody*> bodies_{nullptr};
 };
 // Null when the bytes are not a state update.
 std::shared_ptr<const DecodedState> DecodeState(std::string_view bytes);
@@ -39,31 +64,6 @@ std::shared_ptr<const DecodedState> DecodeState(std::string_view bytes);
 struct HeldMessage {
   std::string_view bytes;
   const DecodedState* state = nullptr;
-};
-
-// The entry bodies of one round's state updates, by update and baseline: peers that
-// acknowledged the same baseline share one body, whichever of the thread's hosts they are on.
-// Its storage serves round after round: a round carries thousands of updates, and would
-// otherwise allocate for each.
-class StreamBodies {
- public:
-  // The entry body of the update against the baseline (decoded as `baseSerial`; null: whole);
-  // null when it cannot be encoded. Valid until the next call.
-  const std::string* Body(const DecodedState& update, const wire::StateEvent* base, uint64_t baseSerial);
-  void Clear();
-
- private:
-  struct Made {
-    uint64_t update = 0;
-    uint64_t base = 0;  // 0: whole
-    bool encoded = false;
-    std::string body;
-  };
-  uint32_t& Slot(uint64_t update, uint64_t base);  // its place in slots_, found or free
-
-  std::vector<Made> made_;  // the round's first used_
-  size_t used_ = 0;
-  std::vector<uint32_t> slots_;  // open addressing: 1 + index in made_; 0 free
 };
 
 // The stream batches a flush makes, one after another in one buffer that serves round after
@@ -91,7 +91,7 @@ class StreamBaselines {
   // Takes the state updates out of `unreliable` (the rest stay, in order; an update the
   // server did not decode is decoded here) and adds the stream batches that carry them, each
   // within one datagram, to `batches`.
-  void Carry(std::vector<HeldMessage>& unreliable, StreamBodies& bodies, StreamBatches& batches);
+  void Carry(std::vector<HeldMessage>& unreliable, StreamBatches& batches);
   // True when the packet is an acknowledgement, which is then taken; `refused` says why one
   // was not used (garbage, a batch never sent).
   bool TakeAck(std::string_view packet, std::string& refused);
@@ -137,7 +137,7 @@ class StreamBaselines {
 
   Object* Find(int viewId);
   Object& Track(int viewId);
-  Entry EntryFor(const DecodedState& update, const Object& object, uint32_t sequence, StreamBodies& bodies) const;
+  Entry EntryFor(const DecodedState& update, const Object& object, uint32_t sequence) const;
   void Begin(uint32_t sequence);
   void Record(uint32_t sequence, const Carried& carried);
   const Carried& At(uint64_t entry) const { return ring_[entry & (ring_.size() - 1)]; }

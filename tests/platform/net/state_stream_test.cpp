@@ -3,12 +3,14 @@
 // and unacknowledged batches; hostile bytes and acknowledgements are refused with a reason.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "platform/net/batch.h"
 #include "platform/net/codec.h"
@@ -33,10 +35,9 @@ std::vector<HeldMessage> Held(const std::vector<std::string>& bytes,
 
 // The stream batches one flush of `relay` makes. `reused` holds what earlier flushes made, as
 // the network thread's buffer does; only this flush's batches are returned.
-std::vector<std::string> Carry(StreamBaselines& relay, std::vector<HeldMessage> held, StreamBodies& bodies,
-                               StreamBatches& reused) {
+std::vector<std::string> Carry(StreamBaselines& relay, std::vector<HeldMessage> held, StreamBatches& reused) {
   size_t before = reused.Count();
-  relay.Carry(held, bodies, reused);
+  relay.Carry(held, reused);
   EXPECT_TRUE(held.empty());  // every update went into the stream
   std::vector<std::string> batches;
   for (size_t i = before; i < reused.Count(); ++i) batches.emplace_back(reused[i]);
@@ -213,6 +214,38 @@ TEST(StateStreamCodec, AChangeThatDoesNotFitItsBaselineIsSkipped) {
   EXPECT_EQ(missing->updates[0].skipped, "baseline not kept");
 }
 
+// The network threads whose peers one update goes to ask it for their bodies at once, against
+// the baselines their peers acknowledged: each gets the body of its own baseline, made once
+// (a body lost in the race would be leaked, and reported as such).
+TEST(DecodedStateBodies, ThreadsAskingAtOnceGetTheBodyOfTheirBaseline) {
+  const StateEvent bases[] = {Running(61.27f, 12.3), Running(60.81f, 12.2), Running(58.1f, 11.9)};
+  for (int round = 0; round < 20; ++round) {
+    auto update = DecodeState(*wire::Encode(Running(61.73f, 12.4)));
+    ASSERT_TRUE(update);
+    constexpr int kThreads = 6;
+    std::vector<std::vector<const std::string*>> got(kThreads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        for (++ready; ready < kThreads;) {
+        }
+        for (int i = 0; i < 4; ++i) {
+          int b = (t + i) % 4;  // 3: whole
+          got[t].push_back(b == 3 ? update->Body(nullptr, 0) : update->Body(&bases[b], 100 + b));
+        }
+      });
+    for (auto& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t)
+      for (int i = 0; i < 4; ++i) {
+        int b = (t + i) % 4;
+        auto expected = b == 3 ? wire::EncodeWholeBody(update->event) : wire::EncodeChangeBody(update->event, bases[b]);
+        ASSERT_TRUE(expected && got[t][i]);
+        EXPECT_EQ(*got[t][i], *expected) << "baseline " << b;
+      }
+  }
+}
+
 TEST(StateStreamCodec, AcknowledgementsRoundTripAndGarbageIsRefused) {
   wire::StreamAck ack{0x12345678, 0x80000001};
   EXPECT_EQ(wire::DecodeStreamAck(wire::EncodeStreamAck(ack)), ack);
@@ -238,8 +271,7 @@ class StreamLink : public testing::Test {
       if (handedOver) states.push_back(DecodeState(encoded.back()));
     }
     if (++flushes % 4 == 0) made.Clear();  // now and then, as the network thread between links
-    auto batches = Carry(relay, Held(encoded, states), bodies, made);
-    bodies.Clear();  // the round is over, as the network thread's
+    auto batches = Carry(relay, Held(encoded, states), made);
     for (const auto& u : updates) {
       StateEvent carried = Carried(u);
       sent[{carried.viewId, carried.sentAt}] = carried;
@@ -285,7 +317,6 @@ class StreamLink : public testing::Test {
     return out;
   }
 
-  StreamBodies bodies;
   StreamBatches made;  // kept from flush to flush, as the network thread's
   size_t flushes = 0;
   StreamBaselines relay;
@@ -314,13 +345,11 @@ TEST_F(StreamLink, AcknowledgedStatesTurnTheStreamIntoSmallChanges) {
 // stream: the same bytes as if all were decoded there, changes against baselines of either.
 TEST_F(StreamLink, UpdatesHandedOverDecodedMakeTheSameStream) {
   StreamBaselines reference;
-  StreamBodies bodiesHere;
   for (int n = 0; n < 30; ++n) {
     std::vector<std::string> encoded;
     for (const auto& u : Tick(n)) encoded.push_back(*wire::Encode(u));
     StreamBatches fresh;
-    auto expected = Carry(reference, Held(encoded), bodiesHere, fresh);
-    bodiesHere.Clear();
+    auto expected = Carry(reference, Held(encoded), fresh);
     auto batches = Flush(Tick(n), n % 3 != 0);
     ASSERT_EQ(batches, expected) << "at update " << n;
     EXPECT_EQ(Deliver(batches[0]), 3u);
@@ -335,7 +364,7 @@ TEST_F(StreamLink, UpdatesHandedOverDecodedMakeTheSameStream) {
   StreamBaselines fresh;
   StreamBatches out;
   auto other = DecodeState(*wire::Encode(Tick(41)[0]));
-  auto batches = Carry(fresh, Held({*wire::Encode(Tick(40)[0])}, {other}), bodies, out);
+  auto batches = Carry(fresh, Held({*wire::Encode(Tick(40)[0])}, {other}), out);
   auto batch = wire::DecodeStreamBatch(batches.at(0), [](int, int) { return nullptr; });
   ASSERT_TRUE(batch && batch->updates.size() == 1 && batch->updates[0].update);
   EXPECT_TRUE(SameBits(*batch->updates[0].update, Carried(Tick(41)[0])));
@@ -428,12 +457,11 @@ TEST_F(StreamLink, PeersWithOtherBaselinesGetTheirOwnChanges) {
   StreamBaselines other;
   StreamReceiver otherClient;
   auto both = [&](int n) {
-    // Handed over decoded, as the server does: both peers' bodies come from one round's store.
+    // Handed over decoded, as the server does: both peers' bodies come from the same states.
     std::vector<std::string> encoded;
     std::vector<std::shared_ptr<const DecodedState>> states;
     for (const auto& u : Tick(n)) states.push_back(DecodeState(encoded.emplace_back(*wire::Encode(u))));
-    auto a = Carry(relay, Held(encoded, states), bodies, made), b = Carry(other, Held(encoded, states), bodies, made);
-    bodies.Clear();
+    auto a = Carry(relay, Held(encoded, states), made), b = Carry(other, Held(encoded, states), made);
     for (const auto& u : Tick(n)) {
       StateEvent carried = Carried(u);
       sent[{carried.viewId, carried.sentAt}] = carried;
