@@ -118,7 +118,7 @@ class Room {
   Refuse refuse_;
   RoomLimits limits_;
   std::vector<Member> members_;     // in join order
-  std::vector<PeerId> recipients_;  // of the message being sent: every update has some
+  std::vector<PeerId> recipients_;  // of the message being sent, kept for the next one
   size_t memberListBytes_ = 0;      // of members_ as Joined carries them
   int lastActor_ = 0;
   int master_ = 0;
