@@ -182,17 +182,33 @@ TEST_P(RelaySession, OneAddressHoldsNoMoreLinksThanItsLimitOverEveryHost) {
   EXPECT_EQ(server.LinkCount(), 2u);
 }
 
+// A relay of its own configuration, polled on a thread of its own while it lives.
+class PolledServer {
+ public:
+  PolledServer(const network::EnetServer::Config& config, int pollMs)
+      : server_(
+            config, [] { return Seconds(); }, [](const std::string&) {}),
+        poller_([this, pollMs] {
+          while (!stop_) server_.Poll(pollMs);
+        }) {}
+  ~PolledServer() {
+    stop_ = true;
+    poller_.join();
+  }
+  uint16_t Port() const { return server_.Port(); }
+
+ private:
+  network::EnetServer server_;
+  std::atomic<bool> stop_{false};
+  std::thread poller_;  // last: it starts once the rest is made
+};
+
 // Two updates of one object that the relay holds in one batch window, the later sent
 // arriving first: the receiver gets the later sent, not the last to arrive.
 TEST_P(RelaySession, OfUpdatesHeldTogetherTheOneSentLastLeaves) {
   network::EnetServer::Config config = Config();
   config.batchWindow = 0.5;  // wide enough that both are surely held together
-  network::EnetServer server(
-      config, [] { return Seconds(); }, [](const std::string&) {});
-  std::atomic<bool> stop{false};
-  std::thread poller([&] {
-    while (!stop) server.Poll(2);
-  });
+  PolledServer server(config, 2);
   HostilePeer sender(server.Port()), receiver(server.Port());
   ASSERT_TRUE(sender.Join(kAppId, "room"));
   ASSERT_TRUE(receiver.Join(kAppId, "room"));
@@ -207,8 +223,6 @@ TEST_P(RelaySession, OfUpdatesHeldTogetherTheOneSentLastLeaves) {
   sender.Send(network::wire::State{id, greeted - 0.1, {{2, 0, 0}, {}, {}}});
   sender.Send(network::wire::State{id, greeted - 0.2, {{1, 0, 0}, {}, {}}});
   receiver.PumpUntil([] { return false; }, 1.0);
-  stop = true;
-  poller.join();
   std::vector<network::wire::StateEvent> states;
   for (const auto& m : receiver.received)
     if (auto s = std::get_if<network::wire::StateEvent>(&m)) states.push_back(*s);
@@ -222,12 +236,7 @@ TEST_P(RelaySession, AHandOverFallingDueIsNotHeldBackByThePollGap) {
   network::EnetServer::Config config = Config();
   config.leastPollGap = 0.4;
   config.batchWindow = 0.02;
-  network::EnetServer server(
-      config, [] { return Seconds(); }, [](const std::string&) {});
-  std::atomic<bool> stop{false};
-  std::thread poller([&] {
-    while (!stop) server.Poll(50);
-  });
+  PolledServer server(config, 50);
   HostilePeer sender(server.Port()), receiver(server.Port());
   ASSERT_TRUE(sender.Join(kAppId, "room", 10));
   ASSERT_TRUE(receiver.Join(kAppId, "room", 10));
@@ -246,8 +255,6 @@ TEST_P(RelaySession, AHandOverFallingDueIsNotHeldBackByThePollGap) {
     waited += Seconds() - sent;
     sender.PumpUntil([] { return false; }, 0.13 * (i + 1));  // another phase of the gap
   }
-  stop = true;
-  poller.join();
   EXPECT_LT(waited / kUpdates, 0.35);
 }
 

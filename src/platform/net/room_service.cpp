@@ -234,7 +234,7 @@ void RoomService::LeaveRoom(Peer& peer) {
   }
 }
 
-Room* RoomService::RoomOf(const Peer& peer) const { return peer.actor == 0 ? nullptr : peer.room; }
+Room* RoomService::RoomOf(const Peer& peer) const { return peer.room; }
 
 std::string RoomService::NewRoomName() {
   // A name in the form of a GUID, unique within this service; splitmix64 spreads the counter.
