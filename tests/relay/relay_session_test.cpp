@@ -196,6 +196,7 @@ class PolledServer {
     poller_.join();
   }
   uint16_t Port() const { return server_.Port(); }
+  network::WireStats Sent() const { return server_.Sent(); }
 
  private:
   network::EnetServer server_;
@@ -256,6 +257,35 @@ TEST_P(RelaySession, AHandOverFallingDueIsNotHeldBackByThePollGap) {
     sender.PumpUntil([] { return false; }, 0.13 * (i + 1));  // another phase of the gap
   }
   EXPECT_LT(waited / kUpdates, 0.35);
+}
+
+// A link that carries a stream costs the relay no datagrams beyond the stream's but its
+// answers to the peers' own probes (one a second each): it sends no probes of its own.
+TEST_P(RelaySession, AStreamingLinkCostsNoDatagramsButTheStreamAndTheAnswersToProbes) {
+  PolledServer server(Config(), 2);
+  HostilePeer sender(server.Port()), receiver(server.Port());
+  ASSERT_TRUE(sender.Join(kAppId, "room"));
+  ASSERT_TRUE(receiver.Join(kAppId, "room"));
+  int id = sender.Actor() * network::wire::kIdsPerActor + 1;
+  sender.Send(network::wire::Instantiate{id, false, "Test/Ball", {}, Quat::Identity(), 0, {}, 0});
+  ASSERT_TRUE(receiver.WaitFor<network::wire::Created>(3));
+  receiver.received.clear();
+  uint64_t before = server.Sent().datagrams;
+  constexpr int kUpdates = 40;  // 4 s at 10 Hz
+  for (int i = 0; i < kUpdates; ++i) {
+    sender.Send(network::wire::State{id, Seconds(), {{static_cast<float>(i), 0, 0}, {}, {}}});
+    for (auto until = Seconds() + 0.1; Seconds() < until;) {
+      sender.Pump();
+      receiver.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  uint64_t sent = server.Sent().datagrams - before;
+  size_t carried = receiver.Count<network::wire::StateEvent>();
+  EXPECT_GE(carried, static_cast<size_t>(kUpdates) - 2);
+  // Two peers, each probing once a second: five answers each at most over the four seconds,
+  // and one more each at most in the first seconds of a link.
+  EXPECT_LE(sent, carried + 2 * 6) << carried << " updates carried";
 }
 
 INSTANTIATE_TEST_SUITE_P(NetworkThreads, RelaySession, ::testing::Values(1, 4));

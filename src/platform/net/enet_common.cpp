@@ -1,6 +1,7 @@
 #include "platform/net/enet_common.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,8 +21,13 @@ bool InitialiseEnet() {
 
 void ConfigureLink(ENetPeer* peer) {
   enet_peer_timeout(peer, 0, kLinkTimeoutMs, kLinkTimeoutMs);
+  enet_peer_ping_interval(peer, kProbeIntervalMs);
   enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
 }
+
+// ENet probes once the time since the peer last answered reaches the interval, and no
+// difference of its clock reaches its overflow.
+void StopProbing(ENetPeer* peer) { peer->pingInterval = ENET_TIME_OVERFLOW; }
 
 void CapRetransmits(ENetHost* host) {
   for (ENetPeer* peer = host->peers; peer < host->peers + host->peerCount; ++peer) {
@@ -49,7 +55,7 @@ int NextTimerMs(ENetHost* host) {
     if (peer->state == ENET_PEER_STATE_DISCONNECTED) continue;
     if (peer->state != ENET_PEER_STATE_CONNECTED || !enet_list_empty(&peer->outgoingCommands)) due(now + kHeldBackMs);
     if (enet_list_empty(&peer->sentReliableCommands)) {
-      due(peer->lastReceiveTime + peer->pingInterval);
+      if (peer->pingInterval < ENET_TIME_OVERFLOW) due(peer->lastReceiveTime + peer->pingInterval);
       continue;
     }
     for (ENetListIterator it = enet_list_begin(&peer->sentReliableCommands);

@@ -39,21 +39,29 @@ constexpr uint32_t kLinkTimeoutMs = 15000;
 // link sees only five tries before kLinkTimeoutMs runs out and drops. Capped, it tries about
 // once a second for as long as the time-out allows.
 constexpr uint32_t kMostRetransmitMs = 1000;
+// ENet's own probe of a link that has no reliable packet in flight, and its acknowledgement,
+// are datagrams of their own that wake both ends. The client's pings and the service's
+// silence sweep watch the link already, so ENet probes no more often than they do.
+constexpr uint32_t kProbeIntervalMs = 1000;
 
 // ENet's process-wide start-up, once; false when it failed.
 bool InitialiseEnet();
 
-// Settings of a connected link, on either side: ENet's own time-out, and no throttling of
+// Settings of a connected link, on either side: ENet's own time-out and probe, and no throttling of
 // unreliable packets (ENet would drop state updates under loss, while the stream already
 // carries only the newest of each object).
 void ConfigureLink(_ENetPeer* peer);
+// The relay's side of a link does not probe: the client probes it, and the service drops a
+// peer it has not heard from, so probes from the relay (one a second to every peer, each
+// answered) would only be datagrams more, each waking both ends.
+void StopProbing(_ENetPeer* peer);
 
 // Caps the retransmit time-out of every reliable packet in flight on the host at
 // kMostRetransmitMs (or the peer's round trip, when that is longer): called between services.
 void CapRetransmits(_ENetHost* host);
 
 // Milliseconds until ENet has timer work for a peer of the host (a retransmit, a keep-alive
-// ping, a handshake or a close under way, packets its window holds back); -1 when it has none,
+// probe, a handshake or a close under way, packets its window holds back); -1 when it has none,
 // so that a thread may sleep until its socket or its owner wakes it.
 int NextTimerMs(_ENetHost* host);
 

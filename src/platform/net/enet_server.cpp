@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -21,6 +20,9 @@ constexpr int kMostThreads = 8;
 // What the network threads may have handed up unread before they stop reading.
 constexpr size_t kMostEvents = 1 << 16;
 constexpr size_t kMostEventBytes = 64u << 20;
+// Events that wake the service before a pending hand-over falls due: a few hundred
+// microseconds of its work, which would otherwise delay the hand-over.
+constexpr size_t kEventsWorthAnEarlyLook = 64;
 
 // ENet goes through its peer table up to the highest slot in use each time a host is
 // serviced, a full host through all of it, so the tables are no larger than needed: a host's
@@ -90,11 +92,20 @@ EnetServer::~EnetServer() {
 // Under a stream of events the service takes them at most once in a while (the least poll
 // gap), all that came meanwhile together: otherwise every round of every network thread
 // wakes it, and the wake-ups on both sides cost more than what it does with each.
+//
+// While a hand-over waits, nothing the service does leaves before it: the service then sleeps
+// until it is due, or until so many events have come that handling them all at once would
+// hold it back.
 void EnetServer::Poll(int waitMs) {
-  PaceAfterLastPoll();
-  if (handOverAt_ != 0)
-    waitMs = std::min(waitMs, static_cast<int>(std::ceil(std::max(0.0, handOverAt_ - clock_()) * 1000)));
-  for (const EventBatch& batch : events_.Wait(waitMs))
+  double wait = std::max(0, waitMs) / 1000.0;
+  size_t wakeAt = 1;
+  if (handOverAt_ != 0) {
+    wait = std::min(wait, std::max(0.0, handOverAt_ - clock_()));
+    wakeAt = kEventsWorthAnEarlyLook;
+  } else {
+    PaceAfterLastPoll();
+  }
+  for (const EventBatch& batch : events_.Wait(wait, wakeAt))
     for (const NetEvent& e : batch.events) Handle(batch, e);
   double now = clock_();
   service_->Advance(now);
@@ -106,7 +117,6 @@ void EnetServer::PaceAfterLastPoll() {
   using Steady = std::chrono::steady_clock;
   double since = std::chrono::duration<double>(Steady::now() - lastPoll_).count();
   double sleep = config_.leastPollGap - since;
-  if (handOverAt_ != 0) sleep = std::min(sleep, handOverAt_ - clock_());  // which does not wait
   if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
   lastPoll_ = Steady::now();
 }

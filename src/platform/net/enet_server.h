@@ -9,8 +9,9 @@
 // the network threads in one go and then leaves as one batch per peer and channel
 // (docs/protocol.md, "On ENet"): a window costs one datagram per peer and one wake-up per
 // serving network thread rather than one per message, and the busier the relay the more each
-// carries. Under a stream of events the service takes them at most once a poll gap, so that
-// it is not woken by every round of every network thread.
+// carries. Under a stream of events the service takes them at most once a poll gap, and while
+// a window is open it sleeps until the window ends, so that it is not woken by every round of
+// every network thread.
 //
 // Against hostile links: connect requests are rate-limited per source address, a handshake
 // that does not complete within the greeting time-out is reset, a source address holds a

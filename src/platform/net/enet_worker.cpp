@@ -318,6 +318,7 @@ void EnetWorker::OnConnect(ENetPeer* peer, uint32_t word) {
   PeerId id = nextPeer_++;
   peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
   enet::ConfigureLink(peer);
+  enet::StopProbing(peer);
   auto link = std::make_unique<Link>();
   link->peer = peer;
   links_[id] = std::move(link);
