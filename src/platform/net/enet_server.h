@@ -49,8 +49,10 @@ class EnetServer : private RoomService::Host {
     // one thread's wake-up a window serves every host.
     size_t peersPerThread = 128;
     // What the service sends waits at most this long for more to the same peers, so that a
-    // peer gets one datagram per window rather than one per message.
-    double batchWindow = 0.004;
+    // peer gets one datagram per window rather than one per message. A room's clients send a
+    // tick's updates on one phase of the clock but some milliseconds apart (their frames, the
+    // network): a window of 6 ms mostly takes in a whole tick of a room.
+    double batchWindow = 0.006;
     // Under a stream of events, Poll takes them at most this often (seconds).
     double leastPollGap = 0.001;
     size_t maxQueuedBytes = 2 << 20;  // per peer; above twice a room's creation cache
