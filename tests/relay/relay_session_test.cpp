@@ -204,6 +204,17 @@ class PolledServer {
   std::thread poller_;  // last: it starts once the rest is made
 };
 
+// The sender and the receiver join one room, and the sender's ball is created on the
+// receiver's side; `id` is the ball's view.
+void JoinWithABall(HostilePeer& sender, HostilePeer& receiver, int& id, double joinSeconds = 3,
+                   double createdSeconds = 3) {
+  ASSERT_TRUE(sender.Join(kAppId, "room", joinSeconds));
+  ASSERT_TRUE(receiver.Join(kAppId, "room", joinSeconds));
+  id = sender.Actor() * network::wire::kIdsPerActor + 1;
+  sender.Send(network::wire::Instantiate{id, false, "Test/Ball", {}, Quat::Identity(), 0, {}, 0});
+  ASSERT_TRUE(receiver.WaitFor<network::wire::Created>(createdSeconds));
+}
+
 // Two updates of one object that the relay holds in one batch window, the later sent
 // arriving first: the receiver gets the later sent, not the last to arrive.
 TEST_P(RelaySession, OfUpdatesHeldTogetherTheOneSentLastLeaves) {
@@ -211,11 +222,8 @@ TEST_P(RelaySession, OfUpdatesHeldTogetherTheOneSentLastLeaves) {
   config.batchWindow = 0.5;  // wide enough that both are surely held together
   PolledServer server(config, 2);
   HostilePeer sender(server.Port()), receiver(server.Port());
-  ASSERT_TRUE(sender.Join(kAppId, "room"));
-  ASSERT_TRUE(receiver.Join(kAppId, "room"));
-  int id = sender.Actor() * network::wire::kIdsPerActor + 1;
-  sender.Send(network::wire::Instantiate{id, false, "Test/Ball", {}, Quat::Identity(), 0, {}, 0});
-  ASSERT_TRUE(receiver.WaitFor<network::wire::Created>(3));
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(JoinWithABall(sender, receiver, id));
   // Send times before the greeting: the relay leaves them as they are (it caps only those
   // ahead of its clock or far behind it).
   double greeted = 0;
@@ -239,11 +247,8 @@ TEST_P(RelaySession, AHandOverFallingDueIsNotHeldBackByThePollGap) {
   config.batchWindow = 0.02;
   PolledServer server(config, 50);
   HostilePeer sender(server.Port()), receiver(server.Port());
-  ASSERT_TRUE(sender.Join(kAppId, "room", 10));
-  ASSERT_TRUE(receiver.Join(kAppId, "room", 10));
-  int id = sender.Actor() * network::wire::kIdsPerActor + 1;
-  sender.Send(network::wire::Instantiate{id, false, "Test/Ball", {}, Quat::Identity(), 0, {}, 0});
-  ASSERT_TRUE(receiver.WaitFor<network::wire::Created>(5));
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(JoinWithABall(sender, receiver, id, 10, 5));
   // An update waits for the service's next poll (at most a gap), then for its window: about
   // half a gap on average. Held back a gap more, each would take more than a gap.
   constexpr int kUpdates = 6;
@@ -264,11 +269,8 @@ TEST_P(RelaySession, AHandOverFallingDueIsNotHeldBackByThePollGap) {
 TEST_P(RelaySession, AStreamingLinkCostsNoDatagramsButTheStreamAndTheAnswersToProbes) {
   PolledServer server(Config(), 2);
   HostilePeer sender(server.Port()), receiver(server.Port());
-  ASSERT_TRUE(sender.Join(kAppId, "room"));
-  ASSERT_TRUE(receiver.Join(kAppId, "room"));
-  int id = sender.Actor() * network::wire::kIdsPerActor + 1;
-  sender.Send(network::wire::Instantiate{id, false, "Test/Ball", {}, Quat::Identity(), 0, {}, 0});
-  ASSERT_TRUE(receiver.WaitFor<network::wire::Created>(3));
+  int id = 0;
+  ASSERT_NO_FATAL_FAILURE(JoinWithABall(sender, receiver, id));
   receiver.received.clear();
   uint64_t before = server.Sent().datagrams;
   constexpr int kUpdates = 40;  // 4 s at 10 Hz
