@@ -151,9 +151,9 @@ class EnetWorker {
   // The round's events are added to `shared`, which goes up once all the thread's hosts have
   // had their round.
   void Round(bool readable, bool receiving, SharedRound& shared);
-  // Seconds on the clock at which the host has timer work (a retransmit, a keep-alive ping, a
-  // handshake under way or to sweep); infinity when it has none, the past when its last round
-  // stopped at its bound with more to read.
+  // Seconds on the clock at which the host has timer work (a retransmit, a handshake under way
+  // or to sweep; it sends no probes of its own); infinity when it has none, the past when its
+  // last round stopped at its bound with more to read.
   double DueAt() const { return dueAt_.load(std::memory_order_relaxed); }
 
  private:
